@@ -1,0 +1,77 @@
+#pragma once
+// Road barricades: close one road edge to ground enemies while they stand.
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "game/types.hpp"
+
+namespace orvel {
+
+// One row of the tier table. Tier 0's cost is the build price; tier k's cost
+// (k >= 1) is the price of upgrading from tier k - 1.
+struct BarricadeTier {
+    std::string name;
+    int max_hp = 0;
+    int cost = 0;
+    Rgb color;
+    int thorns = 0;
+};
+
+inline const std::array<BarricadeTier, 4> TIERS{{
+    {"목재 바리케이드", 120, 100, {196, 165, 116}, 0},
+    {"철제 바리케이드", 260, 200, {138, 155, 176}, 6},
+    {"강화 방벽", 480, 200, {92, 124, 250}, 14},
+    {"최후 요새", 820, 200, {255, 212, 59}, 24},
+}};
+
+// Result of Barricade::upgrade(): {ok false} at the top tier, else {ok true, cost}.
+struct BarricadeUpgrade {
+    bool ok = false;
+    std::optional<int> cost;
+};
+
+class Barricade {
+public:
+    // `cost` is what the player paid to build it (even 0); absent means the
+    // tier-0 price.
+    Barricade(EdgeId edge_id, double x, double y, std::optional<int> cost = std::nullopt);
+
+    std::string id;   // "b<n>", process-wide counter, never reset
+    EdgeId edge_id;   // the closed road edge
+    double x = 0.0;   // where it stands (snapped onto the edge)
+    double y = 0.0;
+    int tier = 0;     // 0-3
+    std::string name; // copied from TIERS[tier]
+    int max_hp = 0;
+    Rgb color;
+    int thorns = 0;
+    double hp = 0.0;  // may become fractional through damage
+    int invested = 0; // build cost plus every upgrade paid
+    bool alive = true;
+
+    bool is_alive() const { return alive && hp > 0; }
+
+    // Price of the next tier, absent at the top tier.
+    std::optional<int> upgrade_cost() const;
+
+    // Moves one tier up, keeping the share of hit points (at least 35 % of the
+    // new maximum). Does not check life or gold: the caller does.
+    BarricadeUpgrade upgrade();
+
+    // Returns the thorn damage to deal back to the attacker (also on the
+    // destroying blow); 0 and no change when already dead.
+    int take_damage(double dmg);
+
+    // Adds hit points up to max_hp; nothing when dead.
+    void repair(double amount);
+
+    // Half of what was invested, scaled by remaining health, truncated.
+    int sell_value() const;
+
+    // The build price, TIERS[0].cost.
+    static int base_cost() { return TIERS[0].cost; }
+};
+
+}  // namespace orvel

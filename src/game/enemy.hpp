@@ -1,0 +1,100 @@
+#pragma once
+// One zombie on the field: stats, slow and stun, damage, and movement along a
+// road route (bashing barricades on the way) or along the fixed flight course.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/barricade.hpp"
+#include "game/enemy_types.hpp"
+#include "game/types.hpp"
+
+namespace orvel {
+
+class CampusMap;
+class Tower;
+
+// Built by the game state once per tick, before any enemy moves.
+struct MoveContext {
+    EdgeSet blocked;                                         // edges closed by live barricades
+    std::map<EdgeId, std::shared_ptr<Barricade>> barricades; // the live barricade of each closed edge
+};
+
+// A blow that landed on a barricade this tick.
+struct BashHit {
+    std::shared_ptr<Barricade> barricade;
+    int damage = 0; // the enemy's bash value
+};
+
+struct MoveResult {
+    bool leaked = false; // true exactly on the tick the enemy reaches the museum
+    // True only on ticks on which the enemy stands at a closed edge with a
+    // live barricade; `bash` then holds the blow, or nothing when none landed.
+    bool bashing = false;
+    std::optional<BashHit> bash;
+};
+
+class Enemy {
+public:
+    // `path` shorter than two nodes (or absent) falls back to the straight
+    // spawn-to-museum route. Throws std::out_of_range for an unknown kind.
+    // The map must outlive every call to update().
+    Enemy(const std::string& type_key, const CampusMap& cmap, std::optional<NodePath> path = std::nullopt,
+          std::optional<EnemyOverrides> overrides = std::nullopt);
+
+    std::string id;          // "e<n>", process-wide counter, never reset
+    std::string type;        // kind key of ENEMY_TYPES
+    std::string name;
+    const CampusMap* map = nullptr; // shared, not owned
+    bool flying = false;
+    NodePath node_path;      // the route, always at least two nodes
+    int max_hp = 0;
+    double hp = 0.0;
+    double base_speed = 0.0; // px/s before debuffs
+    double armor = 0.0;
+    int gold = 0;
+    int radius = 0;
+    Rgb color;
+    int bash = 0;
+    bool alive = true;
+    bool reached_end = false;
+    double distance = 0.0;      // px along node_path or the flight course
+    double path_progress = 0.0; // 0-1
+    double slow = 0.0;          // 0-0.85, fraction of speed removed
+    double slow_timer = 0.0;
+    double stun_timer = 0.0;
+    double bash_cd = 0.0;
+    std::string state;          // "moving", "bashing" or "flying"; for observers only
+    // The tower whose attack left this enemy dead. Weak so that a tower that
+    // keeps its target never forms an ownership cycle with it.
+    std::weak_ptr<Tower> killed_by;
+    bool _rewarded = false;     // set by the game state once the kill is paid
+    std::vector<Point> flight;  // six course points; empty for walkers
+    int flight_seg = 0;         // 0-5
+    double flight_t = 0.0;      // 0-1 along the current course segment
+    double x = 0.0;
+    double y = 0.0;
+
+    // 0 while stunned, else base_speed reduced by the slow.
+    double speed() const;
+    bool is_alive() const { return alive && hp > 0; }
+
+    // Damage dealt after armour (pierce ignores armour); 0 when already dead.
+    double take_damage(double raw, bool pierce = false);
+    // Keeps the strongest amount and the longest time, each on its own.
+    void apply_slow(double amount, double duration);
+    void apply_stun(double duration);
+
+    MoveResult update(double dt, const MoveContext& ctx);
+    MoveResult update(double dt) { return update(dt, MoveContext{}); }
+
+private:
+    void _init_flight();
+    void _tick_debuffs(double dt);
+    MoveResult _update_flight(double dt);
+};
+
+}  // namespace orvel

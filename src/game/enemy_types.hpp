@@ -1,0 +1,101 @@
+#pragma once
+// The nine zombie kinds, wave scaling of their stats, and the per-kind chance
+// of steering around spike-threatened roads.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/types.hpp"
+
+namespace orvel {
+
+struct EnemyType {
+    std::string name;
+    int max_hp = 0;
+    double speed = 0.0; // px/s, not multiplied by the map scale
+    double armor = 0.0; // fraction of non-piercing damage ignored
+    int gold = 0;
+    int radius = 0;
+    Rgb color;
+    int bash = 0;       // damage of one blow against a barricade
+    bool flying = false;
+};
+
+// Per-enemy replacements for catalogue values; a present field wins whatever
+// its value. `hp` is the starting hit points (defaults to the resulting max_hp).
+struct EnemyOverrides {
+    std::optional<std::string> name;
+    std::optional<bool> flying;
+    std::optional<int> max_hp;
+    std::optional<double> hp;
+    std::optional<double> speed;
+    std::optional<double> armor;
+    std::optional<int> gold;
+    std::optional<int> radius;
+    std::optional<Rgb> color;
+    std::optional<int> bash;
+};
+
+// An ordered key -> EnemyType table; iterates in catalogue order as
+// (key, type) pairs.
+class EnemyCatalogue {
+public:
+    using Entry = std::pair<std::string, EnemyType>;
+
+    explicit EnemyCatalogue(std::vector<Entry> entries) : entries_(std::move(entries)) {}
+
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+    std::size_t size() const { return entries_.size(); }
+
+    // nullptr for an unknown key.
+    const EnemyType* find(const std::string& key) const {
+        for (const auto& entry : entries_) {
+            if (entry.first == key) return &entry.second;
+        }
+        return nullptr;
+    }
+    bool contains(const std::string& key) const { return find(key) != nullptr; }
+    // Throws std::out_of_range for an unknown key.
+    const EnemyType& at(const std::string& key) const {
+        if (const EnemyType* type = find(key)) return *type;
+        throw std::out_of_range("unknown enemy kind: " + key);
+    }
+    std::vector<std::string> keys() const {
+        std::vector<std::string> out;
+        for (const auto& entry : entries_) out.push_back(entry.first);
+        return out;
+    }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+inline const EnemyCatalogue ENEMY_TYPES{{
+    {"freshman", {"좀비 새내기", 55, 68, 0.0, 10, 8, {123, 237, 159}, 8, false}},
+    {"athlete", {"체육좀비", 110, 108, 0.1, 15, 9, {255, 165, 2}, 12, false}},
+    {"professor", {"좀비 교수", 320, 30, 0.42, 32, 14, {255, 107, 129}, 20, false}},
+    {"swarm", {"수강신청 떼", 24, 118, 0.0, 4, 5, {162, 155, 254}, 5, false}},
+    {"glider", {"행글라이더 좀비", 95, 64, 0.05, 24, 11, {77, 171, 247}, 0, true}},
+    {"balloon", {"축제 풍선 좀비", 240, 38, 0.12, 42, 16, {255, 146, 43}, 0, true}},
+    {"shield", {"학생회 방패병", 200, 52, 0.62, 28, 12, {134, 142, 150}, 14, false}},
+    {"car", {"윤슬 질주 차량", 380, 145, 0.18, 48, 15, {52, 58, 64}, 28, false}},
+    {"boss", {"졸업유예 보스", 2800, 24, 0.32, 220, 22, {255, 71, 87}, 40, false}},
+}};
+
+// The boss's own stats for waves up to 9; absent from wave 10 on.
+std::optional<EnemyOverrides> boss_scale(int wave);
+
+// Stats of one enemy of `type_key` spawned in `wave` (max_hp, gold, speed,
+// armor; the early boss also bash and possibly name). Throws
+// std::out_of_range for a key outside ENEMY_TYPES.
+EnemyOverrides scale_for_wave(const std::string& type_key, int wave);
+
+// Probability that the route chooser steers this kind away from spike-
+// threatened roads; 0.62 for keys outside the table.
+double avoid_chance(const std::string& type_key);
+
+}  // namespace orvel

@@ -1,0 +1,89 @@
+#pragma once
+// The UI state shared by the application, the input handlers and the renderer.
+// The application owns one UiState for the whole run; the HUD rewrites
+// `shop_rects` and `buttons` on every frame it draws, and clicks are resolved
+// against the rectangles of the last frame drawn.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "view/hof_entry.hpp"
+
+namespace orvel {
+
+class Tower;
+class Barricade;
+
+// A screen rectangle (left, top, width, height); the right and bottom edges are outside.
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+
+    bool contains(double px, double py) const { return x <= px && px < x + w && y <= py && py < y + h; }
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+// A rectangle under its key (a build key or a button key).
+struct KeyedRect {
+    std::string key;
+    ScreenRect rect;
+    friend bool operator==(const KeyedRect&, const KeyedRect&) = default;
+};
+
+// Keyed rectangles in the order they were drawn; clicks test them in this order.
+using KeyedRects = std::vector<KeyedRect>;
+
+// The rectangle stored under `key`, or null.
+inline const ScreenRect* find_rect(const KeyedRects& rects, std::string_view key) {
+    for (const auto& entry : rects) {
+        if (entry.key == key) return &entry.rect;
+    }
+    return nullptr;
+}
+
+// The key of the first rectangle holding (px, py), or null.
+inline const std::string* key_at(const KeyedRects& rects, double px, double py) {
+    for (const auto& entry : rects) {
+        if (entry.rect.contains(px, py)) return &entry.key;
+    }
+    return nullptr;
+}
+
+// A short message at the top of the screen; at most one at a time.
+struct Toast {
+    std::string message;
+    double remaining = 2.0;  // seconds left
+};
+
+// The preview of a placement under the mouse.
+struct PlacementGhost {
+    double x = 0.0;               // where the piece would stand (screen pixels)
+    double y = 0.0;
+    bool ok = false;              // the place suits that kind
+    std::optional<double> range;  // radius of the preview circle, pixels
+};
+
+inline constexpr std::string_view MODE_SELECT = "select";
+inline constexpr std::string_view MODE_PLACE = "place";
+
+struct UiState {
+    std::string mode{MODE_SELECT};              // "select" or "place"
+    std::optional<std::string> place_type;      // build key being placed
+    std::shared_ptr<Tower> selected_tower;      // may outlive its place in the tower list
+    std::shared_ptr<Barricade> selected_bar;    // may be a broken barricade
+    std::optional<PlacementGhost> ghost;        // recomputed every frame
+    KeyedRects shop_rects;                      // build key -> row, in row order (written by the HUD)
+    KeyedRects buttons;                         // "start", "sell", "upgrade", "hof" (written by the HUD)
+    std::optional<Toast> toast;
+    bool show_hof = false;
+    std::vector<HofEntry> hof_entries;
+    std::string name_input;                     // at most 16 characters
+    bool hof_saved = false;
+};
+
+}  // namespace orvel

@@ -1,0 +1,87 @@
+#include "game/enemy_types.hpp"
+
+#include <algorithm>
+#include <map>
+
+namespace orvel {
+
+namespace {
+
+// Each multiplier is computed on its own before it meets a catalogue value:
+// the exact halves that round to even only appear in this order.
+double hp_multiplier(int wave) {
+    if (wave <= 1) return 1.0;
+    if (wave == 2) return 1.06;
+    if (wave == 3) return 1.12;
+    if (wave == 4) return 1.18;
+    if (wave <= 9) return 1.18 + 0.16 * (wave - 4);
+    return 2.7 + 0.42 * (wave - 9);
+}
+
+double reward_multiplier(int wave) { return 1 + 0.055 * (wave - 1); }
+
+double speed_multiplier(int wave) {
+    if (wave == 1) return 0.34;
+    if (wave == 2) return 0.48;
+    if (wave == 3) return 0.6;
+    if (wave == 4) return 0.7;
+    if (wave <= 9) return std::min(1.1, 0.74 + 0.03 * (wave - 4));
+    return std::min(1.48, 1.1 + 0.04 * (wave - 9));
+}
+
+double armor_cap(const std::string& type_key) { return type_key == "shield" ? 0.78 : 0.68; }
+
+}  // namespace
+
+std::optional<EnemyOverrides> boss_scale(int wave) {
+    if (wave <= 5) {
+        EnemyOverrides trainee;
+        trainee.max_hp = 720;
+        trainee.gold = 120;
+        trainee.speed = 18.0;
+        trainee.armor = 0.12;
+        trainee.bash = 16;
+        trainee.name = "졸업유예 수습생";
+        return trainee;
+    }
+    if (wave <= 9) {
+        const int k = wave - 5;
+        EnemyOverrides boss;
+        boss.max_hp = 1400 + 180 * k;
+        boss.gold = 150 + 15 * k;
+        boss.speed = 20 + 0.5 * k;
+        boss.armor = 0.18 + 0.02 * k;
+        boss.bash = 22;
+        return boss;
+    }
+    return std::nullopt;
+}
+
+EnemyOverrides scale_for_wave(const std::string& type_key, int wave) {
+    const EnemyType& base = ENEMY_TYPES.at(type_key);
+    if (type_key == "boss") {
+        if (auto early = boss_scale(wave)) return *early;
+    }
+    const double hp_mult = hp_multiplier(wave);
+    const double gold_mult = reward_multiplier(wave);
+    const double speed_mult = speed_multiplier(wave);
+    const double cap = armor_cap(type_key);
+
+    EnemyOverrides scaled;
+    scaled.max_hp = static_cast<int>(round_half_even(base.max_hp * hp_mult));
+    scaled.gold = static_cast<int>(round_half_even(base.gold * gold_mult));
+    scaled.speed = base.speed * speed_mult;
+    scaled.armor = std::min(cap, base.armor + 0.015 * std::max(0, wave - 6));
+    return scaled;
+}
+
+double avoid_chance(const std::string& type_key) {
+    static const std::map<std::string, double> table{
+        {"swarm", 0.82}, {"freshman", 0.72}, {"athlete", 0.55}, {"professor", 0.48}, {"shield", 0.4},
+        {"car", 0.28},   {"boss", 0.18},     {"glider", 0.0},   {"balloon", 0.0},
+    };
+    const auto it = table.find(type_key);
+    return it == table.end() ? 0.62 : it->second;
+}
+
+}  // namespace orvel

@@ -1,0 +1,152 @@
+#pragma once
+// A placed tower: its stats and upgrades, where each kind may stand, and what it
+// does every tick (drone flight, targeting, hits with slow, stun, splash and
+// chain hops, the spike belt's contact attack).
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/random.hpp"
+#include "game/tower_types.hpp"
+#include "game/types.hpp"
+
+namespace orvel {
+
+class Enemy;
+struct PlacementZone;
+
+using EnemyList = std::vector<std::shared_ptr<Enemy>>;
+
+// Construction options. The player commands pass the map scale as
+// `range_scale` for spike belts and 1 for every other kind.
+struct TowerOptions {
+    std::optional<std::string> building_id{};
+    std::optional<EdgeId> edge_id{};
+    double range_scale = 1.0;
+};
+
+// Upgrades bought per stat.
+struct TowerUpgrades {
+    int range = 0;
+    int damage = 0;
+    int fire = 0;
+};
+
+// Result of Tower::upgrade(): {ok false} on refusal, else {ok true, cost}.
+struct TowerUpgrade {
+    bool ok = false;
+    std::optional<int> cost{};
+};
+
+class Tower;
+
+// One attack.
+struct Shot {
+    std::shared_ptr<Tower> tower;
+    // The main target; for a contact tower, the first enemy it hit.
+    std::shared_ptr<Enemy> target;
+    // Every enemy struck, in order: main target, splash victims, chain hops
+    // (for a contact tower: the enemies hit, in list order).
+    std::vector<std::shared_ptr<Enemy>> hits;
+    bool contact = false;
+};
+
+// Hold towers in std::shared_ptr: an attack's Shot and a victim's killed_by
+// point back to the tower.
+class Tower : public std::enable_shared_from_this<Tower> {
+public:
+    // Draws exactly one number from `rng` (the starting orbit angle), whatever
+    // the kind. Throws std::out_of_range for a key outside TOWER_TYPES.
+    Tower(const std::string& type_key, double x, double y, TowerOptions options = {},
+          const RandomFn& rng = shared_rng());
+
+    std::string id;    // "t<n>", process-wide counter, never reset
+    std::string type;  // kind key of TOWER_TYPES
+    std::string name;
+    Rgb color;
+    std::string placement;
+    std::string category;
+    int unlock = 1;
+    int cost = 0;
+    std::vector<std::string> buildings;
+
+    double x = 0.0;  // current position; range is measured from here
+    double y = 0.0;
+    double pad_x = 0.0;  // fixed placement point
+    double pad_y = 0.0;
+    double home_x = 0.0;  // centre of a drone's orbit
+    double home_y = 0.0;
+    std::optional<std::string> building_id;  // rooftop that holds the tower
+    std::optional<EdgeId> edge_id;           // road edge that holds the tower
+
+    std::optional<std::string> special;  // "stun", "chain" or "convert"
+    double convert = 0.0;
+    int chain = 0;
+    double stun = 0.0;
+
+    double base_range = 0.0;  // catalogue range x range_scale
+    double base_damage = 0.0;
+    double base_fire = 0.0;
+    double splash = 0.0;
+    bool pierce = false;
+    double slow = 0.0;
+    double slow_dur = 0.0;
+    bool contact = false;
+    bool mobile = false;
+    double orbit_speed = 0.0;
+    bool chase = false;
+    double orbit = 0.0;  // these three are scaled by range_scale
+    double leash = 0.0;
+    double chase_speed = 0.0;
+    double orbit_angle = 0.0;
+
+    int level = 1;  // 1-4
+    TowerUpgrades up;
+    std::string target_mode = "first";  // "first", "strongest", "weakest", "closest"
+    double cooldown = 0.0;              // seconds until the next attack may happen
+    int invested = 0;                   // gold spent, the base of the sell value
+    int kills = 0;
+    double dmg_mult = 1.0;
+    double fire_mult = 1.0;
+    int converted_gold = 0;  // raised by the game state on convert kills
+
+    // Derived stats, with upgrades applied.
+    double range() const;
+    double damage() const;
+    double fire_rate() const;
+
+    // Price of the next upgrade; absent at level 4.
+    std::optional<int> upgrade_cost() const;
+    // `stat` is "range", "damage" or "fire". Takes no gold: the caller does.
+    TowerUpgrade upgrade(const std::string& stat);
+    int sell_value() const;
+
+    // Distance from the current position; the boundary of range counts as in.
+    double dist(const Enemy& enemy) const;
+    bool in_range(const Enemy& enemy) const;
+
+    // Whether a kind may stand in `zone`; false for a missing zone, an
+    // "invalid" one or an unknown kind.
+    static bool can_place(const std::string& type_key, const PlacementZone& zone);
+    static bool can_place(const std::string& type_key, const std::optional<PlacementZone>& zone);
+    // Whether the kind is on sale in the shop of `wave`; false for an unknown kind.
+    static bool unlocked(const std::string& type_key, int wave);
+
+    // One tick: drone movement, cooldown, then at most one attack. The tower
+    // must be held by a std::shared_ptr. Null entries in `enemies` are skipped.
+    std::optional<Shot> update(const EnemyList& enemies, double dt);
+    // The alive enemy in range that the target mode picks; earliest on a tie.
+    std::shared_ptr<Enemy> acquire(const EnemyList& enemies) const;
+    // Strikes `target` (and splash victims, chain hops) and credits kills.
+    Shot fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies);
+    // Drone movement; nothing for towers that are not mobile.
+    void _mobile(double dt, const EnemyList& enemies);
+
+private:
+    std::optional<Shot> contact_attack(const EnemyList& enemies);
+    void credit_kill(Enemy& enemy);
+};
+
+}  // namespace orvel

@@ -1,0 +1,379 @@
+#pragma once
+// The campus battlefield: buildings, the road graph and its geometry queries,
+// plus the route search that decides which roads ground enemies take.
+//
+// The map is built once and read-only afterwards. Positions and lengths are
+// window pixels; the layout is authored on a 960-unit canvas and multiplied by
+// `scale` at construction. Distance limits passed in (`max_dist`, `road_dist`)
+// are design units and get multiplied by `scale`.
+//
+// Threat maps: an empty `EdgeThreat` is the same as no threat at all (it
+// selects breadth-first search and turns off the avoiding choice), so every
+// threat parameter takes a map and defaults to the empty one. Likewise an empty
+// `blocked` / `forbid` set means none.
+
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "game/random.hpp"
+#include "game/types.hpp"
+
+namespace orvel {
+
+using NodeSet = std::set<NodeId>;
+
+struct Building {
+    std::string id;
+    std::string name;  // label drawn on the building
+    double x = 0.0;    // top-left corner and size, pixels
+    double y = 0.0;
+    double w = 0.0;
+    double h = 0.0;
+    bool rooftop = true;  // towers may stand on its roof
+    Rgb color{168, 180, 200};
+    bool is_goal = false;  // true only for the museum
+};
+
+// A road edge; undirected for every query, `a` and `b` only name it.
+struct Edge {
+    EdgeId id;  // always a + "->" + b
+    NodeId a;
+    NodeId b;
+    friend bool operator==(const Edge&, const Edge&) = default;
+};
+
+// Result of `closest_point_on_edge`.
+struct EdgeProjection {
+    double x = 0.0;  // nearest point on the edge
+    double y = 0.0;
+    double distance = 0.0;  // from the query point to (x, y)
+    double t = 0.0;         // fraction along the edge from `a`, in [0, 1]
+};
+
+// Result of `find_road_placement`.
+struct RoadSnap {
+    Edge edge;
+    double x = 0.0;
+    double y = 0.0;
+    double t = 0.0;
+};
+
+// Result of `get_placement_zone`. `type` is "road", "rooftop", "ground" or
+// "invalid"; a road zone carries `edge` and `snap`, a rooftop zone `building`.
+struct PlacementZone {
+    std::string type;
+    std::optional<Edge> edge;
+    std::optional<RoadSnap> snap;
+    std::optional<Building> building;
+};
+
+// Result of `position_along_path`.
+struct PathPosition {
+    double x = 0.0;
+    double y = 0.0;
+    bool done = false;  // the distance lies beyond the end of the path
+    NodeId from;        // current segment
+    NodeId to;
+    double t = 0.0;  // fraction along that segment
+};
+
+// Result of `closest_on_path`.
+struct PathProjection {
+    double distance = 0.0;      // path length from the first node to (x, y)
+    double dist_to_path = 0.0;  // from the query point to (x, y)
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// One branch leaving the fork, priced for `pick_invasion_path`.
+struct RouteCandidate {
+    NodeId node;        // first node after the fork
+    NodePath rest;      // from `node` to the goal
+    NodePath path;      // the whole route from the spawn
+    EdgeThreat threat;  // threat used for this branch (after the continuity bump)
+    double cost = 0.0;  // route length plus threat surcharges, pixels
+};
+
+// One neighbour of a node: the node across the edge and the edge's id.
+struct Neighbor {
+    NodeId node;
+    EdgeId edge;
+    friend bool operator==(const Neighbor&, const Neighbor&) = default;
+};
+
+// A spike belt as the threat builder sees it. Anything else with `x`, `y`,
+// an optional `range` and an optional `edge_id` converts to it with
+// `to_spike_source` (see `build_spike_threat`).
+struct SpikeSource {
+    double x = 0.0;
+    double y = 0.0;
+    std::optional<double> range;      // pixels; absent = default reach
+    std::optional<EdgeId> edge_id;    // the edge it was placed on
+};
+
+// Node positions keyed by id, iterated in insertion order.
+class NodeTable {
+public:
+    using Entry = std::pair<NodeId, Point>;
+
+    void add(const NodeId& id, Point position);
+
+    // Position of a node; throws std::out_of_range for an unknown id.
+    const Point& at(const NodeId& id) const;
+    const Point* find(const NodeId& id) const;
+    bool contains(const NodeId& id) const { return find(id) != nullptr; }
+    std::optional<std::size_t> index_of(const NodeId& id) const;
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    const Entry& entry(std::size_t index) const { return entries_[index]; }
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+
+private:
+    std::vector<Entry> entries_;
+    std::unordered_map<NodeId, std::size_t> index_;
+};
+
+namespace detail {
+template <class T>
+concept Dereferenceable = requires(const T& p) { *p; static_cast<bool>(p); };
+
+template <class T>
+concept HasRangeMember = requires(const T& s) { s.range; } && !requires(const T& s) { s.range(); };
+
+template <class T>
+concept HasRangeFunction = requires(const T& s) { s.range(); };
+
+template <class T>
+concept HasEdgeId = requires(const T& s) { s.edge_id; };
+
+template <class T>
+concept HasPosition = requires(const T& s) {
+    static_cast<double>(s.x);
+    static_cast<double>(s.y);
+};
+
+// A spike itself, or a (smart) pointer to one.
+template <class T>
+concept SpikeLike = HasPosition<T> || (Dereferenceable<T> && HasPosition<std::remove_cvref_t<decltype(*std::declval<const T&>())>>);
+
+template <class V>
+std::optional<double> optional_number(const V& value) {
+    if constexpr (requires { value.has_value(); *value; }) {
+        if (!value.has_value()) return std::nullopt;
+        return static_cast<double>(*value);
+    } else {
+        return static_cast<double>(value);
+    }
+}
+
+template <class V>
+std::optional<EdgeId> optional_text(const V& value) {
+    if constexpr (requires { value.has_value(); *value; }) {
+        if (!value.has_value()) return std::nullopt;
+        return EdgeId(*value);
+    } else {
+        return EdgeId(value);
+    }
+}
+}  // namespace detail
+
+// Converts a spike-like object (or a pointer to one: shared_ptr, raw pointer)
+// into a SpikeSource. `range` may be a field (double or optional<double>) or a
+// member function; `edge_id` a string or optional<string> field. Both may be
+// missing altogether.
+template <detail::SpikeLike S>
+SpikeSource to_spike_source(const S& spike) {
+    if constexpr (std::same_as<S, SpikeSource>) {
+        return spike;
+    } else if constexpr (detail::Dereferenceable<S>) {
+        return to_spike_source(*spike);
+    } else {
+        SpikeSource source{static_cast<double>(spike.x), static_cast<double>(spike.y), std::nullopt, std::nullopt};
+        if constexpr (detail::HasRangeFunction<S>) {
+            source.range = detail::optional_number(spike.range());
+        } else if constexpr (detail::HasRangeMember<S>) {
+            source.range = detail::optional_number(spike.range);
+        }
+        if constexpr (detail::HasEdgeId<S>) source.edge_id = detail::optional_text(spike.edge_id);
+        return source;
+    }
+}
+
+class CampusMap {
+public:
+    // Route rules.
+    static constexpr double SPIKE_PENALTY = 220.0;      // px of cost per unit of threat on an edge
+    static constexpr double IMPROVEMENT_TOLERANCE = 0.01;
+    static constexpr double SPIKE_PAD = 10.0;           // design units added to a spike's reach
+    static constexpr double DEFAULT_SPIKE_RANGE = 36.0; // design units, for spikes without a range
+    static constexpr double ON_EDGE_THREAT = 1.35;
+    static constexpr double PROXIMITY_THREAT = 0.35;    // + PROXIMITY_FALLOFF * (1 - d / reach)
+    static constexpr double PROXIMITY_FALLOFF = 0.9;
+    static constexpr double CONTINUITY_MARGIN = 0.8;
+    static constexpr double CONTINUITY_BUMP = 2.4;
+    static constexpr double FORK_TAX = 297.0;           // px per unit of threat on the branch's first edge
+    static constexpr double WEIGHT_FLOOR = 40.0;
+    static constexpr double WEIGHT_EXPONENT = 2.35;
+    static constexpr double DEFAULT_AVOID_CHANCE = 0.62;
+
+    // Placement limits, design units (the ground margin is pixels).
+    static constexpr double ROAD_SNAP_DIST = 40.0;  // default of the road queries
+    static constexpr double ROAD_ZONE_DIST = 32.0;  // roads near non-road towers
+    static constexpr double ROAD_CLEARANCE = 16.0;  // closer than this to a road is never ground
+    static constexpr double GROUND_MARGIN = 10.0;   // pixels from the window border
+
+    explicit CampusMap(int width = 1280, int height = 720);
+
+    // Read-only after construction.
+    int width;
+    int height;
+    double scale;
+    NodeTable nodes;
+    std::vector<Edge> edges;  // neighbour order; decides every first-found tie-break
+    std::vector<Building> buildings;
+    NodeId spawn_id = "spawn";
+    NodeId goal_id = "museum";
+    NodeId branch_id = "tower";
+
+    // --- Geometry -------------------------------------------------------------
+
+    std::vector<Neighbor> neighbors(const NodeId& node, const EdgeSet& blocked = {}) const;
+    std::optional<EdgeId> edge_id_between(const NodeId& a, const NodeId& b) const;
+    double edge_length(const EdgeId& edge_id) const;  // 0.0 for an unknown id
+    std::optional<EdgeProjection> closest_point_on_edge(const EdgeId& edge_id, double x, double y) const;
+    std::optional<Edge> find_nearest_edge(double x, double y, double max_dist = ROAD_SNAP_DIST) const;
+    std::optional<RoadSnap> find_road_placement(double x, double y, double max_dist = ROAD_SNAP_DIST) const;
+    std::optional<Building> find_rooftop_at(double x, double y) const;
+    PlacementZone get_placement_zone(double x, double y, bool prefer_road = false,
+                                     double road_dist = ROAD_SNAP_DIST) const;
+
+    // Path queries use node positions only; every id must be a node of this map.
+    double path_length(const NodePath& path) const;
+    double path_length(const std::optional<NodePath>& path) const;
+    PathPosition position_along_path(const NodePath& path, double distance) const;
+    PathPosition position_along_path(const std::optional<NodePath>& path, double distance) const;
+    PathProjection closest_on_path(const NodePath& path, double x, double y) const;
+    PathProjection closest_on_path(const std::optional<NodePath>& path, double x, double y) const;
+
+    // --- Routes ---------------------------------------------------------------
+
+    // Breadth-first when `edge_threat` is empty, weighted otherwise. `forbid`
+    // nodes may not be entered, except the goal; the start is never tested.
+    std::optional<NodePath> find_path(const NodeId& start, const NodeId& goal, const EdgeSet& blocked = {},
+                                      const EdgeThreat& edge_threat = {}, const NodeSet& forbid = {},
+                                      double spike_penalty = SPIKE_PENALTY) const;
+
+    // +inf for an absent route or one of fewer than two nodes.
+    double path_cost(const NodePath& path, const EdgeThreat& threat = {}, double pen = SPIKE_PENALTY) const;
+    double path_cost(const std::optional<NodePath>& path, const EdgeThreat& threat = {},
+                     double pen = SPIKE_PENALTY) const;
+
+    // Threat per edge from the spike belts on the roads. Game code passes its
+    // spike towers directly: `map.build_spike_threat(spike_towers)` with a
+    // vector of std::shared_ptr<Tower> (anything `to_spike_source` accepts).
+    EdgeThreat build_spike_threat(std::span<const SpikeSource> spikes) const;
+    EdgeThreat build_spike_threat(const std::vector<SpikeSource>& spikes) const {
+        return build_spike_threat(std::span<const SpikeSource>(spikes));
+    }
+    // Null pointers in the list are skipped.
+    template <class Range>
+        requires(!std::same_as<std::remove_cvref_t<Range>, std::vector<SpikeSource>> &&
+                 detail::SpikeLike<std::remove_cvref_t<decltype(*std::begin(std::declval<const Range&>()))>>)
+    EdgeThreat build_spike_threat(const Range& spikes) const {
+        std::vector<SpikeSource> sources;
+        for (const auto& spike : spikes) {
+            if constexpr (detail::Dereferenceable<std::remove_cvref_t<decltype(spike)>>) {
+                if (!spike) continue;
+            }
+            sources.push_back(to_spike_source(spike));
+        }
+        return build_spike_threat(std::span<const SpikeSource>(sources));
+    }
+
+    // A copy of `threat` with the western short cut made expensive when the
+    // branch starts at `w1` and its spine is not much more threatened.
+    EdgeThreat _with_branch_continuity(const NodeId& first, const EdgeThreat& threat = {}) const;
+
+    // The priced branches from the fork, in edge-list order (empty when the
+    // fork is unreachable or no branch reaches the goal).
+    std::vector<RouteCandidate> route_candidates(const EdgeSet& blocked = {},
+                                                 const EdgeThreat& edge_threat = {}) const;
+
+    // The route of a newly spawned ground enemy. Draws two numbers when the
+    // threat map is non-empty, one when it is empty, none on a fallback.
+    std::optional<NodePath> pick_invasion_path(const EdgeSet& blocked = {}, const RandomFn& rng = shared_rng(),
+                                               const EdgeThreat& edge_threat = {},
+                                               double avoid_chance = DEFAULT_AVOID_CHANCE) const;
+
+    bool is_path_possible(const EdgeSet& blocked = {}) const;
+
+private:
+    // Dense forms of the graph for the route search (indices follow `nodes`
+    // and `edges`); the public names above stay the interface.
+    static constexpr std::size_t MAX_NODES = 32;
+    static constexpr std::size_t MAX_EDGES = 64;
+    using EdgeMask = std::uint64_t;
+    using NodeMask = std::uint32_t;
+    using DenseThreat = std::array<double, MAX_EDGES>;
+    struct Link {
+        int node;
+        int edge;
+    };
+    struct IndexPath {
+        std::array<int, MAX_NODES + 2> nodes{};
+        int size = 0;
+        void push(int node) { nodes[static_cast<std::size_t>(size++)] = node; }
+        int back() const { return nodes[static_cast<std::size_t>(size - 1)]; }
+    };
+    struct Branch {
+        int node = -1;
+        IndexPath rest;
+        IndexPath path;
+        bool threat_present = false;
+        DenseThreat threat{};
+        double cost = 0.0;
+    };
+    using Branches = std::array<Branch, MAX_NODES>;
+
+    void add_building(Building building);
+    void add_node(const NodeId& id, double x, double y);
+    void add_edge(const NodeId& a, const NodeId& b);
+    std::optional<int> edge_index(const EdgeId& id) const;
+    int node_index_or(const NodeId& id, int fallback) const;
+    EdgeMask blocked_mask(const EdgeSet& blocked) const;
+    NodeMask node_mask(const NodeSet& names) const;
+    bool dense_threat(const EdgeThreat& threat, DenseThreat& out) const;  // false when empty
+    EdgeProjection project(int edge, double x, double y) const;
+    std::optional<int> nearest_edge(double x, double y, double max_dist) const;
+    bool search(int start, int goal, EdgeMask blocked, const DenseThreat* threat, NodeMask forbid,
+                double penalty, IndexPath& out) const;
+    double dense_path_cost(const IndexPath& path, const DenseThreat* threat, double pen) const;
+    void continuity(int first, DenseThreat& threat, bool& present) const;
+    int build_branches(EdgeMask blocked, const EdgeThreat& edge_threat, Branches& out,
+                       IndexPath& to_fork) const;
+    NodePath to_names(const IndexPath& path) const;
+
+    std::vector<std::vector<Link>> adjacency_;  // per node, in edge-list order
+    std::vector<std::pair<int, int>> edge_ends_;
+    std::vector<double> edge_lengths_;
+    std::vector<int> first_edge_;  // node x node -> first edge joining them, or -1
+    std::unordered_map<EdgeId, int> edge_index_;
+    int spawn_ = -1, goal_ = -1, branch_ = -1, gate_ = -1, w1_ = -1;
+    int w1_w2_ = -1, w2_w3_ = -1, w3_w4_ = -1, w1_mid_ = -1;
+};
+
+}  // namespace orvel

@@ -1,0 +1,55 @@
+#pragma once
+// The answer of every player command (place, upgrade, sell, repair, early
+// start). Refusals are results, not errors: `ok` false, and for the two
+// placements a short `reason` code that the input layer turns into a toast.
+// The commands themselves are operations of GameState (game/state.hpp).
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace orvel {
+
+class Tower;
+class Barricade;
+
+// Reason codes of refused placements.
+namespace reason {
+inline constexpr const char* not_playing = "not_playing";
+inline constexpr const char* invalid = "invalid";
+inline constexpr const char* locked = "locked";
+inline constexpr const char* gold = "gold";
+inline constexpr const char* placement = "placement";
+inline constexpr const char* occupied = "occupied";
+inline constexpr const char* road = "road";
+inline constexpr const char* softlock = "softlock";
+}  // namespace reason
+
+struct CommandResult {
+    bool ok = false;
+
+    // Refused placements: why; with `placement` also the zone type found
+    // there ("rooftop", "road", "ground" or "invalid").
+    std::optional<std::string> reason;
+    std::optional<std::string> zone;
+
+    // Successful commands, by command.
+    std::shared_ptr<Tower> tower;          // place_tower
+    std::shared_ptr<Barricade> barricade;  // place_barricade
+    std::optional<int> cost;               // upgrade_tower, upgrade_barricade, repair_barricade
+    std::optional<int> refund;             // sell_tower, sell_barricade
+    std::optional<int> wave;               // start_wave_early: the WaveStart fields ...
+    std::optional<int> count;
+    std::optional<int> early;
+    std::optional<int> interest;           // ... and the interest paid
+
+    static CommandResult refused() { return {}; }
+    static CommandResult refused(std::string why, std::optional<std::string> zone_type = std::nullopt) {
+        CommandResult result;
+        result.reason = std::move(why);
+        result.zone = std::move(zone_type);
+        return result;
+    }
+};
+
+}  // namespace orvel

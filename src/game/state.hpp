@@ -1,0 +1,130 @@
+#pragma once
+// One game, from its first second to victory or defeat: the map, the wave
+// manager, towers, barricades and enemies, gold, score, the kill combo and the
+// museum. `update(dt)` advances everything by one tick; the player's commands
+// (commands.cpp) act on it between ticks. What happens is reported through an
+// event queue that the application drains once per frame.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/barricade.hpp"
+#include "game/campus_map.hpp"
+#include "game/commands.hpp"
+#include "game/enemy.hpp"
+#include "game/events.hpp"
+#include "game/random.hpp"
+#include "game/tower.hpp"
+#include "game/types.hpp"
+#include "game/wave.hpp"
+
+namespace orvel {
+
+// Values of `GameState::status`.
+namespace game_status {
+inline constexpr const char* playing = "playing";
+inline constexpr const char* gameover = "gameover";
+inline constexpr const char* victory = "victory";
+}  // namespace game_status
+
+// Starting values; every one may be left out (the game itself passes none):
+//     GameState game({.gold = 5000, .total_waves = 3});
+struct GameOptions {
+    std::shared_ptr<const CampusMap> map;  // null: a new standard map
+    int gold = 520;
+    int museum_hp = 28;
+    double interest_rate = 0.012;
+    int max_interest = 35;
+    int total_waves = 25;
+    double first_prep = 18.0;
+    double intermission = 7.0;
+    // Source of every draw the game makes (wave shuffles, routes, tower
+    // orbits); null: the shared source. The game passes none; the headless
+    // simulator seeds its own.
+    RandomFn rng;
+};
+
+// What one tick did, besides its events.
+struct TickResult {
+    std::vector<Shot> shots;                      // in tower order, with their hits
+    std::vector<std::shared_ptr<Enemy>> spawned;  // enemies the wave manager made this tick
+};
+
+// Kill combo: a chain lapses this long after its last kill.
+inline constexpr double COMBO_WINDOW = 2.5;
+
+class GameState {
+public:
+    explicit GameState(GameOptions options = {});
+
+    // The wave manager calls back into this object: it never moves.
+    GameState(const GameState&) = delete;
+    GameState& operator=(const GameState&) = delete;
+
+    std::shared_ptr<const CampusMap> map;
+    int gold = 520;
+    int museum_hp = 28;
+    int max_museum_hp = 28;
+    int score = 0;
+    int combo = 0;
+    double combo_timer = 0.0;
+    std::vector<std::shared_ptr<Enemy>> enemies;        // spawn order
+    std::vector<std::shared_ptr<Tower>> towers;         // placement order
+    std::vector<std::shared_ptr<Barricade>> barricades; // placement order
+    std::string status = game_status::playing;               // "playing", "gameover" or "victory"
+    double time = 0.0;                                  // seconds played
+    double interest_rate = 0.012;
+    int max_interest = 35;
+    std::vector<GameEvent> events;                      // the queue, oldest first
+    WaveManager wm;
+
+    bool playing() const { return status == game_status::playing; }
+
+    // Edge ids closed by alive barricades.
+    EdgeSet blocked_edges() const;
+    // Threat weights of the spike belts, in placement order.
+    EdgeThreat spike_threat() const;
+
+    // Queues an event stamped with the current time.
+    template <GameEventPayload P>
+    void emit(P payload) { events.emplace_back(time, std::move(payload)); }
+    // The queued events, oldest first; leaves the queue empty.
+    std::vector<GameEvent> drain_events();
+
+    // One tick of `dt` seconds (never clamped); nothing while not playing.
+    TickResult update(double dt);
+
+    // Adds one enemy of a kind and wave outside the wave schedule, with
+    // fields overridden; queues no event.
+    std::shared_ptr<Enemy> add_enemy(const std::string& type_key, int wave = 1,
+                                     const std::optional<EnemyOverrides>& overrides = std::nullopt);
+
+    // ---- Player commands (commands.cpp) ----
+
+    // The wave whose shop is open: 1 before wave 1, n while wave n runs,
+    // n + 1 in the countdown after it.
+    int shop_wave() const;
+    CommandResult place_tower(const std::string& type_key, double x, double y);
+    CommandResult place_barricade(double x, double y);
+    CommandResult upgrade_tower(const std::string& tower_id, const std::string& stat);
+    CommandResult sell_tower(const std::string& tower_id);
+    CommandResult upgrade_barricade(const std::string& bar_id);
+    CommandResult repair_barricade(const std::string& bar_id);
+    CommandResult sell_barricade(const std::string& bar_id);
+    CommandResult start_wave_early();
+
+    // First object with that id in list order, or null.
+    std::shared_ptr<Tower> find_tower(const std::string& tower_id) const;
+    std::shared_ptr<Barricade> find_barricade(const std::string& bar_id) const;
+
+    // ---- Internal steps of the tick ----
+    void _on_kill(const std::shared_ptr<Enemy>& enemy);
+    void _damage_museum(int amount);
+
+private:
+    RandomFn rng_;
+};
+
+}  // namespace orvel

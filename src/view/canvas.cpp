@@ -1,0 +1,155 @@
+#include "view/canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+namespace orvel {
+
+namespace {
+
+bool drawable_format(const SDL_Surface* s) {
+    return s && s->format->BytesPerPixel == 4 && s->format->Rmask == 0x00FF0000u && s->format->Gmask == 0x0000FF00u &&
+           s->format->Bmask == 0x000000FFu && (s->format->Amask == 0 || s->format->Amask == 0xFF000000u);
+}
+
+}  // namespace
+
+SDL_Surface* make_surface(int w, int h, bool alpha) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+    if (!s) throw std::runtime_error(std::string("Cannot create surface: ") + SDL_GetError());
+    return s;
+}
+
+Canvas::Canvas(SDL_Surface* surface) : sdl_(surface) {
+    if (!drawable_format(surface)) throw std::invalid_argument("Canvas needs a 32-bit ARGB8888 or RGB888 surface");
+    // Window surfaces never need locking; a surface that does would move its pixels.
+    if (SDL_MUSTLOCK(surface)) throw std::invalid_argument("Canvas cannot draw on a surface that needs locking");
+    const cairo_format_t format = surface->format->Amask ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+    if (cairo_format_stride_for_width(format, surface->w) > surface->pitch)
+        throw std::invalid_argument("Canvas surface pitch too small");
+    target_ = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels), format, surface->w,
+                                                  surface->h, surface->pitch);
+    cr_ = cairo_create(target_);
+    if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(cr_);
+        cairo_surface_destroy(target_);
+        throw std::runtime_error("Cannot create Cairo context");
+    }
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+}
+
+Canvas::~Canvas() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(target_);
+}
+
+SDL_Surface* Canvas::surface() {
+    cairo_surface_flush(target_);
+    return sdl_;
+}
+
+void Canvas::sdl_wrote() { cairo_surface_mark_dirty(target_); }
+
+void Canvas::set_colour(Rgb c) {
+    // Opaque even on surfaces with an alpha channel.
+    cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+}
+
+void Canvas::line(double x1, double y1, double x2, double y2, Rgb color, double width) {
+    if (width < 1) return;
+    set_colour(color);
+    cairo_set_line_width(cr_, width);
+    // Through pixel centres, so a one-pixel line covers exactly the pixels it names.
+    cairo_move_to(cr_, x1 + 0.5, y1 + 0.5);
+    cairo_line_to(cr_, x2 + 0.5, y2 + 0.5);
+    cairo_stroke(cr_);
+}
+
+void Canvas::fill_circle(double cx, double cy, double radius, Rgb color) {
+    if (radius <= 0) return;
+    set_colour(color);
+    cairo_new_path(cr_);
+    cairo_arc(cr_, cx + 0.5, cy + 0.5, radius, 0, 2 * std::numbers::pi);
+    cairo_fill(cr_);
+}
+
+void Canvas::ring(double cx, double cy, double radius, double width, Rgb color) {
+    if (radius <= 0 || width <= 0) return;
+    if (width >= radius) return fill_circle(cx, cy, radius, color);
+    set_colour(color);
+    cairo_set_line_width(cr_, width);
+    cairo_new_path(cr_);
+    cairo_arc(cr_, cx + 0.5, cy + 0.5, radius - width / 2.0, 0, 2 * std::numbers::pi);
+    cairo_stroke(cr_);
+}
+
+void Canvas::fill_ellipse(double x, double y, double w, double h, Rgb color) {
+    if (w <= 0 || h <= 0) return;
+    set_colour(color);
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    cairo_translate(cr_, x + w / 2.0, y + h / 2.0);
+    cairo_scale(cr_, w / 2.0, h / 2.0);
+    cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_restore(cr_);
+    cairo_fill(cr_);
+}
+
+void Canvas::fill_polygon(const std::vector<Point>& points, Rgb color) {
+    if (points.size() < 3) return;
+    set_colour(color);
+    cairo_new_path(cr_);
+    for (const Point& p : points) cairo_line_to(cr_, p.x + 0.5, p.y + 0.5);
+    cairo_close_path(cr_);
+    cairo_fill(cr_);
+}
+
+void Canvas::rounded_path(double x, double y, double w, double h, double radius) {
+    cairo_new_path(cr_);
+    const double r = std::min({radius, w / 2.0, h / 2.0});
+    if (r <= 0) {
+        cairo_rectangle(cr_, x, y, w, h);
+        return;
+    }
+    constexpr double pi = std::numbers::pi;
+    cairo_arc(cr_, x + w - r, y + r, r, -pi / 2, 0);
+    cairo_arc(cr_, x + w - r, y + h - r, r, 0, pi / 2);
+    cairo_arc(cr_, x + r, y + h - r, r, pi / 2, pi);
+    cairo_arc(cr_, x + r, y + r, r, pi, 3 * pi / 2);
+    cairo_close_path(cr_);
+}
+
+void Canvas::fill_rect(const ScreenRect& rect, Rgb color, int radius) {
+    if (rect.w <= 0 || rect.h <= 0) return;
+    set_colour(color);
+    rounded_path(rect.x, rect.y, rect.w, rect.h, radius);
+    cairo_fill(cr_);
+}
+
+void Canvas::outline_rect(const ScreenRect& rect, Rgb color, int width, int radius) {
+    if (rect.w <= 0 || rect.h <= 0 || width <= 0) return;
+    set_colour(color);
+    cairo_set_line_width(cr_, width);
+    const double inset = width / 2.0;
+    rounded_path(rect.x + inset, rect.y + inset, rect.w - width, rect.h - width, std::max(0.0, radius - inset));
+    cairo_stroke(cr_);
+}
+
+void Canvas::blend_rect(const ScreenRect& rect, Rgb color, int alpha) {
+    if (rect.w <= 0 || rect.h <= 0) return;
+    cairo_save(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    cairo_set_source_rgba(cr_, color.r / 255.0, color.g / 255.0, color.b / 255.0, std::clamp(alpha, 0, 255) / 255.0);
+    cairo_rectangle(cr_, rect.x, rect.y, rect.w, rect.h);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+}
+
+}  // namespace orvel

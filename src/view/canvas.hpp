@@ -1,0 +1,68 @@
+#pragma once
+// The 2D drawing layer: Cairo drawing straight into an SDL surface's pixels.
+//
+// Every primitive writes its colour opaque (no blending, no anti-aliasing), as
+// the game's look is built from hard-edged shapes; translucency comes only from
+// `blend_rect`, sprites and text. Coordinates are whole pixels: a point (x, y)
+// names the pixel whose top-left corner is (x, y).
+//
+// SDL and Cairo take turns on the same pixels: call `sdl_wrote()` after SDL has
+// written to the surface (blits) and before the next primitive; the canvas
+// flushes Cairo itself before handing the surface back through `surface()`.
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <vector>
+
+#include "game/types.hpp"
+#include "view/ui_state.hpp"
+
+namespace orvel {
+
+class Canvas {
+public:
+    // The surface must be 32 bits per pixel with 8-bit channels in the native
+    // 0xAARRGGBB or 0x00RRGGBB layout (ARGB8888 / RGB888), which is what
+    // SDL's window surfaces and `make_surface` give. Throws otherwise.
+    explicit Canvas(SDL_Surface* surface);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    SDL_Surface* surface();  // flushed, ready for SDL
+    void sdl_wrote();        // SDL changed the pixels behind Cairo's back
+    cairo_t* context() { return cr_; }
+
+    void line(double x1, double y1, double x2, double y2, Rgb color, double width = 1.0);
+    void fill_circle(double cx, double cy, double radius, Rgb color);
+    // A ring `width` pixels thick whose outer edge is at `radius`.
+    void ring(double cx, double cy, double radius, double width, Rgb color);
+    // The ellipse inscribed in the rectangle (x, y, w, h).
+    void fill_ellipse(double x, double y, double w, double h, Rgb color);
+    void fill_polygon(const std::vector<Point>& points, Rgb color);
+    void fill_rect(const ScreenRect& rect, Rgb color, int radius = 0);
+    // The rectangle's border, `width` pixels thick, inside the rectangle.
+    void outline_rect(const ScreenRect& rect, Rgb color, int width = 1, int radius = 0);
+    // Blends colour at `alpha` (0-255) over the rectangle; square corners.
+    void blend_rect(const ScreenRect& rect, Rgb color, int alpha);
+
+private:
+    void set_colour(Rgb color);
+    void rounded_path(double x, double y, double w, double h, double radius);
+
+    SDL_Surface* sdl_;
+    cairo_surface_t* target_ = nullptr;
+    cairo_t* cr_ = nullptr;
+};
+
+// A new surface in the layout the canvas draws on; with `alpha` it has a
+// per-pixel alpha channel (ARGB8888), otherwise none (RGB888). Throws on failure.
+SDL_Surface* make_surface(int w, int h, bool alpha);
+
+// Owning handle for SDL surfaces.
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
+}  // namespace orvel

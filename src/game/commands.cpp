@@ -1,0 +1,213 @@
+// The player's commands and the economy around them. Every refusal is checked
+// before anything changes, so a refused command leaves gold, lists and the
+// event queue exactly as they were.
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/state.hpp"
+
+namespace orvel {
+
+namespace {
+
+// Placement distances, in design units (multiplied by the map scale).
+constexpr double ROAD_TOWER_REACH = 48.0;   // road towers snap to roads this far
+constexpr double OTHER_TOWER_REACH = 32.0;  // other towers count roads this close
+constexpr double BARRICADE_REACH = 40.0;
+constexpr double ROOF_MARGIN = 12.0;        // towers stand this far inside a roof's edges
+constexpr double OVERLAP_DIST = 26.0;       // no two pads closer than this
+constexpr double SPIKE_SEPARATION = 36.0;   // no two spike belts closer than this
+
+// Repairs cost 15 % of the missing hit points, at least 5 gold.
+constexpr double REPAIR_RATE = 0.15;
+constexpr int MIN_REPAIR_PRICE = 5;
+
+template <class T>
+std::shared_ptr<T> find_by_id(const std::vector<std::shared_ptr<T>>& list, const std::string& id) {
+    auto found = std::find_if(list.begin(), list.end(), [&](const auto& item) { return item->id == id; });
+    return found == list.end() ? nullptr : *found;
+}
+
+template <class T>
+void remove_first(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& item) {
+    auto found = std::find(list.begin(), list.end(), item);
+    if (found != list.end()) list.erase(found);
+}
+
+}  // namespace
+
+int GameState::shop_wave() const {
+    if (wm.current == 0) return 1;
+    return wm.in_intermission ? wm.current + 1 : wm.current;
+}
+
+std::shared_ptr<Tower> GameState::find_tower(const std::string& tower_id) const {
+    return find_by_id(towers, tower_id);
+}
+
+std::shared_ptr<Barricade> GameState::find_barricade(const std::string& bar_id) const {
+    return find_by_id(barricades, bar_id);
+}
+
+CommandResult GameState::place_tower(const std::string& type_key, double x, double y) {
+    if (!playing()) return CommandResult::refused(reason::not_playing);
+    const TowerType* kind = TOWER_TYPES.find(type_key);
+    if (!kind) return CommandResult::refused(reason::invalid);
+    if (!Tower::unlocked(type_key, shop_wave())) return CommandResult::refused(reason::locked);
+    const int price = kind->cost;
+    if (gold < price) return CommandResult::refused(reason::gold);
+
+    const bool on_road = kind->placement == "road";
+    const PlacementZone zone =
+        map->get_placement_zone(x, y, on_road, on_road ? ROAD_TOWER_REACH : OTHER_TOWER_REACH);
+    if (!Tower::can_place(type_key, zone)) return CommandResult::refused(reason::placement, zone.type);
+
+    const double margin = ROOF_MARGIN * map->scale;
+    const double overlap = OVERLAP_DIST * map->scale;
+    const double spike_gap = SPIKE_SEPARATION * map->scale;
+
+    double px = x;
+    double py = y;
+    TowerOptions options;
+    if (zone.type == "rooftop" && zone.building) {
+        const Building& b = *zone.building;
+        options.building_id = b.id;
+        px = std::max(std::min(px, b.x + b.w - margin), b.x + margin);
+        py = std::max(std::min(py, b.y + b.h - margin), b.y + margin);
+    } else if (zone.type == "road" && zone.snap) {
+        options.edge_id = zone.snap->edge.id;
+        px = zone.snap->x;
+        py = zone.snap->y;
+        if (type_key == "spikes") {
+            for (const auto& other : towers) {
+                if (other->type == "spikes" && distance(other->x, other->y, px, py) < spike_gap) {
+                    return CommandResult::refused(reason::occupied);
+                }
+            }
+        }
+    }
+    for (const auto& other : towers) {
+        if (distance(other->pad_x, other->pad_y, px, py) < overlap) return CommandResult::refused(reason::occupied);
+    }
+
+    options.range_scale = type_key == "spikes" ? map->scale : 1.0;
+    auto tower = std::make_shared<Tower>(type_key, px, py, std::move(options), rng_);
+    gold -= price;
+    towers.push_back(tower);
+    emit(TowerPlacedEvent{tower, price});
+    CommandResult result;
+    result.ok = true;
+    result.tower = std::move(tower);
+    return result;
+}
+
+CommandResult GameState::place_barricade(double x, double y) {
+    if (!playing()) return CommandResult::refused(reason::not_playing);
+    const int price = Barricade::base_cost();
+    if (gold < price) return CommandResult::refused(reason::gold);
+    const std::optional<RoadSnap> snap = map->find_road_placement(x, y, BARRICADE_REACH);
+    if (!snap) return CommandResult::refused(reason::road);
+
+    EdgeSet blocked = blocked_edges();
+    if (blocked.contains(snap->edge.id)) return CommandResult::refused(reason::occupied);
+    blocked.insert(snap->edge.id);
+    if (!map->is_path_possible(blocked)) return CommandResult::refused(reason::softlock);
+
+    gold -= price;
+    auto barricade = std::make_shared<Barricade>(snap->edge.id, snap->x, snap->y, price);
+    barricades.push_back(barricade);
+    emit(BarricadePlacedEvent{barricade});
+    CommandResult result;
+    result.ok = true;
+    result.barricade = std::move(barricade);
+    return result;
+}
+
+CommandResult GameState::upgrade_tower(const std::string& tower_id, const std::string& stat) {
+    const std::shared_ptr<Tower> tower = find_tower(tower_id);
+    if (!tower) return CommandResult::refused();
+    const std::optional<int> price = tower->upgrade_cost();
+    if (!price || gold < *price) return CommandResult::refused();
+    const TowerUpgrade upgrade = tower->upgrade(stat);
+    if (!upgrade.ok) return CommandResult::refused();
+    const int cost = upgrade.cost.value_or(*price);
+    gold -= cost;
+    CommandResult result;
+    result.ok = true;
+    result.cost = cost;
+    return result;
+}
+
+CommandResult GameState::sell_tower(const std::string& tower_id) {
+    const std::shared_ptr<Tower> tower = find_tower(tower_id);
+    if (!tower) return CommandResult::refused();
+    remove_first(towers, tower);
+    const int refund = tower->sell_value();
+    gold += refund;
+    CommandResult result;
+    result.ok = true;
+    result.refund = refund;
+    return result;
+}
+
+CommandResult GameState::upgrade_barricade(const std::string& bar_id) {
+    const std::shared_ptr<Barricade> bar = find_barricade(bar_id);
+    if (!bar || !bar->is_alive()) return CommandResult::refused();
+    const std::optional<int> price = bar->upgrade_cost();
+    if (!price || gold < *price) return CommandResult::refused();
+    const BarricadeUpgrade upgrade = bar->upgrade();
+    if (!upgrade.ok) return CommandResult::refused();
+    const int cost = upgrade.cost.value_or(*price);
+    gold -= cost;
+    CommandResult result;
+    result.ok = true;
+    result.cost = cost;
+    return result;
+}
+
+CommandResult GameState::repair_barricade(const std::string& bar_id) {
+    const std::shared_ptr<Barricade> bar = find_barricade(bar_id);
+    if (!bar || !bar->is_alive()) return CommandResult::refused();
+    const double missing = bar->max_hp - bar->hp;
+    if (missing <= 0) return CommandResult::refused();
+    const int price = std::max(MIN_REPAIR_PRICE, static_cast<int>(std::ceil(missing * REPAIR_RATE)));
+    if (gold < price) return CommandResult::refused();
+    gold -= price;
+    bar->repair(missing);
+    CommandResult result;
+    result.ok = true;
+    result.cost = price;
+    return result;
+}
+
+CommandResult GameState::sell_barricade(const std::string& bar_id) {
+    const std::shared_ptr<Barricade> bar = find_barricade(bar_id);
+    if (!bar) return CommandResult::refused();
+    remove_first(barricades, bar);
+    const int refund = bar->sell_value();
+    gold += refund;
+    CommandResult result;
+    result.ok = true;
+    result.refund = refund;
+    return result;
+}
+
+CommandResult GameState::start_wave_early() {
+    if (!wm.in_intermission) return CommandResult::refused();
+    const int interest =
+        std::min(max_interest, static_cast<int>(truncate_toward_zero(gold * interest_rate)));
+    const std::optional<WaveStart> started = wm.start_next();
+    if (!started) return CommandResult::refused();
+    gold += started->early + interest;
+    emit(WaveStartEvent{started->wave, started->count, started->early, interest});
+    CommandResult result;
+    result.ok = true;
+    result.wave = started->wave;
+    result.count = started->count;
+    result.early = started->early;
+    result.interest = interest;
+    return result;
+}
+
+}  // namespace orvel

@@ -1,0 +1,181 @@
+#include "game/state.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace orvel {
+
+namespace {
+
+// Museum hit points one leaked enemy takes: bosses hit harder as waves go on.
+int leak_amount(const std::string& type, int wave) {
+    if (type == "boss") {
+        if (wave <= 5) return 2;
+        if (wave <= 9) return 3;
+        return 5;
+    }
+    if (type == "professor") return 2;
+    return 1;
+}
+
+// The combo pays extra gold every fifth kill of a chain.
+constexpr int COMBO_STEP = 5;
+constexpr int COMBO_STEP_GOLD = 2;
+
+template <class T>
+void keep_alive(std::vector<std::shared_ptr<T>>& list) {
+    std::erase_if(list, [](const std::shared_ptr<T>& item) { return !item->is_alive(); });
+}
+
+}  // namespace
+
+GameState::GameState(GameOptions options)
+    : map(options.map ? std::move(options.map) : std::make_shared<const CampusMap>()),
+      gold(options.gold),
+      museum_hp(options.museum_hp),
+      max_museum_hp(options.museum_hp),
+      interest_rate(options.interest_rate),
+      max_interest(options.max_interest),
+      wm(*map, options.total_waves, options.first_prep, options.intermission,
+         [this] { return blocked_edges(); }, [this] { return spike_threat(); },
+         options.rng ? options.rng : shared_rng()),
+      rng_(options.rng ? std::move(options.rng) : shared_rng()) {}
+
+EdgeSet GameState::blocked_edges() const {
+    EdgeSet blocked;
+    for (const auto& bar : barricades) {
+        if (bar->is_alive()) blocked.insert(bar->edge_id);
+    }
+    return blocked;
+}
+
+EdgeThreat GameState::spike_threat() const {
+    std::vector<const Tower*> spikes;
+    for (const auto& tower : towers) {
+        if (tower->type == "spikes") spikes.push_back(tower.get());
+    }
+    return map->build_spike_threat(spikes);
+}
+
+std::vector<GameEvent> GameState::drain_events() { return std::exchange(events, {}); }
+
+TickResult GameState::update(double dt) {
+    TickResult result;
+    if (!playing()) return result;
+
+    time += dt;
+
+    if (combo_timer > 0) {
+        combo_timer -= dt;
+        if (combo_timer <= 0) combo = 0;
+    }
+
+    WaveTickResult wave_tick = wm.update(dt);
+    if (wave_tick.started) {
+        emit(WaveStartEvent{wave_tick.started->wave, wave_tick.started->count, wave_tick.started->early,
+                            std::nullopt});
+    }
+    enemies.insert(enemies.end(), wave_tick.spawned.begin(), wave_tick.spawned.end());
+
+    for (const auto& tower : towers) {
+        if (std::optional<Shot> shot = tower->update(enemies, dt)) {
+            emit(TowerShotEvent{shot->tower, shot->target, shot->contact});
+            result.shots.push_back(std::move(*shot));
+        }
+    }
+
+    for (const auto& enemy : enemies) {
+        if (!enemy->alive && enemy->hp <= 0 && !enemy->reached_end) _on_kill(enemy);
+    }
+
+    // One context for every move: a barricade broken by one enemy still
+    // blocks (and still stands, dead) for the enemies after it this tick.
+    MoveContext ctx;
+    ctx.blocked = blocked_edges();
+    for (const auto& bar : barricades) {
+        if (bar->is_alive()) ctx.barricades.emplace(bar->edge_id, bar);
+    }
+
+    const std::vector<std::shared_ptr<Enemy>> movers = enemies;
+    for (const auto& enemy : movers) {
+        if (!enemy->is_alive()) continue;
+        const MoveResult move = enemy->update(dt, ctx);
+        if (!move.leaked) continue;
+        _damage_museum(leak_amount(enemy->type, wm.current));
+        combo = 0;
+        if (!playing()) break;
+    }
+
+    keep_alive(barricades);
+    keep_alive(enemies);
+
+    if (wm.active && wm.queue.empty() && enemies.empty() && playing()) {
+        const int cleared = wm.current;
+        wm.notify_cleared();
+        emit(WaveClearedEvent{cleared});
+    }
+
+    if (wm.completed && enemies.empty() && playing()) {
+        status = game_status::victory;
+        emit(VictoryEvent{score});
+    }
+
+    result.spawned = std::move(wave_tick.spawned);
+    return result;
+}
+
+void GameState::_on_kill(const std::shared_ptr<Enemy>& enemy) {
+    if (enemy->_rewarded) return;
+    enemy->_rewarded = true;
+
+    const int base = enemy->gold;
+    double factor = 1.0;
+    if (const std::shared_ptr<Tower> killer = enemy->killed_by.lock();
+        killer && killer->special == std::optional<std::string>("convert")) {
+        factor = killer->convert != 0 ? killer->convert : 1.0;
+        killer->converted_gold += static_cast<int>(truncate_toward_zero(base * factor));
+    }
+    int paid = static_cast<int>(round_half_even(base * factor));
+
+    combo += 1;
+    combo_timer = COMBO_WINDOW;
+    if (combo >= COMBO_STEP) paid += (combo / COMBO_STEP) * COMBO_STEP_GOLD;
+
+    gold += paid;
+    score += paid * 10 + static_cast<int>(truncate_toward_zero(enemy->max_hp)) + combo * 5;
+    emit(EnemyKilledEvent{enemy, paid});
+}
+
+void GameState::_damage_museum(int amount) {
+    museum_hp = std::max(0, museum_hp - amount);
+    emit(MuseumDamageEvent{amount});
+    if (museum_hp <= 0 && playing()) {
+        status = game_status::gameover;
+        emit(GameoverEvent{score, wm.current});
+    }
+}
+
+std::shared_ptr<Enemy> GameState::add_enemy(const std::string& type_key, int wave,
+                                            const std::optional<EnemyOverrides>& overrides) {
+    std::optional<NodePath> route =
+        map->pick_invasion_path(blocked_edges(), rng_, spike_threat(), avoid_chance(type_key));
+    EnemyOverrides stats = scale_for_wave(type_key, wave);
+    if (overrides) {
+        const EnemyOverrides& o = *overrides;
+        if (o.name) stats.name = o.name;
+        if (o.flying) stats.flying = o.flying;
+        if (o.max_hp) stats.max_hp = o.max_hp;
+        if (o.hp) stats.hp = o.hp;
+        if (o.speed) stats.speed = o.speed;
+        if (o.armor) stats.armor = o.armor;
+        if (o.gold) stats.gold = o.gold;
+        if (o.radius) stats.radius = o.radius;
+        if (o.color) stats.color = o.color;
+        if (o.bash) stats.bash = o.bash;
+    }
+    auto enemy = std::make_shared<Enemy>(type_key, *map, std::move(route), std::move(stats));
+    enemies.push_back(enemy);
+    return enemy;
+}
+
+}  // namespace orvel

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/campus_map.hpp"
 #include "game/random.hpp"
 #include "game/tower_types.hpp"
 #include "game/types.hpp"
@@ -15,7 +16,6 @@
 namespace orvel {
 
 class Enemy;
-struct PlacementZone;
 
 using EnemyList = std::vector<std::shared_ptr<Enemy>>;
 

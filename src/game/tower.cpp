@@ -1,0 +1,115 @@
+// Tower construction, stats, upgrades and the placement and unlock rules.
+
+#include "game/tower.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <numbers>
+#include <string>
+
+namespace orvel {
+namespace {
+
+// Process-wide: a new game keeps counting, so ids never repeat in one run.
+std::uint64_t tower_counter = 0;
+
+constexpr double RANGE_PER_UP = 0.15;
+constexpr double DAMAGE_PER_UP = 0.28;
+constexpr double FIRE_PER_UP = 0.22;
+constexpr double SELL_SHARE = 0.55;
+constexpr int MAX_LEVEL = 4;
+
+}  // namespace
+
+Tower::Tower(const std::string& type_key, double px, double py, TowerOptions options, const RandomFn& rng) {
+    const TowerType& kind = TOWER_TYPES.at(type_key);
+    id = "t" + std::to_string(++tower_counter);
+    type = type_key;
+    name = kind.name;
+    color = kind.color;
+    placement = kind.placement;
+    category = kind.category;
+    unlock = kind.unlock;
+    cost = kind.cost;
+    buildings = kind.buildings;
+
+    x = pad_x = home_x = px;
+    y = pad_y = home_y = py;
+    building_id = std::move(options.building_id);
+    edge_id = std::move(options.edge_id);
+
+    special = kind.special;
+    convert = kind.convert;
+    chain = kind.chain;
+    stun = kind.stun;
+
+    const double scale = options.range_scale;
+    base_range = kind.range * scale;
+    base_damage = kind.damage;
+    base_fire = kind.fire_rate;
+    splash = kind.splash;
+    pierce = kind.pierce;
+    slow = kind.slow;
+    slow_dur = kind.slow_dur;
+    contact = kind.contact;
+    mobile = kind.mobile;
+    orbit_speed = kind.orbit_speed;
+    chase = kind.chase;
+    orbit = kind.orbit * scale;
+    leash = kind.leash * scale;
+    chase_speed = kind.chase_speed * scale;
+    // Every kind draws, drone or not, so the shared sequence never depends on
+    // which towers were bought.
+    orbit_angle = rng() * 2.0 * std::numbers::pi;
+
+    invested = kind.cost;
+}
+
+double Tower::range() const { return base_range * (1.0 + RANGE_PER_UP * up.range); }
+
+double Tower::damage() const { return base_damage * (1.0 + DAMAGE_PER_UP * up.damage) * dmg_mult; }
+
+double Tower::fire_rate() const { return base_fire * (1.0 + FIRE_PER_UP * up.fire) * fire_mult; }
+
+std::optional<int> Tower::upgrade_cost() const {
+    if (level >= MAX_LEVEL || level < 1) return std::nullopt;
+    return UPGRADE_COSTS[static_cast<std::size_t>(level - 1)];
+}
+
+TowerUpgrade Tower::upgrade(const std::string& stat) {
+    int* counter = stat == "range" ? &up.range : stat == "damage" ? &up.damage : stat == "fire" ? &up.fire : nullptr;
+    if (counter == nullptr) return {};
+    const auto price = upgrade_cost();
+    if (!price) return {};
+    ++*counter;
+    ++level;
+    invested += *price;
+    return {true, *price};
+}
+
+int Tower::sell_value() const { return static_cast<int>(truncate_toward_zero(invested * SELL_SHARE)); }
+
+bool Tower::can_place(const std::string& type_key, const PlacementZone& zone) {
+    const TowerType* kind = TOWER_TYPES.find(type_key);
+    if (kind == nullptr || zone.type.empty() || zone.type == "invalid") return false;
+    const std::string& where = kind->placement;
+    if (where == "building") {
+        if (zone.type != "rooftop" || !zone.building) return false;
+        return std::find(kind->buildings.begin(), kind->buildings.end(), zone.building->id) != kind->buildings.end();
+    }
+    if (where == "rooftop") return zone.type == "rooftop";
+    if (where == "road") return zone.type == "road";
+    if (where == "ground") return zone.type == "ground" || zone.type == "rooftop";
+    return false;
+}
+
+bool Tower::can_place(const std::string& type_key, const std::optional<PlacementZone>& zone) {
+    return zone && can_place(type_key, *zone);
+}
+
+bool Tower::unlocked(const std::string& type_key, int wave) {
+    const TowerType* kind = TOWER_TYPES.find(type_key);
+    return kind != nullptr && wave >= kind->unlock;
+}
+
+}  // namespace orvel

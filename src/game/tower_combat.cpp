@@ -1,0 +1,215 @@
+// What a tower does every tick: drone flight, targeting and attacks.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/enemy.hpp"
+#include "game/tower.hpp"
+
+namespace orvel {
+namespace {
+
+// Chain hops reach strictly less than this, whatever the map scale or range.
+constexpr double CHAIN_REACH = 80.0;
+constexpr double CHAIN_FACTOR = 0.7;
+constexpr double CHAIN_STUN_SHARE = 0.5;
+constexpr double SPLASH_SHARE = 0.65;
+// The orbit is an ellipse squashed vertically.
+constexpr double ORBIT_SQUASH = 0.62;
+constexpr double ORBIT_GROWTH_PER_RANGE_UP = 0.08;
+constexpr double DRIFT_BACK_SHARE = 0.45;
+constexpr double HOME_TOLERANCE = 2.0;
+
+// Plain sqrt: hypot's overflow care costs time on the hot path and the
+// distances here are small.
+double span(double ax, double ay, double bx, double by) {
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+enum class Mode { first, strongest, weakest, closest };
+
+Mode mode_of(const std::string& text) {
+    if (text == "strongest") return Mode::strongest;
+    if (text == "weakest") return Mode::weakest;
+    if (text == "closest") return Mode::closest;
+    return Mode::first;  // the default, and what any other value means
+}
+
+}  // namespace
+
+double Tower::dist(const Enemy& enemy) const { return span(x, y, enemy.x, enemy.y); }
+
+bool Tower::in_range(const Enemy& enemy) const { return dist(enemy) <= range(); }
+
+std::optional<Shot> Tower::update(const EnemyList& enemies, double dt) {
+    _mobile(dt, enemies);
+    cooldown = std::max(0.0, cooldown - dt);
+    if (cooldown > 0.0) return std::nullopt;
+    if (contact) return contact_attack(enemies);
+
+    auto target = acquire(enemies);
+    if (!target) return std::nullopt;  // cooldown stays 0: try again next tick
+    // Set, not added: the overshoot of the last tick is lost.
+    cooldown = 1.0 / fire_rate();
+    return fire(target, enemies);
+}
+
+std::optional<Shot> Tower::contact_attack(const EnemyList& enemies) {
+    const double reach = range();
+    const double hit = damage();
+    Shot shot{shared_from_this(), nullptr, {}, true};
+    for (const auto& enemy : enemies) {
+        if (!enemy || !enemy->is_alive() || enemy->flying) continue;
+        if (dist(*enemy) > reach) continue;
+        enemy->take_damage(hit, pierce);
+        if (slow != 0.0) enemy->apply_slow(slow, slow_dur);
+        shot.hits.push_back(enemy);
+        if (!enemy->is_alive()) credit_kill(*enemy);
+    }
+    if (shot.hits.empty()) return std::nullopt;  // cooldown stays 0
+    shot.target = shot.hits.front();
+    cooldown = 1.0 / fire_rate();
+    return shot;
+}
+
+std::shared_ptr<Enemy> Tower::acquire(const EnemyList& enemies) const {
+    const Mode mode = mode_of(target_mode);
+    const double reach = range();
+    std::shared_ptr<Enemy> best;
+    double best_key = 0.0;
+    // Strict comparisons keep the earliest candidate on a tie.
+    for (const auto& enemy : enemies) {
+        if (!enemy || !enemy->is_alive()) continue;
+        const double d = dist(*enemy);
+        if (d > reach) continue;
+        double key = 0.0;
+        switch (mode) {
+            case Mode::first: key = enemy->path_progress; break;
+            case Mode::strongest: key = enemy->hp; break;
+            case Mode::weakest: key = -enemy->hp; break;
+            case Mode::closest: key = -d; break;
+        }
+        if (!best || key > best_key) {
+            best = enemy;
+            best_key = key;
+        }
+    }
+    return best;
+}
+
+Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies) {
+    const double hit = damage();
+    Shot shot{shared_from_this(), target, {target}, false};
+    const bool stuns = special == "stun" && stun != 0.0;
+
+    target->take_damage(hit, pierce);
+    if (slow != 0.0) target->apply_slow(slow, slow_dur);
+    if (stuns) target->apply_stun(stun);
+
+    // Splash around the target's position, falling to 0 at the radius; no
+    // slow or stun for the victims.
+    if (splash > 0.0) {
+        for (const auto& enemy : enemies) {
+            if (!enemy || enemy == target || !enemy->is_alive()) continue;
+            const double d = span(target->x, target->y, enemy->x, enemy->y);
+            if (d > splash) continue;
+            enemy->take_damage(hit * SPLASH_SHARE * (1.0 - d / splash), pierce);
+            shot.hits.push_back(enemy);
+        }
+    }
+
+    if ((special == "chain" || special == "stun") && chain != 0) {
+        std::vector<const std::string*> struck{&target->id};
+        double link_x = target->x;  // the first hop starts here even when the target died
+        double link_y = target->y;
+        double factor = 1.0;
+        for (int hop = 0; hop < chain; ++hop) {
+            factor *= CHAIN_FACTOR;
+            std::shared_ptr<Enemy> next;
+            double next_d = CHAIN_REACH;  // strictly below the reach
+            for (const auto& enemy : enemies) {
+                if (!enemy || !enemy->is_alive()) continue;
+                const double d = span(link_x, link_y, enemy->x, enemy->y);
+                if (d >= next_d) continue;
+                const bool seen = std::any_of(struck.begin(), struck.end(),
+                                              [&](const std::string* id) { return *id == enemy->id; });
+                if (seen) continue;
+                next = enemy;
+                next_d = d;
+            }
+            if (!next) break;
+            struck.push_back(&next->id);
+            next->take_damage(hit * factor, pierce);
+            if (stuns) next->apply_stun(stun * CHAIN_STUN_SHARE);
+            shot.hits.push_back(next);
+            link_x = next->x;
+            link_y = next->y;
+        }
+    }
+
+    for (const auto& enemy : shot.hits) {
+        if (!enemy->is_alive()) credit_kill(*enemy);
+    }
+    return shot;
+}
+
+void Tower::credit_kill(Enemy& enemy) {
+    // Once per enemy, even if one attack listed it twice.
+    if (enemy.killed_by.lock().get() == this) return;
+    ++kills;
+    enemy.killed_by = weak_from_this();
+}
+
+void Tower::_mobile(double dt, const EnemyList& enemies) {
+    if (!mobile) return;
+    orbit_angle += orbit_speed * dt;
+
+    if (chase) {
+        const double limit = leash + 0.5 * range();
+        std::shared_ptr<Enemy> focus;
+        double focus_d = 0.0;
+        for (const auto& enemy : enemies) {
+            if (!enemy || !enemy->is_alive()) continue;
+            const double d = span(pad_x, pad_y, enemy->x, enemy->y);
+            if (d > limit) continue;
+            if (!focus || d < focus_d) {
+                focus = enemy;
+                focus_d = d;
+            }
+        }
+        if (focus) {
+            const double vx = focus->x - home_x;
+            const double vy = focus->y - home_y;
+            double length = std::sqrt(vx * vx + vy * vy);
+            if (length == 0.0) length = 1.0;
+            const double step = std::min(chase_speed * dt, length);
+            double cx = home_x + vx / length * step;
+            double cy = home_y + vy / length * step;
+            const double from_pad = span(pad_x, pad_y, cx, cy);
+            if (from_pad > leash) {
+                cx = pad_x + (cx - pad_x) / from_pad * leash;
+                cy = pad_y + (cy - pad_y) / from_pad * leash;
+            }
+            home_x = cx;
+            home_y = cy;
+        } else {
+            const double vx = pad_x - home_x;
+            const double vy = pad_y - home_y;
+            const double length = std::sqrt(vx * vx + vy * vy);
+            if (length > HOME_TOLERANCE) {
+                const double step = std::min(chase_speed * DRIFT_BACK_SHARE * dt, length);
+                home_x += vx / length * step;
+                home_y += vy / length * step;
+            }
+        }
+    }
+
+    const double radius = orbit * (1.0 + ORBIT_GROWTH_PER_RANGE_UP * up.range);
+    x = home_x + std::cos(orbit_angle) * radius;
+    y = home_y + std::sin(orbit_angle) * radius * ORBIT_SQUASH;
+}
+
+}  // namespace orvel

@@ -1,0 +1,66 @@
+#include "app/atomic_file.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void fail(const fs::path& path, const std::string& what, int error) {
+    throw FileWriteError("cannot write " + path.string() + ": " + what + ": " + std::strerror(error));
+}
+
+// Closes the descriptor and removes the temporary file unless released.
+struct TempFile {
+    int fd = -1;
+    std::string name;
+    bool keep = false;
+    ~TempFile() {
+        if (fd >= 0) ::close(fd);
+        if (!keep && !name.empty()) ::unlink(name.c_str());
+    }
+};
+
+}  // namespace
+
+void write_file_atomically(const fs::path& path, std::string_view bytes) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) fail(path, "cannot create " + folder.string(), ec.value());
+
+    TempFile temp;
+    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    temp.fd = ::mkstemp(pattern.data());
+    if (temp.fd < 0) fail(path, "cannot create a temporary file", errno);
+    temp.name = pattern;
+    // mkstemp makes the file private; a record file is an ordinary readable file.
+    ::fchmod(temp.fd, 0644);
+
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(temp.fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(path, "write failed", errno);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(temp.fd) != 0) fail(path, "flush failed", errno);
+    const int fd = temp.fd;
+    temp.fd = -1;
+    if (::close(fd) != 0) fail(path, "close failed", errno);
+    if (::rename(temp.name.c_str(), path.c_str()) != 0) fail(path, "rename failed", errno);
+    temp.keep = true;
+}
+
+}  // namespace orvel

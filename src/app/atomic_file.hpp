@@ -1,0 +1,22 @@
+#pragma once
+// Writing a file so that a failure never destroys the copy already on disk.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+
+namespace orvel {
+
+// Raised when a file cannot be written; the message names the path.
+class FileWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Creates the file's folder (with parents), writes `bytes` to a temporary file
+// beside it, flushes it to disk and renames it over `path`. On failure the
+// temporary file is removed, the old file is left as it was, and FileWriteError
+// is raised.
+void write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace orvel

@@ -1,0 +1,154 @@
+#include "app/hall_of_fame.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "app/utf8.hpp"
+
+namespace orvel {
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+namespace {
+
+// A stored number as an integer, cut toward zero; anything else reads as 0.
+long long read_integer(const ordered_json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end()) return 0;
+    if (it->is_number_integer()) return it->get<long long>();
+    if (it->is_number_unsigned()) {
+        const auto value = it->get<unsigned long long>();
+        return value > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+                   ? std::numeric_limits<long long>::max()
+                   : static_cast<long long>(value);
+    }
+    if (it->is_number_float()) {
+        const double value = std::trunc(it->get<double>());
+        constexpr double limit = 9.2e18;  // inside the range of long long
+        return static_cast<long long>(std::clamp(value, -limit, limit));
+    }
+    return 0;
+}
+
+std::string dump(const ordered_json& value) {
+    return value.dump(2, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string normalize_name(const std::optional<std::string>& name) {
+    const std::u32string chars = utf8_decode(name.value_or(""));
+    std::u32string collapsed;
+    bool pending_space = false;
+    for (char32_t c : chars) {
+        if (is_unicode_space(c)) {
+            pending_space = !collapsed.empty();
+            continue;
+        }
+        if (pending_space) collapsed.push_back(U' ');
+        pending_space = false;
+        collapsed.push_back(c);
+    }
+    if (collapsed.size() > MAX_NAME_CHARS) collapsed.resize(MAX_NAME_CHARS);
+    if (collapsed.empty()) return std::string(ANONYMOUS_NAME);
+    return utf8_encode(collapsed);
+}
+
+std::vector<HofEntry> sort_entries(const std::vector<HofEntry>& entries) {
+    std::vector<HofEntry> sorted = entries;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const HofEntry& a, const HofEntry& b) {
+        if (a.score != b.score) return a.score > b.score;
+        if (a.wave != b.wave) return a.wave > b.wave;
+        return a.date < b.date;
+    });
+    return sorted;
+}
+
+std::string today_iso() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+std::vector<HofEntry> add_entry(const std::vector<HofEntry>& entries, const HofEntry& entry) {
+    HofEntry record;
+    record.name = normalize_name(entry.name);
+    record.score = std::max(0LL, entry.score);
+    record.wave = std::max(0LL, entry.wave);
+    record.victory = entry.victory;
+    record.date = entry.date.empty() ? today_iso() : entry.date;
+
+    std::vector<HofEntry> list = entries;
+    list.push_back(std::move(record));
+    list = sort_entries(list);
+    if (list.size() > MAX_ENTRIES) list.resize(MAX_ENTRIES);
+    return list;
+}
+
+std::optional<HofEntry> entry_from_json(const ordered_json& value) {
+    if (!value.is_object()) return std::nullopt;
+    HofEntry entry;
+    if (const auto it = value.find("name"); it != value.end() && it->is_string()) entry.name = it->get<std::string>();
+    entry.score = read_integer(value, "score");
+    entry.wave = read_integer(value, "wave");
+    if (const auto it = value.find("victory"); it != value.end()) entry.victory = it->is_boolean() && it->get<bool>();
+    if (const auto it = value.find("date"); it != value.end() && it->is_string()) entry.date = it->get<std::string>();
+    entry.stored = value;
+    return entry;
+}
+
+ordered_json entry_to_json(const HofEntry& entry) {
+    if (entry.stored.is_object()) return entry.stored;
+    ordered_json object = ordered_json::object();
+    object["name"] = entry.name.value_or(std::string(ANONYMOUS_NAME));
+    object["score"] = entry.score;
+    object["wave"] = entry.wave;
+    object["victory"] = entry.victory;
+    object["date"] = entry.date;
+    return object;
+}
+
+std::string hof_file_text(const std::vector<HofEntry>& entries) {
+    ordered_json array = ordered_json::array();
+    for (const HofEntry& entry : entries) array.push_back(entry_to_json(entry));
+    return dump(array) + "\n";
+}
+
+std::string last_score_file_text(long long last_score, long long last_wave) {
+    ordered_json object = ordered_json::object();
+    object["last_score"] = last_score;
+    object["last_wave"] = last_wave;
+    return dump(object);
+}
+
+std::vector<HofEntry> load_hof(const fs::path& path) {
+    std::vector<HofEntry> entries;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return entries;
+    std::stringstream text;
+    text << in.rdbuf();
+    const ordered_json value = ordered_json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    if (!value.is_array()) return entries;
+    for (const ordered_json& element : value) {
+        if (auto entry = entry_from_json(element)) entries.push_back(std::move(*entry));
+    }
+    return entries;
+}
+
+void save_hof(const fs::path& path, const std::vector<HofEntry>& entries) {
+    write_file_atomically(path, hof_file_text(entries));
+}
+
+void save_last_score(const fs::path& path, long long last_score, long long last_wave) {
+    write_file_atomically(path, last_score_file_text(last_score, last_wave));
+}
+
+}  // namespace orvel

@@ -1,0 +1,246 @@
+// The hall of fame list and its two files.
+
+#include "app/hall_of_fame.hpp"
+
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "app/read_only_folder.hpp"
+#include "app/temp_folder.hpp"
+
+namespace orvel {
+namespace {
+
+using testing::read_bytes;
+using testing::ReadOnlyFolder;
+using testing::TempFolder;
+using testing::write_bytes;
+
+HofEntry record(std::string name, long long score, long long wave, std::string date, bool victory = false) {
+    HofEntry entry;
+    entry.name = std::move(name);
+    entry.score = score;
+    entry.wave = wave;
+    entry.victory = victory;
+    entry.date = std::move(date);
+    return entry;
+}
+
+std::vector<std::string> names(const std::vector<HofEntry>& entries) {
+    std::vector<std::string> out;
+    for (const auto& entry : entries) out.push_back(entry.name.value_or("?"));
+    return out;
+}
+
+// ---- names ----------------------------------------------------------------
+
+struct NameCase {
+    std::optional<std::string> typed;
+    std::string recorded;
+};
+
+class NormalizeName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NormalizeName, CollapsesSpaceCutsAndFallsBack) {
+    EXPECT_EQ(normalize_name(GetParam().typed), GetParam().recorded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NormalizeName,
+    ::testing::Values(NameCase{std::nullopt, "익명 수호자"}, NameCase{"", "익명 수호자"},
+                      NameCase{"    ", "익명 수호자"}, NameCase{"\t\u3000\n", "익명 수호자"},
+                      NameCase{"  a   b  ", "a b"}, NameCase{"a\t\u3000b", "a b"},
+                      NameCase{"가온 캠퍼스", "가온 캠퍼스"},
+                      // 17 characters: the 17th goes.
+                      NameCase{"abcdefghijklmnopq", "abcdefghijklmnop"},
+                      // 16 Hangul syllables are 16 characters, not 48 bytes.
+                      NameCase{"가나다라마바사아자차카타파하가나다", "가나다라마바사아자차카타파하가나"},
+                      // The cut comes after collapsing and may leave a trailing space.
+                      NameCase{"aaaaaaaaaaaaaaa    bc", "aaaaaaaaaaaaaaa "}));
+
+// ---- ordering ---------------------------------------------------------------
+
+TEST(SortEntries, ScoreThenWaveThenEarlierDateThenListOrder) {
+    const std::vector<HofEntry> entries = {
+        record("low", 100, 9, "2024-01-01"),       record("late", 500, 5, "2024-03-02"),
+        record("early", 500, 5, "2024-03-01"),     record("wave", 500, 6, "2025-01-01"),
+        record("late-twin", 500, 5, "2024-03-02"), record("no-date", 500, 5, ""),
+    };
+    EXPECT_EQ(names(sort_entries(entries)),
+              (std::vector<std::string>{"wave", "no-date", "early", "late", "late-twin", "low"}));
+}
+
+TEST(AddEntry, TieRanksBehindAndThirteenthIsDropped) {
+    std::vector<HofEntry> full;
+    for (int i = 0; i < 12; ++i) full.push_back(record("p" + std::to_string(i), 1000 - 10 * i, 5, "2024-05-01"));
+
+    const auto tie = add_entry(full, record("tie", 1000, 5, "2024-05-01"));
+    EXPECT_EQ(names(tie)[0], "p0");
+    EXPECT_EQ(names(tie)[1], "tie");
+    EXPECT_EQ(tie.size(), 12u);
+    EXPECT_EQ(names(tie).back(), "p10");  // p11 fell off
+
+    const auto low = add_entry(full, record("low", 1, 25, "2020-01-01"));
+    EXPECT_EQ(names(low), names(full));
+    EXPECT_EQ(full.size(), 12u) << "the given list is not changed";
+}
+
+TEST(AddEntry, MakesAFreshRecord) {
+    HofEntry typed = record("  a  b ", -40, -2, "");
+    typed.victory = true;
+    const auto list = add_entry({}, typed);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "a b");
+    EXPECT_EQ(list[0].score, 0);
+    EXPECT_EQ(list[0].wave, 0);
+    EXPECT_TRUE(list[0].victory);
+    EXPECT_TRUE(std::regex_match(list[0].date, std::regex(R"(\d{4}-\d{2}-\d{2})"))) << list[0].date;
+    EXPECT_EQ(list[0].date, today_iso());
+}
+
+// ---- files --------------------------------------------------------------------
+
+class HofFiles : public ::testing::Test {
+protected:
+    TempFolder root;
+    std::filesystem::path hof = root / "data/hall_of_fame.json";
+    std::filesystem::path save = root / "data/save_data.json";
+};
+
+TEST_F(HofFiles, FirstRecordingWritesBothFilesExactly) {
+    const auto list = add_entry(load_hof(hof), record("가온 \"수호\"", 1234, 7, "2024-05-01"));
+    save_hof(hof, list);
+    save_last_score(save, 1234, 7);
+    EXPECT_EQ(read_bytes(hof),
+              "[\n"
+              "  {\n"
+              "    \"name\": \"가온 \\\"수호\\\"\",\n"
+              "    \"score\": 1234,\n"
+              "    \"wave\": 7,\n"
+              "    \"victory\": false,\n"
+              "    \"date\": \"2024-05-01\"\n"
+              "  }\n"
+              "]\n");
+    EXPECT_EQ(read_bytes(save),
+              "{\n"
+              "  \"last_score\": 1234,\n"
+              "  \"last_wave\": 7\n"
+              "}");
+}
+
+TEST_F(HofFiles, EmptyListIsTwoBrackets) {
+    save_hof(hof, {});
+    EXPECT_EQ(read_bytes(hof), "[]\n");
+}
+
+TEST_F(HofFiles, StoredEntriesAreWrittenBackAsRead) {
+    write_bytes(hof,
+                "[\r\n  {\"date\": \"2023-01-02\", \"score\": 90, \"extra\": [1, 2], \"name\": \"old\"}\r\n]");
+    const auto list = add_entry(load_hof(hof), record("new", 10, 1, "2024-05-01", true));
+    save_hof(hof, list);
+    EXPECT_EQ(read_bytes(hof),
+              "[\n"
+              "  {\n"
+              "    \"date\": \"2023-01-02\",\n"
+              "    \"score\": 90,\n"
+              "    \"extra\": [\n"
+              "      1,\n"
+              "      2\n"
+              "    ],\n"
+              "    \"name\": \"old\"\n"
+              "  },\n"
+              "  {\n"
+              "    \"name\": \"new\",\n"
+              "    \"score\": 10,\n"
+              "    \"wave\": 1,\n"
+              "    \"victory\": true,\n"
+              "    \"date\": \"2024-05-01\"\n"
+              "  }\n"
+              "]\n");
+}
+
+struct BadFileCase {
+    const char* label;
+    std::string text;
+};
+
+class UnusableHofFile : public HofFiles, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(UnusableHofFile, ReadsAsEmpty) {
+    write_bytes(hof, GetParam().text);
+    EXPECT_TRUE(load_hof(hof).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnusableHofFile,
+                         ::testing::Values(BadFileCase{"object", R"({"name": "a", "score": 3})"},
+                                           BadFileCase{"garbage", "not json at all ["},
+                                           BadFileCase{"cut short", R"([{"name": "a", "sco)"},
+                                           BadFileCase{"empty", ""}, BadFileCase{"number", "12"}),
+                         [](const auto& info) {
+                             std::string name = info.param.label;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+TEST_F(HofFiles, MissingFileAndFolderReadAsEmpty) {
+    EXPECT_TRUE(load_hof(hof).empty());
+    std::filesystem::create_directories(hof);  // a folder where the file should be
+    EXPECT_TRUE(load_hof(hof).empty());
+}
+
+TEST_F(HofFiles, OddElementsAreSkippedOrReadAsZero) {
+    write_bytes(hof, R"([
+      7, "text", null, [1],
+      {"name": "float", "score": 12.9, "wave": -3.7},
+      {"name": "words", "score": "lots", "wave": {"n": 1}, "victory": "yes"},
+      {"name": 5, "score": 1e300, "date": 20240501}
+    ])");
+    const auto list = load_hof(hof);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].score, 12);
+    EXPECT_EQ(list[0].wave, -3);
+    EXPECT_EQ(list[1].score, 0);
+    EXPECT_EQ(list[1].wave, 0);
+    EXPECT_FALSE(list[1].victory);
+    EXPECT_FALSE(list[2].name.has_value());
+    EXPECT_GT(list[2].score, 0);
+    EXPECT_EQ(list[2].date, "");
+    // Such a list can still be ranked and saved.
+    save_hof(hof, add_entry(list, record("me", 50, 2, "2024-05-01")));
+    EXPECT_EQ(names(load_hof(hof)), (std::vector<std::string>{"?", "me", "float", "words"}));
+}
+
+TEST_F(HofFiles, FailedWriteKeepsTheOldFileAndCanBeRetried) {
+    const auto old_list = add_entry({}, record("old", 10, 1, "2024-05-01"));
+    save_hof(hof, old_list);
+    const std::string old_bytes = read_bytes(hof);
+    const auto new_list = add_entry(old_list, record("new", 20, 2, "2024-05-02"));
+
+    {
+        ReadOnlyFolder locked(hof.parent_path());
+        if (!locked.effective()) GTEST_SKIP() << "cannot make a folder read-only here";
+        EXPECT_THROW(save_hof(hof, new_list), FileWriteError);
+        EXPECT_THROW(save_last_score(save, 20, 2), FileWriteError);
+    }
+    EXPECT_EQ(read_bytes(hof), old_bytes);
+    EXPECT_FALSE(std::filesystem::exists(save));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(hof.parent_path()), {}), 1)
+        << "no temporary file is left behind";
+
+    save_hof(hof, new_list);
+    EXPECT_EQ(names(load_hof(hof)), (std::vector<std::string>{"new", "old"}));
+}
+
+TEST_F(HofFiles, UnwritableFolderPathIsReported) {
+    write_bytes(root / "data", "a file where the folder should be");
+    try {
+        save_hof(hof, {});
+        FAIL() << "expected FileWriteError";
+    } catch (const FileWriteError& error) {
+        EXPECT_NE(std::string(error.what()).find("hall_of_fame.json"), std::string::npos) << error.what();
+    }
+}
+
+}  // namespace
+}  // namespace orvel

@@ -1,0 +1,274 @@
+#include "game/enemy.hpp"
+
+#include <algorithm>
+
+#include "game/campus_map.hpp"
+
+namespace orvel {
+
+namespace {
+
+constexpr double MAX_SLOW = 0.85;
+constexpr double BASH_INTERVAL = 0.55;   // seconds between blows
+constexpr double BASH_REACH = 28.0;      // design units from the closed edge
+constexpr double BASH_SEGMENT_T = 0.35;  // beyond this share of the segment, bash regardless
+constexpr double APPROACH_FACTOR = 0.5;  // half speed towards a barricade out of reach
+constexpr double REPROJECT_LIMIT = 6.0;  // design units off the route before snapping back
+constexpr std::size_t FLIGHT_POINTS = 6;
+
+// Process-wide: a new game keeps counting.
+int next_enemy_number() {
+    static int counter = 0;
+    return ++counter;
+}
+
+MoveResult leaked() {
+    MoveResult result;
+    result.leaked = true;
+    return result;
+}
+
+double segment_length(const Point& a, const Point& b) {
+    const double length = distance(a, b);
+    return length == 0.0 ? 1.0 : length;
+}
+
+}  // namespace
+
+Enemy::Enemy(const std::string& type_key, const CampusMap& cmap, std::optional<NodePath> path,
+             std::optional<EnemyOverrides> overrides) {
+    const EnemyType& base = ENEMY_TYPES.at(type_key);
+    const EnemyOverrides o = overrides.value_or(EnemyOverrides{});
+
+    id = "e" + std::to_string(next_enemy_number());
+    type = type_key;
+    map = &cmap;
+
+    name = o.name.value_or(base.name);
+    flying = o.flying.value_or(base.flying);
+    max_hp = o.max_hp.value_or(base.max_hp);
+    base_speed = o.speed.value_or(base.speed);
+    armor = o.armor.value_or(base.armor);
+    gold = o.gold.value_or(base.gold);
+    radius = o.radius.value_or(base.radius);
+    color = o.color.value_or(base.color);
+    bash = o.bash.value_or(base.bash);
+    hp = o.hp.value_or(static_cast<double>(max_hp));
+
+    // No road edge joins spawn and museum, so the fallback never meets a barricade.
+    if (path && path->size() >= 2) {
+        node_path = std::move(*path);
+    } else {
+        node_path = {cmap.spawn_id, cmap.goal_id};
+    }
+
+    state = flying ? "flying" : "moving";
+    if (flying) {
+        _init_flight();
+        x = flight.front().x;
+        y = flight.front().y;
+    } else {
+        const PathPosition start = cmap.position_along_path(node_path, 0.0);
+        x = start.x;
+        y = start.y;
+    }
+}
+
+double Enemy::speed() const {
+    if (stun_timer > 0) return 0.0;
+    return base_speed * std::max(0.0, 1.0 - slow);
+}
+
+double Enemy::take_damage(double raw, bool pierce) {
+    if (!is_alive()) return 0.0;
+    double dealt = std::max(0.0, raw);
+    if (!pierce && armor > 0) dealt *= 1.0 - armor;
+    hp = std::max(0.0, hp - dealt);
+    if (hp <= 0) {
+        alive = false;
+        hp = 0.0;
+    }
+    return dealt;
+}
+
+void Enemy::apply_slow(double amount, double duration) {
+    if (amount > slow || duration > slow_timer) {
+        slow = std::min(MAX_SLOW, std::max(slow, amount));
+        slow_timer = std::max(slow_timer, duration);
+    }
+}
+
+void Enemy::apply_stun(double duration) { stun_timer = std::max(stun_timer, duration); }
+
+void Enemy::_tick_debuffs(double dt) {
+    if (slow_timer > 0) {
+        slow_timer -= dt;
+        if (slow_timer <= 0) {
+            slow_timer = 0.0;
+            slow = 0.0;
+        }
+    }
+    if (stun_timer > 0) stun_timer = std::max(0.0, stun_timer - dt);
+}
+
+void Enemy::_init_flight() {
+    const Point s = map->nodes.at(map->spawn_id);
+    const Point g = map->nodes.at(map->goal_id);
+    const double k = map->scale;
+    flight = {
+        s,
+        {s.x + 120 * k, s.y - 50 * k},
+        {(s.x + g.x) * 0.4, (s.y + g.y) * 0.35 - 40 * k},
+        {(s.x + g.x) * 0.7, (s.y + g.y) * 0.55 + 55 * k},
+        {g.x - 30 * k, g.y - 20 * k},
+        g,
+    };
+    flight_seg = 0;
+    flight_t = 0.0;
+}
+
+MoveResult Enemy::update(double dt, const MoveContext& ctx) {
+    if (!is_alive()) return {};
+    _tick_debuffs(dt);
+    bash_cd = std::max(0.0, bash_cd - dt);
+    if (flying) return _update_flight(dt);
+
+    const CampusMap& cmap = *map;
+    double total = cmap.path_length(node_path);
+    if (total == 0) total = 1.0;
+    path_progress = std::min(1.0, distance / total);
+
+    const PathPosition info = cmap.position_along_path(node_path, distance);
+    if (info.done) {
+        reached_end = true;
+        alive = false;
+        return leaked();
+    }
+
+    const std::optional<EdgeId> eid = cmap.edge_id_between(info.from, info.to);
+    if (eid && ctx.blocked.contains(*eid)) {
+        std::shared_ptr<Barricade> bar;
+        if (const auto found = ctx.barricades.find(*eid); found != ctx.barricades.end()) bar = found->second;
+
+        if (bar && bar->is_alive()) {
+            double mx = x;
+            double my = y;
+            if (const auto closest = cmap.closest_point_on_edge(*eid, x, y)) {
+                mx = closest->x;
+                my = closest->y;
+            }
+            if (orvel::distance(x, y, mx, my) < BASH_REACH * cmap.scale || info.t > BASH_SEGMENT_T) {
+                state = "bashing";
+                x = mx;
+                y = my;
+                MoveResult result;
+                result.bashing = true;
+                if (bash_cd <= 0 && stun_timer <= 0) {
+                    bash_cd = BASH_INTERVAL;
+                    const int thorns = bar->take_damage(bash);
+                    if (thorns != 0) take_damage(thorns, true);
+                    result.bash = BashHit{bar, bash};
+                }
+                return result;
+            }
+            distance += speed() * dt * APPROACH_FACTOR;
+        } else {
+            // Closed without a barricade to strike (it broke this tick): go around.
+            const std::optional<NodePath> route = cmap.find_path(info.from, cmap.goal_id, ctx.blocked);
+            if (route && route->size() >= 2) {
+                node_path = *route;
+                const PathProjection hit = cmap.closest_on_path(node_path, x, y);
+                distance = hit.distance;
+                x = hit.x;
+                y = hit.y;
+            } else {
+                // Nowhere to go: back off at full speed, stunned or not.
+                distance = std::max(0.0, distance - base_speed * dt);
+            }
+        }
+        const PathPosition pos = cmap.position_along_path(node_path, distance);
+        x = pos.x;
+        y = pos.y;
+        return {};
+    }
+
+    if (stun_timer > 0) {
+        const PathPosition pos = cmap.position_along_path(node_path, distance);
+        x = pos.x;
+        y = pos.y;
+        return {};
+    }
+
+    state = "moving";
+    distance += speed() * dt;
+    const PathPosition pos = cmap.position_along_path(node_path, distance);
+    x = pos.x;
+    y = pos.y;
+
+    // Only acts if the two path queries ever disagree about where the enemy is.
+    const PathProjection hit = cmap.closest_on_path(node_path, x, y);
+    if (hit.dist_to_path > REPROJECT_LIMIT * cmap.scale) {
+        distance = hit.distance;
+        x = hit.x;
+        y = hit.y;
+    }
+
+    if (pos.done) {
+        reached_end = true;
+        alive = false;
+        return leaked();
+    }
+    path_progress = std::min(1.0, distance / total);
+    return {};
+}
+
+MoveResult Enemy::_update_flight(double dt) {
+    if (stun_timer > 0) return {};
+    if (flight.size() != FLIGHT_POINTS) _init_flight();  // turned into a flier after construction
+    const int last_seg = static_cast<int>(flight.size()) - 1;
+
+    double rem = speed() * dt;
+    while (rem > 0 && flight_seg < last_seg) {
+        const auto seg = static_cast<std::size_t>(flight_seg);
+        const double length = segment_length(flight[seg], flight[seg + 1]);
+        const double left = (1.0 - flight_t) * length;
+        if (rem < left) {
+            flight_t += rem / length;
+            rem = 0.0;
+        } else {
+            rem -= left;
+            ++flight_seg;
+            flight_t = 0.0;
+        }
+    }
+
+    if (flight_seg >= last_seg) {
+        x = flight.back().x;
+        y = flight.back().y;
+        reached_end = true;
+        alive = false;
+        path_progress = 1.0;
+        return leaked();
+    }
+
+    const auto seg = static_cast<std::size_t>(flight_seg);
+    const Point& a = flight[seg];
+    const Point& b = flight[seg + 1];
+    x = a.x + (b.x - a.x) * flight_t;
+    y = a.y + (b.y - a.y) * flight_t;
+
+    double total = 0.0;
+    double travelled = 0.0;
+    for (std::size_t i = 0; i + 1 < flight.size(); ++i) {
+        const double length = orvel::distance(flight[i], flight[i + 1]);
+        total += length;
+        if (i < seg) travelled += length;
+    }
+    travelled += segment_length(a, b) * flight_t;
+    if (total == 0) total = 1.0;
+    distance = travelled;
+    path_progress = std::min(1.0, travelled / total);
+    return {};
+}
+
+}  // namespace orvel

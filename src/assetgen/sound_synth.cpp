@@ -1,0 +1,113 @@
+#include "assetgen/sound_synth.hpp"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "assetgen/folders.hpp"
+#include "game/random.hpp"
+
+namespace orvel {
+
+namespace {
+
+// int(SR * dur), truncated; a negative duration gives no samples.
+std::size_t sample_count(double dur) {
+    const double n = std::trunc(static_cast<double>(SR) * dur);
+    return n > 0.0 ? static_cast<std::size_t>(n) : 0;
+}
+
+// The background tune: 32 beats over a four-note bass line, each first beat
+// followed by a short octave blip.
+constexpr double BGM_BASS[4] = {110, 130, 146, 164};
+constexpr int BGM_BEATS = 32;
+
+Signal background_tune() {
+    Signal tune;
+    for (int i = 0; i < BGM_BEATS; ++i) {
+        const double f = BGM_BASS[i % 4];
+        const Signal beat = tone(f, 0.18, 0.18, 10);
+        tune.insert(tune.end(), beat.begin(), beat.end());
+        if (i % 4 == 0) {
+            const Signal blip = tone(2 * f, 0.09, 0.1, 16);
+            tune.insert(tune.end(), blip.begin(), blip.end());
+        }
+    }
+    return tune;
+}
+
+}  // namespace
+
+Signal tone(double freq, double dur, double vol, double decay) {
+    Signal out(sample_count(dur));
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const double t = static_cast<double>(k) / SR;
+        out[k] = std::sin(2.0 * M_PI * freq * t) * std::exp(-decay * t) * vol;
+    }
+    return out;
+}
+
+Signal noise_burst(double dur, double vol) {
+    RandomSource rng(42);  // fresh on every call: equal lengths give equal noise
+    Signal out(sample_count(dur));
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const double t = static_cast<double>(k) / SR;
+        const double u = rng.uniform() * 2.0 - 1.0;
+        out[k] = u * std::exp(-6.0 * t) * vol;
+    }
+    return out;
+}
+
+Signal mix(const std::vector<Signal>& parts) {
+    if (parts.empty()) return Signal(1, 0.0);
+    std::size_t n = 0;
+    for (const Signal& p : parts) n = std::max(n, p.size());
+    Signal out(n, 0.0);
+    for (const Signal& p : parts)
+        for (std::size_t k = 0; k < p.size(); ++k) out[k] += p[k];
+    return out;
+}
+
+void _write_wav(const std::filesystem::path& path, const Signal& samples, int sr) {
+    if (path.has_parent_path()) make_folder(path.parent_path());
+    std::vector<short> frames(samples.size());
+    std::transform(samples.begin(), samples.end(), frames.begin(), [](double s) {
+        // Clip rather than wrap; the cast truncates toward zero.
+        return static_cast<short>(std::clamp(s, -1.0, 1.0) * 32767.0);
+    });
+
+    SF_INFO info{};
+    info.samplerate = sr;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file == nullptr) throw std::runtime_error("cannot write " + path.string() + ": " + sf_strerror(nullptr));
+    const auto count = static_cast<sf_count_t>(frames.size());
+    const sf_count_t written = frames.empty() ? 0 : sf_write_short(file, frames.data(), count);
+    const std::string write_error = written == count ? "" : sf_strerror(file);
+    const int close_status = sf_close(file);
+    if (written != count) throw std::runtime_error("cannot write " + path.string() + ": " + write_error);
+    if (close_status != 0) {
+        throw std::runtime_error("cannot write " + path.string() + ": " + sf_error_number(close_status));
+    }
+}
+
+void synthesize_all(const std::filesystem::path& out_dir, std::ostream& out) {
+    const std::filesystem::path sfx = out_dir / "sfx";
+    make_folder(sfx);
+    _write_wav(sfx / "shoot.wav", mix({tone(880, 0.08, 0.25, 20), tone(1320, 0.06, 0.12, 25)}));
+    _write_wav(sfx / "place.wav", mix({tone(440, 0.1, 0.2, 10), tone(660, 0.12, 0.15, 12)}));
+    _write_wav(sfx / "explode.wav", mix({noise_burst(0.35, 0.4), tone(80, 0.3, 0.2, 6)}));
+    _write_wav(sfx / "hit.wav", mix({tone(220, 0.12, 0.3, 14), noise_burst(0.08, 0.15)}));
+    _write_wav(sfx / "leak.wav", mix({tone(160, 0.25, 0.35, 5), tone(120, 0.3, 0.25, 4)}));
+    _write_wav(sfx / "wave.wav", mix({tone(523, 0.15, 0.2, 8), tone(659, 0.15, 0.18, 8), tone(784, 0.2, 0.16, 6)}));
+    _write_wav(sfx / "ui.wav", tone(700, 0.05, 0.15, 18));
+    _write_wav(sfx / "bgm.wav", background_tune());
+    out << "Synthesized SFX → " << sfx.string() << '\n';
+}
+
+}  // namespace orvel

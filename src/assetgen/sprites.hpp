@@ -1,0 +1,36 @@
+#pragma once
+// The procedural sprites: one function per sprite file, each returning a new canvas.
+
+#include "assetgen/canvas.hpp"
+
+namespace orvel {
+
+enum class Accessory { none, cap, band, glasses, crown, shield };
+
+// The shared zombie figure centred at (cx, cy), every length multiplied by `scale`.
+void draw_zombie_body(Canvas& canvas, double cx, double cy, Rgba skin, Rgba shirt, Rgba pants,
+                      double scale = 1.0, Accessory accessory = Accessory::none);
+
+Canvas sprite_freshman();
+Canvas sprite_athlete();
+Canvas sprite_professor();
+Canvas sprite_swarm();
+Canvas sprite_glider();
+Canvas sprite_balloon();
+Canvas sprite_shield();
+Canvas sprite_car();
+Canvas sprite_boss();
+Canvas sprite_drone(Rgba colour, bool big);
+Canvas sprite_cannon();
+Canvas sprite_spikes();
+Canvas ui_banner();
+Canvas sprite_particle();
+
+// One 64 x 80 frame f (0 ... 3) of the balloon strip, before compositing.
+Canvas balloon_frame(int f);
+
+inline constexpr int BALLOON_FRAME_W = 64;
+inline constexpr int BALLOON_FRAME_H = 80;
+inline constexpr int BALLOON_FRAMES = 4;
+
+}  // namespace orvel

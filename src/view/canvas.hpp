@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <memory>
 #include <vector>
 
 #include "game/types.hpp"
@@ -64,5 +65,6 @@ SDL_Surface* make_surface(int w, int h, bool alpha);
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 }  // namespace orvel

@@ -1,0 +1,115 @@
+#pragma once
+// Where the game's images and sounds lie on disk, and the bank that loads them
+// once at start-up. Every later lookup goes to the bank.
+//
+//   <root>/assets/sprites/<file>.png   one per SPRITE_KEYS entry
+//   <root>/assets/sfx/<key>.wav        one per SFX_KEYS entry, plus bgm.wav
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "view/canvas.hpp"
+
+namespace orvel {
+
+struct SpriteFile {
+    std::string_view key;   // enemy or tower type key
+    std::string_view file;  // PNG file in the sprites folder
+};
+
+// In load order.
+inline constexpr std::array<SpriteFile, 15> SPRITE_KEYS{{
+    {"freshman", "freshman.png"},
+    {"athlete", "athlete.png"},
+    {"professor", "professor.png"},
+    {"swarm", "swarm.png"},
+    {"glider", "glider.png"},
+    {"balloon", "balloon.png"},
+    {"shield", "shield.png"},
+    {"car", "car.png"},
+    {"boss", "boss.png"},
+    {"patrolDrone", "drone_patrol.png"},
+    {"siegeDrone", "drone_siege.png"},
+    {"cannon", "cannon.png"},
+    {"spikes", "spikes.png"},
+    {"particle", "particle.png"},
+    {"banner", "banner.png"},
+}};
+
+// Sound effect keys, in load order; each file is the key plus ".wav".
+inline constexpr std::array<std::string_view, 7> SFX_KEYS{"shoot", "place", "explode", "hit", "leak", "wave", "ui"};
+
+inline constexpr int BALLOON_FRAME_WIDTH = 64;  // the balloon sprite is a strip of frames this wide
+inline constexpr double BALLOON_FPS = 6.0;      // frames per second of game time
+inline constexpr double SFX_VOLUME = 0.45;      // of full volume
+
+// The command that writes the asset folder beside itself, named in the
+// missing-folder error.
+inline constexpr std::string_view GENERATOR_COMMAND = "generate_assets";
+
+// Folder layout under the program folder `root`.
+inline std::filesystem::path assets_dir(const std::filesystem::path& root) { return root / "assets"; }
+inline std::filesystem::path sprites_dir(const std::filesystem::path& root) { return assets_dir(root) / "sprites"; }
+inline std::filesystem::path sfx_dir(const std::filesystem::path& root) { return assets_dir(root) / "sfx"; }
+
+// The folder that holds the running program (SDL's base path).
+std::filesystem::path program_root();
+
+// `load` on a bank whose sprite folder does not exist.
+class AssetsMissingError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file that exists but cannot be decoded; the message names the file.
+class AssetLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ChunkDeleter {
+    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+};
+
+using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+
+class AssetBank {
+public:
+    // No disk access; `root` is the program folder.
+    AssetBank();
+    explicit AssetBank(std::filesystem::path root);
+
+    // Reads every sprite (converted to the window's format when a window
+    // exists) and, when the mixer is open, every sound effect. Missing single
+    // files are skipped. Throws AssetsMissingError when the sprite folder is
+    // missing and AssetLoadError for a file that cannot be decoded.
+    void load();
+
+    // The image for an enemy of kind `typ` at game time `t`, or null. The
+    // balloon cycles through its frames at BALLOON_FPS.
+    SDL_Surface* enemy_sprite(std::string_view typ, double t = 0.0) const;
+
+    // The image stored under a sprite key, or null.
+    SDL_Surface* image(std::string_view key) const;
+
+    // Starts an effect once; nothing for a key without a loaded sound.
+    void play(std::string_view key) const;
+
+    std::filesystem::path root;
+    std::map<std::string, SurfacePtr, std::less<>> images;  // by sprite key
+    std::vector<SurfacePtr> balloon_frames;  // views into images["balloon"], left to right
+    std::map<std::string, ChunkPtr, std::less<>> sounds;  // by effect key
+    std::filesystem::path bgm_path;                       // sfx/bgm.wav; never tested here
+    bool ready = false;
+};
+
+}  // namespace orvel

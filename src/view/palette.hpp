@@ -1,0 +1,24 @@
+#pragma once
+// The game's colours. Primitives write them opaque; only panels, text and
+// sprites are blended.
+
+#include "game/types.hpp"
+
+namespace orvel {
+
+inline constexpr Rgb SKY_TOP{168, 210, 232};    // top row of the background gradient
+inline constexpr Rgb SKY_BOT{220, 236, 214};    // bottom row of the gradient
+inline constexpr Rgb GRASS{126, 176, 118};      // light grass patches
+inline constexpr Rgb GRASS_DARK{98, 148, 92};   // dark grass patches
+inline constexpr Rgb ROAD{72, 78, 88};          // road bodies
+inline constexpr Rgb ROAD_LINE{210, 200, 140};  // road centre lines
+inline constexpr Rgb PANEL{24, 36, 48};         // panel fill
+inline constexpr int PANEL_ALPHA = 210;         // default panel opacity
+inline constexpr Rgb ACCENT{212, 160, 48};      // selection ring, borders, highlighted text
+inline constexpr Rgb TEXT{245, 245, 242};       // normal text
+inline constexpr Rgb MUTED{170, 180, 190};      // secondary text
+
+inline constexpr Rgb WHITE{255, 255, 255};
+inline constexpr Rgb FLOAT_COLOR{255, 220, 100};  // default floating text (gold rewards)
+
+}  // namespace orvel

@@ -1,0 +1,106 @@
+#pragma once
+// The scene renderer: draws the campus and everything on it from the game
+// state, the short-lived effects, and the HUD, shop and overlays. It only reads
+// the game state; the HUD writes the shop and button rectangles into the UI
+// state. Presenting the frame is the caller's job.
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "game/random.hpp"
+#include "game/types.hpp"
+#include "view/asset_bank.hpp"
+#include "view/canvas.hpp"
+#include "view/effects.hpp"
+#include "view/palette.hpp"
+#include "view/text.hpp"
+#include "view/ui_state.hpp"
+
+namespace orvel {
+
+class GameState;
+class Tower;
+struct HofEntry;
+
+// Seed of the private generator behind the grass patches: the same lawn on every start.
+inline constexpr std::uint64_t GRASS_SEED = 7;
+inline constexpr int GRASS_PATCHES = 80;
+inline constexpr int GRID_STEP = 48;
+inline constexpr double CARET_BLINK_MS = 400.0;
+
+class Renderer {
+public:
+    // `screen` (the window surface) and `assets` must outlive the renderer.
+    Renderer(SDL_Surface* screen, const AssetBank& assets);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // ---- Effects ----
+    void burst(double x, double y, Rgb color, int n = 10, double power = 1.0, const RandomFn& rng = shared_rng());
+    void float_text(double x, double y, std::string text, Rgb color = FLOAT_COLOR);
+    void add_shake(double amount);
+    void spawn_projectile(double sx, double sy, double tx, double ty, Rgb color, double life = PROJECTILE_LIFE);
+    void update_fx(double dt, const RandomFn& rng = shared_rng());
+
+    // One frame: the scene, the HUD, the ghost and the end overlay.
+    void draw(const GameState& state, UiState& ui);
+
+    SDL_Surface* screen;
+    const AssetBank& assets;
+    int w;
+    int h;
+    std::unique_ptr<Font> font;     // 18
+    std::unique_ptr<Font> font_sm;  // 14
+    std::unique_ptr<Font> font_lg;  // 28 bold
+    std::unique_ptr<Font> font_xl;  // 42 bold
+    std::vector<Particle> particles;
+    std::vector<FloatingText> floats;
+    std::vector<Projectile> projectiles;
+    double shake = 0.0;
+    int shake_x = 0;
+    int shake_y = 0;
+    SurfacePtr bg;
+    // Milliseconds since start-up, for the caret's blink (SDL's tick count).
+    std::function<std::uint64_t()> ticks;
+
+    // ---- Layers (called by draw, in this order) ----
+    void _draw_roads(const GameState& state, int ox, int oy);
+    void _draw_buildings(const GameState& state, int ox, int oy);
+    void _draw_barricades(const GameState& state, int ox, int oy);
+    void _draw_towers(const GameState& state, const UiState& ui, int ox, int oy);
+    void _draw_procedural_tower(const Tower& tower, int ox, int oy);
+    void _tower_fallback(int x, int y, Rgb color);
+    void _draw_enemies(const GameState& state, int ox, int oy);
+    void _draw_projectiles(int ox, int oy);
+    void _draw_particles(int ox, int oy);
+    void _draw_floats(int ox, int oy);
+    void _panel(const ScreenRect& rect, int alpha = PANEL_ALPHA);
+    void _draw_hud(const GameState& state, UiState& ui);
+    void _draw_ghost(const PlacementGhost& ghost, int ox, int oy);
+    void _draw_hof(const std::vector<HofEntry>& entries);
+    void _draw_end_overlay(const GameState& state, const UiState& ui);
+
+    // Text helpers: top-left at (x, y); the width drawn.
+    int _text(Font& f, std::string_view text, Rgb color, int x, int y, int alpha = 255);
+    // Centred horizontally (left = w div 2 - width div 2).
+    void _text_centred(Font& f, std::string_view text, Rgb color, int y);
+
+private:
+    void _build_bg();
+    void _blit(SDL_Surface* image, int x, int y);
+    void _blit_scaled(SDL_Surface* image, int cx, int cy, int tw, int th);
+    cairo_surface_t* _premultiplied(SDL_Surface* image);
+
+    Canvas canvas_;
+    std::unordered_map<SDL_Surface*, cairo_surface_t*> premultiplied_;  // sprites, converted once
+};
+
+}  // namespace orvel

@@ -1,0 +1,85 @@
+#pragma once
+// Anti-aliased text with SDL2_ttf. Fonts are found with fontconfig: the first
+// installed family of a preference list, else a font that covers Korean. A
+// character the main face lacks (the lock mark, for one) is drawn with a
+// fallback face that fontconfig finds for it; colour bitmap faces are scaled to
+// the line height. Rendered texts are kept in a small cache per font.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "game/types.hpp"
+#include "view/canvas.hpp"
+
+namespace orvel {
+
+// Family names tried in order, compared without case and spaces ("Malgun Gothic").
+inline constexpr std::string_view FONT_PREFERENCE = "malgungothic,applegothic,segoeui,arial";
+
+// The font file fontconfig picks: the first installed family of the
+// comma-separated `preference`, else the best font for Korean text. With `bold`
+// the family's bold face when there is one. Empty when nothing is found.
+std::string find_font_file(std::string_view preference, bool bold);
+
+// The file of a font that has `codepoint`, or empty.
+std::string find_font_for(char32_t codepoint);
+
+// Starts SDL2_ttf once for the process (it stays up until exit).
+void ensure_ttf();
+
+class Font {
+public:
+    // Throws std::runtime_error when no font can be opened at all.
+    Font(int size, bool bold, std::string_view preference = FONT_PREFERENCE);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // The text rendered anti-aliased on a transparent ARGB surface, or null for
+    // empty text. The surface belongs to the font's cache and stays valid
+    // until the next `render` of this font; callers blit it right away and may
+    // change its alpha mod.
+    SDL_Surface* render(std::string_view text, Rgb color);
+
+    // Width and height the rendered text would have.
+    int width(std::string_view text);
+    int height() const;
+
+    int size() const { return size_; }
+    const std::string& file() const { return file_; }
+
+    static constexpr std::size_t CACHE_LIMIT = 256;
+
+private:
+    struct Run {
+        TTF_Font* face;
+        std::string text;
+    };
+    TTF_Font* face_for(char32_t codepoint);
+    std::vector<Run> split_runs(std::string_view text);
+    SDL_Surface* render_uncached(std::string_view text, Rgb color);
+    SDL_Surface* render_run(const Run& run, Rgb color);
+
+    int size_;
+    bool bold_;
+    std::string file_;
+    TTF_Font* main_ = nullptr;
+    std::map<std::string, TTF_Font*> fallbacks_;  // by file
+    std::unordered_map<char32_t, TTF_Font*> face_of_;  // chosen face per code point (null: none has it)
+
+    using Key = std::tuple<std::string, std::uint8_t, std::uint8_t, std::uint8_t>;
+    std::list<std::pair<Key, SurfacePtr>> lru_;
+    std::map<Key, decltype(lru_)::iterator> index_;
+};
+
+}  // namespace orvel

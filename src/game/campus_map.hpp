@@ -326,6 +326,7 @@ private:
     // and `edges`); the public names above stay the interface.
     static constexpr std::size_t MAX_NODES = 32;
     static constexpr std::size_t MAX_EDGES = 64;
+    static constexpr std::size_t MAX_BRANCHES = 8;  // edges leaving the fork
     using EdgeMask = std::uint64_t;
     using NodeMask = std::uint32_t;
     using DenseThreat = std::array<double, MAX_EDGES>;
@@ -334,20 +335,19 @@ private:
         int edge;
     };
     struct IndexPath {
-        std::array<int, MAX_NODES + 2> nodes{};
+        std::array<int, 2 * MAX_NODES> nodes;  // filled up to `size`
         int size = 0;
         void push(int node) { nodes[static_cast<std::size_t>(size++)] = node; }
         int back() const { return nodes[static_cast<std::size_t>(size - 1)]; }
+        bool contains(int node) const;
     };
     struct Branch {
         int node = -1;
         IndexPath rest;
         IndexPath path;
-        bool threat_present = false;
-        DenseThreat threat{};
         double cost = 0.0;
     };
-    using Branches = std::array<Branch, MAX_NODES>;
+    using Branches = std::array<Branch, MAX_BRANCHES>;
 
     void add_building(Building building);
     void add_node(const NodeId& id, double x, double y);
@@ -362,9 +362,9 @@ private:
     bool search(int start, int goal, EdgeMask blocked, const DenseThreat* threat, NodeMask forbid,
                 double penalty, IndexPath& out) const;
     double dense_path_cost(const IndexPath& path, const DenseThreat* threat, double pen) const;
-    void continuity(int first, DenseThreat& threat, bool& present) const;
-    int build_branches(EdgeMask blocked, const EdgeThreat& edge_threat, Branches& out,
-                       IndexPath& to_fork) const;
+    bool continuity_bump(int first, const DenseThreat& threat) const;
+    // Fills `out` with the priced branches; -1 when the fork is unreachable.
+    int build_branches(EdgeMask blocked, const DenseThreat& threat, bool has_threat, Branches& out) const;
     NodePath to_names(const IndexPath& path) const;
 
     std::vector<std::vector<Link>> adjacency_;  // per node, in edge-list order

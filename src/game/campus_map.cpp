@@ -1,0 +1,325 @@
+#include "game/campus_map.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace orvel {
+
+namespace {
+
+// The campus layout in design units (960-wide canvas). Order matters: buildings
+// are hit-tested first to last, nodes keep this order, and the edge order is
+// the neighbour order that breaks every tie in the route search.
+struct BuildingRow {
+    const char* id;
+    const char* name;
+    double x, y, w, h;
+    bool rooftop;
+    Rgb color;
+};
+
+constexpr BuildingRow BUILDINGS[] = {
+    {"commerce", "윤슬 상가", 20, 20, 110, 70, true, {196, 181, 160}},
+    {"dental", "치과병원", 200, 40, 100, 55, true, {216, 220, 230}},
+    {"social", "사회과학관", 155, 155, 82, 55, true, {208, 213, 224}},
+    {"eng1", "제1공학관", 95, 218, 70, 50, true, {207, 212, 222}},
+    {"eng2", "제2공학관", 95, 275, 70, 50, true, {200, 206, 218}},
+    {"eng3", "제3공학관", 195, 348, 70, 50, true, {200, 206, 218}},
+    {"media", "미디어센터", 400, 35, 90, 50, true, {213, 218, 228}},
+    {"ict", "SW·ICT관", 505, 90, 95, 55, true, {188, 200, 224}},
+    {"human", "인문관", 678, 130, 88, 55, true, {210, 214, 224}},
+    {"library", "중앙도서관", 400, 195, 130, 95, true, {168, 180, 200}},
+    {"business", "상경관", 648, 248, 85, 52, true, {204, 210, 220}},
+    {"law", "법학관", 648, 308, 85, 52, true, {208, 212, 220}},
+    {"music", "물결음악관", 530, 375, 95, 55, true, {216, 208, 200}},
+    {"art", "미술관", 755, 340, 78, 55, true, {224, 216, 208}},
+    {"museum", "가온역사관", 780, 440, 130, 80, false, {139, 164, 200}},
+};
+
+struct NodeRow {
+    const char* id;
+    double x, y;
+};
+
+constexpr NodeRow NODES[] = {
+    {"spawn", 70, 110}, {"gate", 160, 130}, {"tower", 350, 140}, {"w1", 250, 180}, {"w2", 170, 250},
+    {"w3", 180, 330},   {"w4", 280, 380},   {"e1", 450, 100},    {"e2", 560, 140}, {"e3", 660, 160},
+    {"e4", 620, 260},   {"c1", 380, 240},   {"c2", 480, 280},    {"c3", 400, 340}, {"s1", 480, 400},
+    {"s2", 620, 430},   {"museum", 820, 470}, {"mid", 340, 280},
+};
+
+constexpr std::pair<const char*, const char*> EDGES[] = {
+    {"spawn", "gate"}, {"gate", "tower"}, {"tower", "w1"}, {"tower", "e1"}, {"tower", "c1"}, {"w1", "w2"},
+    {"w2", "w3"},      {"w3", "w4"},      {"w4", "s1"},    {"w1", "mid"},   {"mid", "c3"},   {"e1", "e2"},
+    {"e2", "e3"},      {"e3", "e4"},      {"e4", "c2"},    {"e4", "s2"},    {"c1", "c2"},    {"c2", "c3"},
+    {"c1", "mid"},     {"c3", "s1"},      {"c3", "w4"},    {"s1", "s2"},    {"s2", "museum"}, {"e4", "s1"},
+};
+
+constexpr const char* GOAL_BUILDING = "museum";
+
+}  // namespace
+
+// --- NodeTable ----------------------------------------------------------------
+
+void NodeTable::add(const NodeId& id, Point position) {
+    if (index_.contains(id)) throw std::invalid_argument("duplicate road node: " + id);
+    index_.emplace(id, entries_.size());
+    entries_.emplace_back(id, position);
+}
+
+const Point* NodeTable::find(const NodeId& id) const {
+    const auto it = index_.find(id);
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
+}
+
+const Point& NodeTable::at(const NodeId& id) const {
+    if (const Point* p = find(id)) return *p;
+    throw std::out_of_range("unknown road node: " + id);
+}
+
+std::optional<std::size_t> NodeTable::index_of(const NodeId& id) const {
+    const auto it = index_.find(id);
+    if (it == index_.end()) return std::nullopt;
+    return it->second;
+}
+
+// --- Construction ----------------------------------------------------------------
+
+CampusMap::CampusMap(int width_px, int height_px)
+    : width(width_px), height(height_px), scale(static_cast<double>(width_px) / 960.0) {
+    for (const auto& row : BUILDINGS) {
+        add_building(Building{row.id, row.name, row.x * scale, row.y * scale, row.w * scale, row.h * scale,
+                              row.rooftop, row.color, std::string(row.id) == GOAL_BUILDING});
+    }
+    for (const auto& row : NODES) add_node(row.id, row.x, row.y);
+    for (const auto& [a, b] : EDGES) add_edge(a, b);
+
+    spawn_ = node_index_or(spawn_id, -1);
+    goal_ = node_index_or(goal_id, -1);
+    branch_ = node_index_or(branch_id, -1);
+    gate_ = node_index_or("gate", -1);
+    w1_ = node_index_or("w1", -1);
+    w1_w2_ = edge_index("w1->w2").value_or(-1);
+    w2_w3_ = edge_index("w2->w3").value_or(-1);
+    w3_w4_ = edge_index("w3->w4").value_or(-1);
+    w1_mid_ = edge_index("w1->mid").value_or(-1);
+    if (branch_ >= 0 && adjacency_[static_cast<std::size_t>(branch_)].size() > MAX_BRANCHES)
+        throw std::length_error("too many roads leave the fork");
+}
+
+void CampusMap::add_building(Building building) { buildings.push_back(std::move(building)); }
+
+void CampusMap::add_node(const NodeId& id, double x, double y) {
+    if (nodes.size() >= MAX_NODES) throw std::length_error("too many road nodes");
+    nodes.add(id, Point{x * scale, y * scale});
+    adjacency_.emplace_back();
+    // Grow the node x node table of first edges.
+    const std::size_t n = nodes.size();
+    std::vector<int> grown(n * n, -1);
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        for (std::size_t j = 0; j + 1 < n; ++j) grown[i * n + j] = first_edge_[i * (n - 1) + j];
+    first_edge_ = std::move(grown);
+}
+
+void CampusMap::add_edge(const NodeId& a, const NodeId& b) {
+    if (edges.size() >= MAX_EDGES) throw std::length_error("too many road edges");
+    const auto ia = nodes.index_of(a);
+    const auto ib = nodes.index_of(b);
+    if (!ia || !ib) throw std::invalid_argument("road edge with an unknown node: " + a + "->" + b);
+    const int index = static_cast<int>(edges.size());
+    edges.push_back(Edge{a + "->" + b, a, b});
+    edge_index_.emplace(edges.back().id, index);  // keeps the first edge of a repeated id
+    const int na = static_cast<int>(*ia);
+    const int nb = static_cast<int>(*ib);
+    edge_ends_.emplace_back(na, nb);
+    edge_lengths_.push_back(distance(nodes.entry(*ia).second, nodes.entry(*ib).second));
+    adjacency_[*ia].push_back(Link{nb, index});
+    if (na != nb) adjacency_[*ib].push_back(Link{na, index});
+    const std::size_t n = nodes.size();
+    for (const auto& [p, q] : {std::pair{*ia, *ib}, std::pair{*ib, *ia}})
+        if (first_edge_[p * n + q] < 0) first_edge_[p * n + q] = index;
+}
+
+std::optional<int> CampusMap::edge_index(const EdgeId& id) const {
+    const auto it = edge_index_.find(id);
+    if (it == edge_index_.end()) return std::nullopt;
+    return it->second;
+}
+
+int CampusMap::node_index_or(const NodeId& id, int fallback) const {
+    const auto index = nodes.index_of(id);
+    return index ? static_cast<int>(*index) : fallback;
+}
+
+// --- Graph and edge geometry ---------------------------------------------------
+
+std::vector<Neighbor> CampusMap::neighbors(const NodeId& node, const EdgeSet& blocked) const {
+    std::vector<Neighbor> result;
+    for (const Edge& edge : edges) {
+        if (blocked.contains(edge.id)) continue;
+        if (edge.a == node) {
+            result.push_back({edge.b, edge.id});
+        } else if (edge.b == node) {
+            result.push_back({edge.a, edge.id});
+        }
+    }
+    return result;
+}
+
+std::optional<EdgeId> CampusMap::edge_id_between(const NodeId& a, const NodeId& b) const {
+    const auto ia = nodes.index_of(a);
+    const auto ib = nodes.index_of(b);
+    if (!ia || !ib) return std::nullopt;
+    const int edge = first_edge_[*ia * nodes.size() + *ib];
+    if (edge < 0) return std::nullopt;
+    return edges[static_cast<std::size_t>(edge)].id;
+}
+
+double CampusMap::edge_length(const EdgeId& edge_id) const {
+    const auto index = edge_index(edge_id);
+    return index ? edge_lengths_[static_cast<std::size_t>(*index)] : 0.0;
+}
+
+EdgeProjection CampusMap::project(int edge, double x, double y) const {
+    const auto [ia, ib] = edge_ends_[static_cast<std::size_t>(edge)];
+    const Point& a = nodes.entry(static_cast<std::size_t>(ia)).second;
+    const Point& b = nodes.entry(static_cast<std::size_t>(ib)).second;
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length_sq = dx * dx + dy * dy;
+    const double t = length_sq == 0.0 ? 0.0 : std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length_sq, 0.0, 1.0);
+    const double px = a.x + t * dx;
+    const double py = a.y + t * dy;
+    return EdgeProjection{px, py, distance(x, y, px, py), t};
+}
+
+std::optional<EdgeProjection> CampusMap::closest_point_on_edge(const EdgeId& edge_id, double x, double y) const {
+    const auto index = edge_index(edge_id);
+    if (!index) return std::nullopt;
+    return project(*index, x, y);
+}
+
+std::optional<int> CampusMap::nearest_edge(double x, double y, double max_dist) const {
+    std::optional<int> best;
+    double best_dist = max_dist * scale;
+    for (int i = 0; i < static_cast<int>(edges.size()); ++i) {
+        const double d = project(i, x, y).distance;
+        if (d < best_dist) {
+            best = i;
+            best_dist = d;
+        }
+    }
+    return best;
+}
+
+std::optional<Edge> CampusMap::find_nearest_edge(double x, double y, double max_dist) const {
+    const auto index = nearest_edge(x, y, max_dist);
+    if (!index) return std::nullopt;
+    return edges[static_cast<std::size_t>(*index)];
+}
+
+std::optional<RoadSnap> CampusMap::find_road_placement(double x, double y, double max_dist) const {
+    const auto index = nearest_edge(x, y, max_dist);
+    if (!index) return std::nullopt;
+    const EdgeProjection p = project(*index, x, y);
+    return RoadSnap{edges[static_cast<std::size_t>(*index)], p.x, p.y, p.t};
+}
+
+std::optional<Building> CampusMap::find_rooftop_at(double x, double y) const {
+    for (const Building& b : buildings) {
+        if (b.rooftop && b.x <= x && x <= b.x + b.w && b.y <= y && y <= b.y + b.h) return b;
+    }
+    return std::nullopt;
+}
+
+PlacementZone CampusMap::get_placement_zone(double x, double y, bool prefer_road, double road_dist) const {
+    const auto road_zone = [](RoadSnap snap) {
+        PlacementZone zone{"road", snap.edge, std::nullopt, std::nullopt};
+        zone.snap = std::move(snap);
+        return zone;
+    };
+    if (prefer_road) {
+        if (auto snap = find_road_placement(x, y, road_dist)) return road_zone(std::move(*snap));
+    }
+    if (auto roof = find_rooftop_at(x, y)) return PlacementZone{"rooftop", std::nullopt, std::nullopt, std::move(roof)};
+    if (auto snap = find_road_placement(x, y, prefer_road ? road_dist : ROAD_ZONE_DIST)) {
+        return road_zone(std::move(*snap));
+    }
+    if (nearest_edge(x, y, ROAD_CLEARANCE)) return PlacementZone{"invalid", {}, {}, {}};
+    for (const Building& b : buildings) {
+        if (b.x <= x && x <= b.x + b.w && b.y <= y && y <= b.y + b.h) return PlacementZone{"invalid", {}, {}, {}};
+    }
+    if (GROUND_MARGIN < x && x < width - GROUND_MARGIN && GROUND_MARGIN < y && y < height - GROUND_MARGIN) {
+        return PlacementZone{"ground", {}, {}, {}};
+    }
+    return PlacementZone{"invalid", {}, {}, {}};
+}
+
+// --- Path geometry ------------------------------------------------------------
+
+double CampusMap::path_length(const NodePath& path) const {
+    double total = 0.0;
+    for (std::size_t i = 1; i < path.size(); ++i) total += distance(nodes.at(path[i - 1]), nodes.at(path[i]));
+    return total;
+}
+
+double CampusMap::path_length(const std::optional<NodePath>& path) const {
+    return path ? path_length(*path) : 0.0;
+}
+
+PathPosition CampusMap::position_along_path(const NodePath& path, double distance_along) const {
+    if (path.size() < 2) {
+        const Point& spawn = nodes.at(spawn_id);
+        return PathPosition{spawn.x, spawn.y, true, path.empty() ? spawn_id : path.front(),
+                            path.empty() ? goal_id : path.back(), 1.0};
+    }
+    double remaining = std::max(0.0, distance_along);
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const Point& a = nodes.at(path[i - 1]);
+        const Point& b = nodes.at(path[i]);
+        double seg = distance(a, b);
+        if (seg == 0.0) seg = 1.0;  // a repeated node still takes one step
+        if (remaining <= seg) {
+            const double t = remaining / seg;
+            return PathPosition{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, false, path[i - 1], path[i], t};
+        }
+        remaining -= seg;
+    }
+    const Point& last = nodes.at(path.back());
+    return PathPosition{last.x, last.y, true, path[path.size() - 2], path.back(), 1.0};
+}
+
+PathPosition CampusMap::position_along_path(const std::optional<NodePath>& path, double distance_along) const {
+    return position_along_path(path ? *path : NodePath{}, distance_along);
+}
+
+PathProjection CampusMap::closest_on_path(const NodePath& path, double x, double y) const {
+    PathProjection best{0.0, 0.0, x, y};
+    if (path.size() < 2) return best;
+    double best_dist = std::numeric_limits<double>::infinity();
+    double along = 0.0;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const Point& a = nodes.at(path[i - 1]);
+        const Point& b = nodes.at(path[i]);
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        double length_sq = dx * dx + dy * dy;
+        if (length_sq == 0.0) length_sq = 1.0;
+        const double t = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length_sq, 0.0, 1.0);
+        const double px = a.x + t * dx;
+        const double py = a.y + t * dy;
+        const double d = distance(x, y, px, py);
+        if (d < best_dist) {
+            best_dist = d;
+            best = PathProjection{along + distance(a.x, a.y, px, py), d, px, py};
+        }
+        along += distance(a, b);
+    }
+    return best;
+}
+
+PathProjection CampusMap::closest_on_path(const std::optional<NodePath>& path, double x, double y) const {
+    return path ? closest_on_path(*path, x, y) : PathProjection{0.0, 0.0, x, y};
+}
+
+}  // namespace orvel

@@ -32,7 +32,7 @@ inline constexpr const char* victory = "victory";
 // Starting values; every one may be left out (the game itself passes none):
 //     GameState game({.gold = 5000, .total_waves = 3});
 struct GameOptions {
-    std::shared_ptr<const CampusMap> map;  // null: a new standard map
+    std::shared_ptr<const CampusMap> map{};  // null: a new standard map
     int gold = 520;
     int museum_hp = 28;
     double interest_rate = 0.012;
@@ -43,7 +43,7 @@ struct GameOptions {
     // Source of every draw the game makes (wave shuffles, routes, tower
     // orbits); null: the shared source. The game passes none; the headless
     // simulator seeds its own.
-    RandomFn rng;
+    RandomFn rng{};
 };
 
 // What one tick did, besides its events.

@@ -1,0 +1,439 @@
+// The game tick: kill rewards and the combo, leaks and defeat, wave clearing
+// and victory, barricades during moves, and the event queue.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "game/state.hpp"
+
+namespace orvel {
+namespace {
+
+EnemyOverrides with_hp(double hp) {
+    EnemyOverrides o;
+    o.hp = hp;
+    return o;
+}
+
+// A route along the centre branch; its first edge is spawn->gate.
+const NodePath CENTRE_ROUTE{"spawn", "gate", "tower", "c1", "c2", "e4", "s2", "museum"};
+
+class GameStateTest : public ::testing::Test {
+protected:
+    RandomSource source{1234};
+    GameState game{GameOptions{.rng = source.fn()}};
+
+    // A wave-1 enemy of `kind` on the centre route, added to the game.
+    std::shared_ptr<Enemy> walker(const std::string& kind, EnemyOverrides overrides = {}) {
+        EnemyOverrides stats = scale_for_wave(kind, 1);
+        if (overrides.hp) stats.hp = overrides.hp;
+        if (overrides.gold) stats.gold = overrides.gold;
+        auto enemy = std::make_shared<Enemy>(kind, *game.map, CENTRE_ROUTE, stats);
+        game.enemies.push_back(enemy);
+        return enemy;
+    }
+
+    std::shared_ptr<Tower> tower(const std::string& kind, double x = 600, double y = 20) {
+        auto placed = std::make_shared<Tower>(kind, x, y, TowerOptions{}, source.fn());
+        game.towers.push_back(placed);
+        return placed;
+    }
+
+    // An enemy that died of damage dealt by `killer` (or by nothing).
+    std::shared_ptr<Enemy> killed(const std::string& kind, const std::shared_ptr<Tower>& killer,
+                                  std::optional<int> gold = std::nullopt) {
+        EnemyOverrides overrides;
+        overrides.gold = gold;
+        auto enemy = walker(kind, overrides);
+        enemy->take_damage(1e9, true);
+        if (killer) enemy->killed_by = killer;
+        return enemy;
+    }
+
+    // Makes the next move of `enemy` its arrival at the museum.
+    static void about_to_leak(Enemy& enemy) {
+        if (enemy.flying) {
+            enemy.flight_seg = 5;
+        } else {
+            enemy.distance = 1e9;
+        }
+    }
+
+    std::vector<EventType> drained_types() {
+        std::vector<EventType> types;
+        for (const GameEvent& event : game.drain_events()) types.push_back(event.type);
+        return types;
+    }
+};
+
+TEST_F(GameStateTest, StartsWithTheDefaultOptions) {
+    EXPECT_EQ(game.gold, 520);
+    EXPECT_EQ(game.museum_hp, 28);
+    EXPECT_EQ(game.max_museum_hp, 28);
+    EXPECT_EQ(game.wm.total, 25);
+    EXPECT_DOUBLE_EQ(game.wm.intermission_left, 18.0);
+    EXPECT_DOUBLE_EQ(game.wm.intermission_dur, 7.0);
+    EXPECT_DOUBLE_EQ(game.interest_rate, 0.012);
+    EXPECT_EQ(game.max_interest, 35);
+    EXPECT_TRUE(game.playing());
+    EXPECT_EQ(game.status, "playing");
+    EXPECT_DOUBLE_EQ(game.map->scale, 4.0 / 3.0);
+
+    GameState custom{GameOptions{.gold = 7, .museum_hp = 3, .total_waves = 2, .first_prep = 5}};
+    EXPECT_EQ(custom.gold, 7);
+    EXPECT_EQ(custom.max_museum_hp, 3);
+    EXPECT_EQ(custom.wm.total, 2);
+    EXPECT_DOUBLE_EQ(custom.wm.intermission_left, 5.0);
+}
+
+TEST_F(GameStateTest, AnEndedGameTicksNothing) {
+    for (const char* ended : {"gameover", "victory"}) {
+        SCOPED_TRACE(ended);
+        GameState frozen{GameOptions{.rng = source.fn()}};
+        frozen.status = ended;
+        frozen.combo = 3;
+        frozen.combo_timer = 1.0;
+        frozen.emit(MuseumDamageEvent{1});
+        auto enemy = std::make_shared<Enemy>("freshman", *frozen.map, CENTRE_ROUTE);
+        frozen.enemies.push_back(enemy);
+
+        const TickResult result = frozen.update(30.0);
+
+        EXPECT_TRUE(result.shots.empty());
+        EXPECT_TRUE(result.spawned.empty());
+        EXPECT_DOUBLE_EQ(frozen.time, 0.0);
+        EXPECT_DOUBLE_EQ(frozen.combo_timer, 1.0);
+        EXPECT_EQ(frozen.combo, 3);
+        EXPECT_DOUBLE_EQ(frozen.wm.intermission_left, 18.0);
+        EXPECT_DOUBLE_EQ(enemy->distance, 0.0);
+        EXPECT_EQ(frozen.enemies.size(), 1u);
+        EXPECT_EQ(frozen.events.size(), 1u);
+    }
+}
+
+struct KillCase {
+    const char* tower;  // nullptr: no killer
+    std::optional<int> gold;
+    int paid;
+    int score;
+    int converted;
+};
+
+TEST_F(GameStateTest, FirstKillPaysByKiller) {
+    const std::vector<KillCase> cases{
+        {"megaphone", std::nullopt, 10, 160, 0},  // 10 x 10 + 55 + 1 x 5
+        {"tuitionTrap", std::nullopt, 22, 280, 22},
+        {"tuitionTrap", 4, 9, 150, 8},  // 8.8 rounded and truncated
+        {nullptr, std::nullopt, 10, 160, 0},
+    };
+    for (const KillCase& c : cases) {
+        SCOPED_TRACE(c.tower ? c.tower : "no killer");
+        GameState fresh{GameOptions{.rng = source.fn()}};
+        std::shared_ptr<Tower> killer =
+            c.tower ? std::make_shared<Tower>(c.tower, 600, 20, TowerOptions{}, source.fn()) : nullptr;
+        EnemyOverrides stats = scale_for_wave("freshman", 1);
+        if (c.gold) stats.gold = c.gold;
+        auto enemy = std::make_shared<Enemy>("freshman", *fresh.map, CENTRE_ROUTE, stats);
+        enemy->take_damage(1e9, true);
+        enemy->killed_by = killer;
+
+        fresh._on_kill(enemy);
+        fresh._on_kill(enemy);  // a second report is ignored
+
+        EXPECT_EQ(fresh.gold, 520 + c.paid);
+        EXPECT_EQ(fresh.score, c.score);
+        EXPECT_EQ(fresh.combo, 1);
+        EXPECT_DOUBLE_EQ(fresh.combo_timer, 2.5);
+        if (killer) {
+            EXPECT_EQ(killer->converted_gold, c.converted);
+        }
+        const auto events = fresh.drain_events();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].type_name(), "enemy_killed");
+        EXPECT_EQ(events[0].get<EnemyKilledEvent>().gold, c.paid);
+        EXPECT_EQ(events[0].get<EnemyKilledEvent>().enemy, enemy);
+    }
+}
+
+TEST_F(GameStateTest, ComboAddsGoldFromTheFifthAndTenthKill) {
+    const auto megaphone = tower("megaphone");
+    std::vector<int> paid;
+    for (int kill = 1; kill <= 10; ++kill) {
+        const int before = game.gold;
+        game._on_kill(killed("freshman", megaphone));
+        paid.push_back(game.gold - before);
+    }
+    EXPECT_EQ(paid, (std::vector<int>{10, 10, 10, 10, 12, 12, 12, 12, 12, 14}));
+    EXPECT_EQ(game.combo, 10);
+}
+
+TEST_F(GameStateTest, ComboLapsesBeforeTheKillsOfTheTickItRunsOut) {
+    game._on_kill(killed("freshman", nullptr));
+    game._on_kill(killed("freshman", nullptr));
+    game.update(2.0);
+    EXPECT_EQ(game.combo, 2);
+
+    // The timer runs out in this tick, then a megaphone kills: the chain restarts.
+    auto victim = walker("freshman", with_hp(1.0));
+    tower("megaphone", victim->x + 20, victim->y);
+    game.update(0.5);
+    EXPECT_FALSE(victim->is_alive());
+    EXPECT_EQ(game.combo, 1);
+    EXPECT_DOUBLE_EQ(game.combo_timer, 2.5);
+}
+
+TEST_F(GameStateTest, ALeakEndsTheChainAtOnce) {
+    for (int i = 0; i < 3; ++i) game._on_kill(killed("freshman", nullptr));
+    auto leaker = walker("freshman");
+    about_to_leak(*leaker);
+    game.update(0.01);
+    EXPECT_EQ(game.combo, 0);
+    EXPECT_NEAR(game.combo_timer, 2.49, 1e-9);  // the timer is not touched
+    EXPECT_EQ(game.museum_hp, 27);
+    EXPECT_TRUE(game.enemies.empty());
+
+    game._on_kill(killed("freshman", nullptr));
+    EXPECT_EQ(game.combo, 1);
+}
+
+struct LeakCase {
+    const char* kind;
+    int wave;
+    int amount;
+};
+
+TEST_F(GameStateTest, LeakAmountDependsOnKindAndWave) {
+    const std::vector<LeakCase> cases{
+        {"boss", 1, 2},      {"boss", 5, 2},       {"boss", 6, 3}, {"boss", 9, 3}, {"boss", 10, 5},
+        {"boss", 25, 5},     {"professor", 10, 2}, {"freshman", 10, 1}, {"car", 3, 1}, {"glider", 6, 1},
+        {"balloon", 20, 1},
+    };
+    for (const LeakCase& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " in wave " + std::to_string(c.wave));
+        GameState fresh{GameOptions{.rng = source.fn()}};
+        fresh.wm.current = c.wave;
+        auto enemy = std::make_shared<Enemy>(c.kind, *fresh.map, CENTRE_ROUTE);
+        fresh.enemies.push_back(enemy);
+        about_to_leak(*enemy);
+
+        fresh.update(0.01);
+
+        EXPECT_EQ(fresh.museum_hp, 28 - c.amount);
+        const auto events = fresh.drain_events();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].get<MuseumDamageEvent>().amount, c.amount);
+    }
+}
+
+TEST_F(GameStateTest, DefeatStopsTheMovesButStillPurges) {
+    game.museum_hp = 2;
+    game.wm.current = 6;
+    auto dead = killed("freshman", nullptr);
+    auto boss = walker("boss");
+    about_to_leak(*boss);
+    auto behind = walker("freshman");
+    about_to_leak(*behind);  // would leak too, if it moved
+
+    const TickResult result = game.update(0.01);
+
+    EXPECT_EQ(game.status, "gameover");
+    EXPECT_FALSE(game.playing());
+    EXPECT_EQ(game.museum_hp, 0);
+    EXPECT_TRUE(behind->is_alive());
+    EXPECT_FALSE(behind->reached_end);
+    ASSERT_EQ(game.enemies.size(), 1u);
+    EXPECT_EQ(game.enemies[0], behind);
+
+    const auto events = game.drain_events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].type, EventType::enemy_killed);
+    EXPECT_EQ(events[1].get<MuseumDamageEvent>().amount, 3);
+    ASSERT_TRUE(events[2].is<GameoverEvent>());
+    EXPECT_EQ(events[2].get<GameoverEvent>().score, game.score);
+    EXPECT_EQ(events[2].get<GameoverEvent>().wave, 6);
+    EXPECT_TRUE(result.shots.empty());
+
+    // Ended for good.
+    game.update(1.0);
+    EXPECT_EQ(game.status, "gameover");
+    EXPECT_TRUE(game.drain_events().empty());
+}
+
+TEST_F(GameStateTest, DefeatOnTheLastEnemyQueuesNoClearOrVictory) {
+    GameState last{GameOptions{.museum_hp = 2, .total_waves = 1, .rng = source.fn()}};
+    ASSERT_TRUE(last.start_wave_early().ok);
+    last.wm.queue.clear();
+    last.drain_events();
+    auto boss = std::make_shared<Enemy>("professor", *last.map, CENTRE_ROUTE);
+    last.enemies.push_back(boss);
+    about_to_leak(*boss);
+
+    last.update(0.01);
+
+    EXPECT_TRUE(last.enemies.empty());
+    EXPECT_EQ(last.status, "gameover");
+    std::vector<EventType> types;
+    for (const GameEvent& event : last.drain_events()) types.push_back(event.type);
+    EXPECT_EQ(types, (std::vector<EventType>{EventType::museum_damage, EventType::gameover}));
+    EXPECT_TRUE(last.wm.active);
+}
+
+TEST_F(GameStateTest, ClearingTheLastWaveWinsInTheSameTick) {
+    GameState last{GameOptions{.total_waves = 1, .rng = source.fn()}};
+    ASSERT_TRUE(last.start_wave_early().ok);
+    last.wm.queue.clear();
+    last.score = 1234;
+    last.drain_events();
+
+    last.update(0.01);
+
+    EXPECT_EQ(last.status, "victory");
+    const auto events = last.drain_events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].get<WaveClearedEvent>().wave, 1);
+    EXPECT_EQ(events[1].get<VictoryEvent>().score, 1234);
+    EXPECT_TRUE(last.wm.completed);
+}
+
+TEST_F(GameStateTest, ClearingAWaveStartsTheIntermission) {
+    ASSERT_TRUE(game.start_wave_early().ok);
+    game.drain_events();
+    game.wm.queue.clear();
+    game.update(0.01);
+    EXPECT_EQ(drained_types(), (std::vector<EventType>{EventType::wave_cleared}));
+    EXPECT_TRUE(game.wm.in_intermission);
+    EXPECT_TRUE(game.playing());
+}
+
+TEST_F(GameStateTest, ThornKillsAreNeverPaid) {
+    auto bar = std::make_shared<Barricade>("spawn->gate", 150, 160);
+    bar->upgrade();  // thorns 6
+    game.barricades.push_back(bar);
+    auto victim = walker("freshman", with_hp(5.0));
+
+    game.update(0.01);
+
+    EXPECT_FALSE(victim->is_alive());
+    EXPECT_FALSE(victim->reached_end);
+    EXPECT_TRUE(game.enemies.empty());
+    EXPECT_EQ(game.gold, 520);
+    EXPECT_EQ(game.score, 0);
+    EXPECT_EQ(game.combo, 0);
+    EXPECT_TRUE(game.drain_events().empty());
+}
+
+TEST_F(GameStateTest, ABarricadeBrokenMidTickStillBlocksLaterMovers) {
+    auto bar = std::make_shared<Barricade>("spawn->gate", 150, 160);
+    bar->hp = 1;
+    game.barricades.push_back(bar);
+    auto basher = walker("freshman");
+    auto follower = walker("freshman");
+    follower->distance = 10.0;
+
+    game.update(0.1);
+
+    EXPECT_FALSE(bar->is_alive());
+    EXPECT_TRUE(game.barricades.empty());
+    // spawn->gate still counted as closed, with no way around it: it backs off.
+    EXPECT_NEAR(follower->distance, 10.0 - follower->base_speed * 0.1, 1e-9);
+
+    const double before = follower->distance;
+    game.update(0.1);
+    EXPECT_GT(follower->distance, before);
+    EXPECT_TRUE(game.blocked_edges().empty());
+}
+
+TEST_F(GameStateTest, ASpawnCanBeShotAndPaidInItsFirstTick) {
+    GameState quick{GameOptions{.first_prep = 0.5, .rng = source.fn()}};
+    quick.update(0.5);  // the countdown starts wave 1; its first spawn is 4 s away
+    auto events = quick.drain_events();
+    ASSERT_EQ(events.size(), 1u);
+    const auto& start = events[0].get<WaveStartEvent>();
+    EXPECT_EQ(start.wave, 1);
+    EXPECT_EQ(start.count, 4);
+    EXPECT_LE(start.early, 0);
+    EXPECT_FALSE(start.interest.has_value());
+    EXPECT_EQ(quick.gold, 520);
+
+    const Point spawn = quick.map->nodes.at("spawn");
+    auto laser = std::make_shared<Tower>("laser", spawn.x, spawn.y + 40, TowerOptions{}, source.fn());
+    quick.towers.push_back(laser);
+
+    const TickResult result = quick.update(4.05);
+
+    ASSERT_EQ(result.spawned.size(), 1u);
+    ASSERT_EQ(result.shots.size(), 1u);
+    EXPECT_EQ(result.shots[0].target, result.spawned[0]);
+    EXPECT_EQ(result.shots[0].tower, laser);
+    EXPECT_TRUE(quick.enemies.empty());
+    events = quick.drain_events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, EventType::tower_shot);
+    EXPECT_EQ(events[0].get<TowerShotEvent>().target, result.spawned[0]);
+    EXPECT_EQ(events[1].get<EnemyKilledEvent>().enemy, result.spawned[0]);
+    EXPECT_GT(quick.gold, 520);
+}
+
+TEST_F(GameStateTest, ASpawnMovesInItsFirstTick) {
+    GameState quick{GameOptions{.first_prep = 0.5, .rng = source.fn()}};
+    quick.update(0.5);
+    const TickResult result = quick.update(4.05);
+    ASSERT_EQ(result.spawned.size(), 1u);
+    ASSERT_EQ(quick.enemies.size(), 1u);
+    EXPECT_GT(quick.enemies[0]->distance, 0.0);
+    EXPECT_NEAR(quick.time, 4.55, 1e-12);
+}
+
+TEST_F(GameStateTest, DrainingTwiceGivesNothingTheSecondTime) {
+    game.emit(MuseumDamageEvent{1});
+    game.time = 3.5;
+    game.emit(WaveClearedEvent{2});
+    const auto first = game.drain_events();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_DOUBLE_EQ(first[0].t, 0.0);
+    EXPECT_DOUBLE_EQ(first[1].t, 3.5);
+    EXPECT_TRUE(game.drain_events().empty());
+    EXPECT_TRUE(game.events.empty());
+}
+
+TEST_F(GameStateTest, AddEnemyScalesRoutesAndOverrides) {
+    EnemyOverrides overrides;
+    overrides.max_hp = 999;
+    overrides.speed = 5.0;
+    auto enemy = game.add_enemy("athlete", 10, overrides);
+    ASSERT_EQ(game.enemies.size(), 1u);
+    EXPECT_EQ(game.enemies[0], enemy);
+    EXPECT_EQ(enemy->max_hp, 999);
+    EXPECT_DOUBLE_EQ(enemy->hp, 999.0);
+    EXPECT_DOUBLE_EQ(enemy->base_speed, 5.0);
+    EXPECT_EQ(enemy->gold, *scale_for_wave("athlete", 10).gold);
+    ASSERT_GE(enemy->node_path.size(), 3u);
+    EXPECT_EQ(enemy->node_path[2], "tower");
+    EXPECT_EQ(enemy->node_path.back(), "museum");
+    EXPECT_TRUE(game.events.empty());
+}
+
+TEST_F(GameStateTest, BlockedEdgesAndSpikeThreatFollowTheLists) {
+    auto standing = std::make_shared<Barricade>("tower->c1", 0, 0);
+    auto broken = std::make_shared<Barricade>("tower->e1", 0, 0);
+    broken->take_damage(1e9);
+    game.barricades = {standing, broken};
+    EXPECT_EQ(game.blocked_edges(), (EdgeSet{"tower->c1"}));
+
+    EXPECT_TRUE(game.spike_threat().empty());
+    tower("megaphone");
+    EXPECT_TRUE(game.spike_threat().empty());
+    const auto snap = game.map->find_road_placement(486.67, 253.33);
+    ASSERT_TRUE(snap);
+    game.towers.push_back(std::make_shared<Tower>(
+        "spikes", snap->x, snap->y, TowerOptions{.edge_id = snap->edge.id, .range_scale = game.map->scale},
+        source.fn()));
+    const EdgeThreat threat = game.spike_threat();
+    ASSERT_TRUE(threat.contains("tower->c1"));
+    EXPECT_NEAR(threat.at("tower->c1"), 2.6, 1e-9);
+}
+
+}  // namespace
+}  // namespace orvel

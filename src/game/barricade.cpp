@@ -7,15 +7,17 @@ namespace orvel {
 namespace {
 
 // Process-wide: a new game keeps counting.
-int next_barricade_number() {
+std::string next_barricade_id() {
     static int counter = 0;
-    return ++counter;
+    std::string id = "b";
+    id += std::to_string(++counter);  // append, not operator+: GCC 12 warns falsely on the latter
+    return id;
 }
 
 }  // namespace
 
 Barricade::Barricade(EdgeId edge_id_, double x_, double y_, std::optional<int> cost)
-    : id("b" + std::to_string(next_barricade_number())),
+    : id(next_barricade_id()),
       edge_id(std::move(edge_id_)),
       x(x_),
       y(y_),

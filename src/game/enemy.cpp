@@ -17,9 +17,11 @@ constexpr double REPROJECT_LIMIT = 6.0;  // design units off the route before sn
 constexpr std::size_t FLIGHT_POINTS = 6;
 
 // Process-wide: a new game keeps counting.
-int next_enemy_number() {
+std::string next_enemy_id() {
     static int counter = 0;
-    return ++counter;
+    std::string id = "e";
+    id += std::to_string(++counter);  // append, not operator+: GCC 12 warns falsely on the latter
+    return id;
 }
 
 MoveResult leaked() {
@@ -40,7 +42,7 @@ Enemy::Enemy(const std::string& type_key, const CampusMap& cmap, std::optional<N
     const EnemyType& base = ENEMY_TYPES.at(type_key);
     const EnemyOverrides o = overrides.value_or(EnemyOverrides{});
 
-    id = "e" + std::to_string(next_enemy_number());
+    id = next_enemy_id();
     type = type_key;
     map = &cmap;
 

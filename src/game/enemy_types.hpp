@@ -62,7 +62,9 @@ public:
     // Throws std::out_of_range for an unknown key.
     const EnemyType& at(const std::string& key) const {
         if (const EnemyType* type = find(key)) return *type;
-        throw std::out_of_range("unknown enemy kind: " + key);
+        std::string message = "unknown enemy kind: ";
+        message += key;  // append, not operator+: GCC 12 warns falsely on the latter
+        throw std::out_of_range(message);
     }
     std::vector<std::string> keys() const {
         std::vector<std::string> out;

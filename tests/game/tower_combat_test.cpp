@@ -1,0 +1,311 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/campus_map.hpp"
+#include "game/enemy.hpp"
+#include "game/random.hpp"
+#include "game/tower.hpp"
+
+namespace orvel {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Towers stand at (400, 300) in open field coordinates; enemies are placed by
+// hand (their own movement plays no part here). Freshmen have no armour, so
+// hit points drop by the raw damage.
+class TowerCombat : public ::testing::Test {
+protected:
+    static constexpr double TX = 400.0;
+    static constexpr double TY = 300.0;
+
+    std::shared_ptr<Tower> tower(const std::string& key, double x = TX, double y = TY) {
+        SequenceRng rng{0.0};  // orbit angle 0
+        return std::make_shared<Tower>(key, x, y, TowerOptions{}, rng.fn());
+    }
+
+    std::shared_ptr<Enemy> enemy(double x, double y, double hp = 1000.0, bool flying = false) {
+        auto e = std::make_shared<Enemy>("freshman", map);
+        e->x = x;
+        e->y = y;
+        e->max_hp = 1000;
+        e->hp = hp;
+        e->flying = flying;
+        enemies.push_back(e);
+        return e;
+    }
+
+    CampusMap map;
+    EnemyList enemies;
+};
+
+TEST_F(TowerCombat, InRangeIncludesTheBoundary) {
+    const auto t = tower("megaphone");  // range 120
+    const auto on = enemy(TX + 120.0, TY);
+    const auto out = enemy(TX, TY - 120.001);
+    EXPECT_DOUBLE_EQ(t->dist(*on), 120.0);
+    EXPECT_TRUE(t->in_range(*on));
+    EXPECT_FALSE(t->in_range(*out));
+}
+
+TEST_F(TowerCombat, TargetModesPickWithEarliestOnTies) {
+    struct Spec {
+        double dx, dy, progress, hp;
+        bool flying;
+    };
+    // e0 flies; e5 is out of range with the best of everything; e6 is dead.
+    const std::vector<Spec> specs = {
+        {-60, 0, 0.4, 50, true}, {0, 40, 0.7, 60, false},  {30, 0, 0.7, 90, false},  {0, -30, 0.2, 90, false},
+        {100, 0, 0.1, 50, false}, {130, 0, 0.9, 500, false}, {10, 0, 0.95, 0, false},
+    };
+    for (const Spec& s : specs) {
+        enemy(TX + s.dx, TY + s.dy, s.hp, s.flying)->path_progress = s.progress;
+    }
+    enemies[6]->alive = false;
+
+    struct Case {
+        std::string mode;
+        std::size_t expected;
+    };
+    const auto t = tower("megaphone");
+    for (const Case& c : std::vector<Case>{{"first", 1}, {"strongest", 2}, {"weakest", 0}, {"closest", 2},
+                                           {"sideways", 1}}) {
+        t->target_mode = c.mode;
+        EXPECT_EQ(t->acquire(enemies), enemies[c.expected]) << c.mode;
+    }
+    EXPECT_EQ(t->acquire({enemies[5], enemies[6]}), nullptr);
+}
+
+TEST_F(TowerCombat, CooldownIsSetNotAddedAndStaysZeroWithoutTarget) {
+    const auto t = tower("megaphone");  // 7.5 shots per second
+    EXPECT_FALSE(t->update(enemies, 0.05).has_value());
+    EXPECT_EQ(t->cooldown, 0.0);
+
+    enemy(TX + 50.0, TY);
+    std::vector<int> fired_ticks;
+    for (int tick = 0; tick < 7; ++tick) {
+        if (t->update(enemies, 0.05)) fired_ticks.push_back(tick);
+    }
+    // 1 / 7.5 s rounds up to three ticks of 0.05 s; the overshoot is lost.
+    EXPECT_THAT(fired_ticks, ElementsAre(0, 3, 6));
+    EXPECT_DOUBLE_EQ(enemies[0]->hp, 1000.0 - 3 * 9.0);
+}
+
+TEST_F(TowerCombat, ShotNamesTowerTargetAndHits) {
+    const auto t = tower("cryo");
+    const auto e = enemy(TX + 50.0, TY);
+    const auto shot = t->update(enemies, 0.016);
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(shot->tower, t);
+    EXPECT_EQ(shot->target, e);
+    EXPECT_THAT(shot->hits, ElementsAre(e));
+    EXPECT_FALSE(shot->contact);
+    EXPECT_DOUBLE_EQ(e->hp, 992.0);
+    EXPECT_DOUBLE_EQ(e->slow, 0.55);
+    EXPECT_DOUBLE_EQ(e->slow_timer, 0.5);
+    EXPECT_DOUBLE_EQ(t->cooldown, 1.0 / 9.0);
+}
+
+TEST_F(TowerCombat, SplashFallsToZeroAtTheRadiusAroundTheTarget) {
+    const auto t = tower("cannon");  // damage 68, splash 68, range 170
+    const auto target = enemy(TX + 160.0, TY);
+    const auto edge = enemy(TX + 160.0 + 68.0, TY);            // exactly at the radius, out of tower range
+    const auto half = enemy(TX + 160.0, TY + 34.0, 1000, true); // a flier halfway out
+    const auto beyond = enemy(TX + 160.0 - 68.5, TY);           // near the tower, outside the splash
+
+    const Shot shot = t->fire(target, enemies);
+    EXPECT_THAT(shot.hits, ElementsAre(target, edge, half));
+    EXPECT_DOUBLE_EQ(target->hp, 1000.0 - 68.0);
+    EXPECT_DOUBLE_EQ(edge->hp, 1000.0);
+    EXPECT_DOUBLE_EQ(half->hp, 1000.0 - 68.0 * 0.65 * 0.5);
+    EXPECT_DOUBLE_EQ(beyond->hp, 1000.0);
+}
+
+TEST_F(TowerCombat, TeslaChainsThreeHopsWithHalfStunsAndNoRepeats) {
+    const auto t = tower("tesla");  // damage 48, stun 0.6, chain 3
+    const double px = TX + 50.0, py = TY;
+    const auto target = enemy(px, py);
+    const auto hop1 = enemy(px + 60.0, py);
+    const auto hop2 = enemy(px + 60.0, py + 70.0);
+    // From hop2 the nearest is hop1 (70), already struck: the chain goes on to hop3 (75).
+    const auto hop3 = enemy(px + 60.0, py + 145.0);
+    const auto spare = enemy(px + 60.0, py + 200.0);  // within reach of hop3, but the chain is spent
+
+    const Shot shot = t->fire(target, enemies);
+    EXPECT_THAT(shot.hits, ElementsAre(target, hop1, hop2, hop3));
+    EXPECT_NEAR(1000.0 - target->hp, 48.0, 1e-9);
+    EXPECT_NEAR(1000.0 - hop1->hp, 33.6, 1e-9);
+    EXPECT_NEAR(1000.0 - hop2->hp, 23.52, 1e-9);
+    EXPECT_NEAR(1000.0 - hop3->hp, 16.464, 1e-9);
+    EXPECT_EQ(spare->hp, 1000.0);
+    EXPECT_DOUBLE_EQ(target->stun_timer, 0.6);
+    for (const auto& hop : {hop1, hop2, hop3}) EXPECT_DOUBLE_EQ(hop->stun_timer, 0.3);
+    EXPECT_EQ(spare->stun_timer, 0.0);
+}
+
+TEST_F(TowerCombat, ChainHopsReachStrictlyUnderEightyPixels) {
+    const auto t = tower("debugger");  // piercing, 4 hops
+    const double px = TX + 20.0, py = TY;
+    const auto target = enemy(px, py);
+    const auto at_limit = enemy(px + 80.0, py);
+    const auto just_in = enemy(px, py - 79.99);
+    const auto flier = enemy(px - 40.0, py - 79.99, 1000, true);  // 40 from just_in
+
+    const Shot shot = t->fire(target, enemies);
+    // target -> just_in -> flier; at_limit is 80 from the target and farther from the others.
+    EXPECT_THAT(shot.hits, ElementsAre(target, just_in, flier));
+    EXPECT_EQ(at_limit->hp, 1000.0);
+    EXPECT_EQ(just_in->stun_timer, 0.0);  // chain, not stun: no stuns
+}
+
+TEST_F(TowerCombat, FirstHopStartsFromATargetTheMainHitKilled) {
+    const auto t = tower("debugger");
+    const auto target = enemy(TX + 20.0, TY, 10.0);
+    const auto near_target = enemy(TX + 20.0 + 70.0, TY);
+    const Shot shot = t->fire(target, enemies);
+    EXPECT_FALSE(target->is_alive());
+    EXPECT_THAT(shot.hits, ElementsAre(target, near_target));
+}
+
+TEST_F(TowerCombat, BassCannonStunsAndSlowsOnlyTheMainTarget) {
+    const auto t = tower("bassCannon");  // stun 0.45, slow 0.2, splash 78, no chain
+    const auto target = enemy(TX + 50.0, TY);
+    const auto splashed = enemy(TX + 50.0 + 39.0, TY);
+    const auto chain_reach = enemy(TX + 50.0, TY + 79.0);  // outside the splash, inside hop reach
+
+    const Shot shot = t->fire(target, enemies);
+    EXPECT_THAT(shot.hits, ElementsAre(target, splashed));
+    EXPECT_DOUBLE_EQ(target->stun_timer, 0.45);
+    EXPECT_DOUBLE_EQ(target->slow, 0.2);
+    EXPECT_EQ(splashed->stun_timer, 0.0);
+    EXPECT_EQ(splashed->slow, 0.0);
+    EXPECT_DOUBLE_EQ(splashed->hp, 1000.0 - 58.0 * 0.65 * 0.5);
+    EXPECT_EQ(chain_reach->hp, 1000.0);
+}
+
+TEST_F(TowerCombat, SpikeBeltHitsEveryWalkerInReachAndIgnoresFliers) {
+    SequenceRng rng{0.0};
+    const auto belt = std::make_shared<Tower>("spikes", TX, TY, TowerOptions{.range_scale = 4.0 / 3.0}, rng.fn());
+    const auto flier = enemy(TX + 5.0, TY, 1000, true);
+    const auto far = enemy(TX + 48.5, TY);
+    const auto near = enemy(TX - 10.0, TY);
+    const auto edge = enemy(TX, TY + 48.0);
+    const auto dead = enemy(TX + 1.0, TY, 0.0);
+    dead->alive = false;
+
+    const auto shot = belt->update(enemies, 0.016);
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_TRUE(shot->contact);
+    EXPECT_EQ(shot->tower, belt);
+    EXPECT_EQ(shot->target, near);
+    EXPECT_THAT(shot->hits, ElementsAre(near, edge));
+    for (const auto& e : {near, edge}) {
+        EXPECT_DOUBLE_EQ(e->hp, 982.0);
+        EXPECT_DOUBLE_EQ(e->slow, 0.18);
+        EXPECT_DOUBLE_EQ(e->slow_timer, 0.35);
+    }
+    EXPECT_EQ(flier->hp, 1000.0);
+    EXPECT_EQ(far->hp, 1000.0);
+    EXPECT_DOUBLE_EQ(belt->cooldown, 1.0 / 3.2);
+}
+
+TEST_F(TowerCombat, IdleSpikeBeltStrikesOnTheTickAWalkerArrives) {
+    const auto belt = tower("spikes");  // range 36
+    const auto walker = enemy(TX + 60.0, TY);
+    enemy(TX, TY, 1000, true);  // a flier overhead does not count
+    EXPECT_FALSE(belt->update(enemies, 0.016).has_value());
+    EXPECT_EQ(belt->cooldown, 0.0);
+    walker->x = TX + 30.0;
+    const auto shot = belt->update(enemies, 0.016);
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(shot->target, walker);
+}
+
+TEST_F(TowerCombat, KillsBySplashChainAndContactAreCredited) {
+    const auto cannon = tower("cannon");
+    const auto target = enemy(TX + 50.0, TY);
+    const auto splash_victim = enemy(TX + 50.0 + 10.0, TY, 5.0);
+    cannon->fire(target, enemies);
+    EXPECT_FALSE(splash_victim->is_alive());
+    EXPECT_EQ(splash_victim->killed_by.lock(), cannon);
+    EXPECT_TRUE(target->killed_by.expired());
+    EXPECT_EQ(cannon->kills, 1);
+
+    enemies.clear();
+    const auto tesla = tower("tesla");
+    const auto main = enemy(TX + 50.0, TY, 20.0);
+    const auto hop = enemy(TX + 50.0 + 30.0, TY, 20.0);
+    const auto survivor = enemy(TX + 50.0 + 60.0, TY, 1000.0);
+    const Shot shot = tesla->fire(main, enemies);
+    EXPECT_THAT(shot.hits, ElementsAre(main, hop, survivor));
+    EXPECT_EQ(main->killed_by.lock(), tesla);
+    EXPECT_EQ(hop->killed_by.lock(), tesla);
+    EXPECT_TRUE(survivor->killed_by.expired());
+    EXPECT_EQ(tesla->kills, 2);
+
+    // Dead enemies are neither struck nor credited again.
+    tesla->fire(survivor, enemies);
+    EXPECT_EQ(main->killed_by.lock(), tesla);
+    EXPECT_EQ(tesla->kills, 2);
+
+    enemies.clear();
+    const auto belt = tower("spikes");
+    const auto walker = enemy(TX + 10.0, TY, 18.0);
+    belt->update(enemies, 0.016);
+    EXPECT_EQ(walker->killed_by.lock(), belt);
+    EXPECT_EQ(belt->kills, 1);
+}
+
+TEST_F(TowerCombat, PatrolDroneCirclesItsPadOnASquashedOrbit) {
+    const auto drone = tower("patrolDrone");  // orbit 70, 1.35 rad/s
+    drone->update(enemies, 1.0);
+    EXPECT_DOUBLE_EQ(drone->orbit_angle, 1.35);
+    EXPECT_DOUBLE_EQ(drone->x, TX + std::cos(1.35) * 70.0);
+    EXPECT_DOUBLE_EQ(drone->y, TY + std::sin(1.35) * 70.0 * 0.62);
+    EXPECT_EQ(drone->home_x, TX);
+
+    drone->upgrade("range");
+    drone->update(enemies, 0.0);
+    EXPECT_DOUBLE_EQ(drone->x, TX + std::cos(1.35) * 75.6);
+}
+
+TEST_F(TowerCombat, SiegeDroneChasesUpToItsLeashAndDriftsBack) {
+    const auto drone = tower("siegeDrone");  // leash 220, range 195: focus limit 317.5
+    const auto far = enemy(TX + 300.0, TY, 1e9);
+    for (int i = 0; i < 20; ++i) drone->update(enemies, 0.1);  // 180 px of chase
+    EXPECT_NEAR(drone->home_x, TX + 180.0, 1e-9);
+    for (int i = 0; i < 20; ++i) drone->update(enemies, 0.1);
+    EXPECT_NEAR(drone->home_x, TX + 220.0, 1e-9);
+    EXPECT_NEAR(drone->home_y, TY, 1e-9);
+    EXPECT_LT(far->hp, 1e9);  // its attacks come from the orbit and reach the enemy
+
+    // Nothing within the limit: drift back at 0.45 x chase speed.
+    far->x = TX + 320.0;
+    drone->update(enemies, 1.0);
+    EXPECT_NEAR(drone->home_x, TX + 220.0 - 40.5, 1e-9);
+
+    // Within 2 px of the pad the centre stays put.
+    drone->home_x = TX + 1.5;
+    drone->update(enemies, 1.0);
+    EXPECT_EQ(drone->home_x, TX + 1.5);
+}
+
+TEST_F(TowerCombat, SiegeDroneLeashClampsAlongTheLineFromThePad) {
+    const auto drone = tower("siegeDrone");
+    drone->home_x = TX + 210.0;
+    drone->home_y = TY;
+    enemy(TX + 210.0, TY + 100.0, 1e9);  // 232.6 from the pad: within the focus limit
+    drone->update(enemies, 1.0);         // 90 px straight down would leave the leash
+    const double from_pad = std::hypot(drone->home_x - TX, drone->home_y - TY);
+    EXPECT_NEAR(from_pad, 220.0, 1e-9);
+    const double expected_angle = std::atan2(90.0, 210.0);  // direction of the unclamped centre
+    EXPECT_NEAR(std::atan2(drone->home_y - TY, drone->home_x - TX), expected_angle, 1e-12);
+}
+
+}  // namespace
+}  // namespace orvel

@@ -1,0 +1,271 @@
+#include "game/tower.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "game/campus_map.hpp"
+#include "game/random.hpp"
+
+namespace orvel {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr double STANDARD_SCALE = 1280.0 / 960.0;
+
+Tower make(const std::string& key, TowerOptions options = {}) {
+    SequenceRng rng{0.5};
+    return Tower(key, 400.0, 300.0, std::move(options), rng.fn());
+}
+
+TEST(TowerCatalogue, ThirteenKindsInShopOrder) {
+    EXPECT_THAT(TOWER_TYPES.keys(),
+                ElementsAre("megaphone", "cannon", "cryo", "laser", "spikes", "tesla", "bookCannon", "debugger",
+                            "gavel", "tuitionTrap", "bassCannon", "patrolDrone", "siegeDrone"));
+    EXPECT_THAT(UPGRADE_COSTS, ElementsAre(120, 220, 380));
+}
+
+TEST(TowerCatalogue, EntriesWithoutDroneOrSpecialFieldsGetTheDefaults) {
+    const TowerType& megaphone = TOWER_TYPES.at("megaphone");
+    EXPECT_FALSE(megaphone.special.has_value());
+    EXPECT_EQ(megaphone.chain, 0);
+    EXPECT_EQ(megaphone.stun, 0.0);
+    EXPECT_FALSE(megaphone.mobile);
+    EXPECT_EQ(megaphone.orbit, 60.0);
+    EXPECT_EQ(megaphone.orbit_speed, 1.2);
+    EXPECT_EQ(megaphone.leash, 180.0);
+    EXPECT_EQ(megaphone.chase_speed, 70.0);
+    EXPECT_TRUE(megaphone.buildings.empty());
+
+    // The bass cannon stuns but has no chain hops; the patrol drone keeps the
+    // default leash it never uses.
+    const TowerType& bass = TOWER_TYPES.at("bassCannon");
+    EXPECT_EQ(bass.special, "stun");
+    EXPECT_EQ(bass.chain, 0);
+    const TowerType& patrol = TOWER_TYPES.at("patrolDrone");
+    EXPECT_EQ(patrol.orbit, 70.0);
+    EXPECT_EQ(patrol.leash, 180.0);
+    EXPECT_FALSE(patrol.chase);
+
+    for (const auto& [key, type] : TOWER_TYPES) {
+        EXPECT_FALSE(type.splash > 0 && type.chain > 0) << key << " combines splash with chain";
+    }
+    EXPECT_EQ(TOWER_TYPES.find("barricade"), nullptr);
+    EXPECT_THROW(TOWER_TYPES.at("barricade"), std::out_of_range);
+}
+
+TEST(TowerConstruction, CopiesTheCatalogueAndStartsFresh) {
+    SequenceRng rng{0.25};
+    Tower tesla("tesla", 120.0, 310.0, {.building_id = "eng2"}, rng.fn());
+    EXPECT_EQ(tesla.type, "tesla");
+    EXPECT_EQ(tesla.name, "고전압 코일");
+    EXPECT_EQ(tesla.color, (Rgb{255, 212, 59}));
+    EXPECT_THAT(tesla.buildings, ElementsAre("eng1", "eng2", "eng3"));
+    EXPECT_EQ(tesla.building_id, "eng2");
+    EXPECT_FALSE(tesla.edge_id.has_value());
+    EXPECT_EQ(tesla.special, "stun");
+    EXPECT_EQ(tesla.chain, 3);
+    EXPECT_EQ(tesla.x, 120.0);
+    EXPECT_EQ(tesla.pad_y, 310.0);
+    EXPECT_EQ(tesla.home_x, 120.0);
+    EXPECT_DOUBLE_EQ(tesla.orbit_angle, 0.5 * std::numbers::pi);
+    EXPECT_EQ(tesla.level, 1);
+    EXPECT_EQ(tesla.target_mode, "first");
+    EXPECT_EQ(tesla.cooldown, 0.0);
+    EXPECT_EQ(tesla.invested, 420);
+    EXPECT_EQ(tesla.kills, 0);
+    EXPECT_EQ(tesla.converted_gold, 0);
+}
+
+TEST(TowerConstruction, IdsCountUpAcrossAllKinds) {
+    const Tower a = make("megaphone");
+    const Tower b = make("siegeDrone");
+    ASSERT_EQ(a.id.front(), 't');
+    EXPECT_EQ(std::stoll(b.id.substr(1)), std::stoll(a.id.substr(1)) + 1);
+}
+
+TEST(TowerConstruction, EveryKindDrawsExactlyOneNumber) {
+    for (const auto& [key, type] : TOWER_TYPES) {
+        SequenceRng rng{0.1, 0.9};
+        Tower tower(key, 10.0, 20.0, {}, rng.fn());
+        EXPECT_EQ(rng.draws(), 1u) << key;
+        EXPECT_DOUBLE_EQ(tower.orbit_angle, 0.2 * std::numbers::pi) << key;
+    }
+}
+
+TEST(TowerConstruction, RangeScaleGrowsRangeAndDroneDistancesOnly) {
+    const Tower spikes = make("spikes", {.edge_id = "tower->c1", .range_scale = STANDARD_SCALE});
+    EXPECT_DOUBLE_EQ(spikes.base_range, 48.0);
+    EXPECT_DOUBLE_EQ(spikes.base_damage, 18.0);
+    EXPECT_EQ(spikes.edge_id, "tower->c1");
+
+    const Tower siege = make("siegeDrone", {.range_scale = 2.0});
+    EXPECT_DOUBLE_EQ(siege.base_range, 390.0);
+    EXPECT_DOUBLE_EQ(siege.orbit, 110.0);
+    EXPECT_DOUBLE_EQ(siege.leash, 440.0);
+    EXPECT_DOUBLE_EQ(siege.chase_speed, 180.0);
+    EXPECT_DOUBLE_EQ(siege.orbit_speed, 1.8);
+    EXPECT_DOUBLE_EQ(siege.base_fire, 1.6);
+}
+
+TEST(TowerUpgrade, SpikeRangeAfterOneUpgrade) {
+    Tower spikes = make("spikes", {.range_scale = STANDARD_SCALE});
+    ASSERT_TRUE(spikes.upgrade("range").ok);
+    EXPECT_DOUBLE_EQ(spikes.range(), 55.2);
+}
+
+TEST(TowerUpgrade, ThreeUpgradesOfOneStat) {
+    struct Case {
+        std::string stat;
+        double range, damage, fire;  // factors of the base after three upgrades
+    };
+    for (const Case& c : {Case{"range", 1.45, 1.0, 1.0}, Case{"damage", 1.0, 1.84, 1.0},
+                          Case{"fire", 1.0, 1.0, 1.66}}) {
+        Tower tower = make("laser");
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(tower.upgrade(c.stat).ok) << c.stat;
+        EXPECT_DOUBLE_EQ(tower.range(), 220 * c.range) << c.stat;
+        EXPECT_DOUBLE_EQ(tower.damage(), 145 * c.damage) << c.stat;
+        EXPECT_DOUBLE_EQ(tower.fire_rate(), 0.42 * c.fire) << c.stat;
+        EXPECT_EQ(tower.level, 4);
+    }
+}
+
+TEST(TowerUpgrade, LadderDoesNotDependOnTheStat) {
+    for (const std::string first : {"range", "damage", "fire"}) {
+        for (const std::string second : {"range", "damage", "fire"}) {
+            Tower tower = make("megaphone");
+            EXPECT_EQ(tower.upgrade_cost(), 120);
+            const TowerUpgrade a = tower.upgrade(first);
+            EXPECT_EQ(tower.upgrade_cost(), 220) << first;
+            const TowerUpgrade b = tower.upgrade(second);
+            EXPECT_EQ(tower.upgrade_cost(), 380) << first << second;
+            const TowerUpgrade c = tower.upgrade("fire");
+            EXPECT_TRUE(a.ok && b.ok && c.ok);
+            EXPECT_EQ(a.cost, 120);
+            EXPECT_EQ(b.cost, 220);
+            EXPECT_EQ(c.cost, 380);
+            EXPECT_EQ(tower.invested, 920);
+            EXPECT_EQ(tower.upgrade_cost(), std::nullopt);
+        }
+    }
+}
+
+TEST(TowerUpgrade, RefusalsChangeNothing) {
+    Tower fresh = make("cryo");
+    const TowerUpgrade bad = fresh.upgrade("speed");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_FALSE(bad.cost.has_value());
+    EXPECT_EQ(fresh.level, 1);
+    EXPECT_EQ(fresh.invested, 300);
+
+    Tower maxed = make("cryo");
+    for (const char* stat : {"damage", "damage", "damage"}) ASSERT_TRUE(maxed.upgrade(stat).ok);
+    EXPECT_FALSE(maxed.upgrade("damage").ok);
+    EXPECT_FALSE(maxed.upgrade("speed").ok);
+    EXPECT_EQ(maxed.level, 4);
+    EXPECT_EQ(maxed.up.damage, 3);
+    EXPECT_EQ(maxed.invested, 1020);
+}
+
+TEST(TowerSell, TruncatedShareOfInvested) {
+    EXPECT_EQ(make("megaphone").sell_value(), 110);
+    Tower upgraded = make("megaphone");
+    for (const char* stat : {"range", "damage", "fire"}) upgraded.upgrade(stat);
+    EXPECT_EQ(upgraded.invested, 920);
+    EXPECT_EQ(upgraded.sell_value(), 506);
+    EXPECT_EQ(make("siegeDrone").sell_value(), 2750);
+    EXPECT_EQ(make("tesla").sell_value(), 231);
+    EXPECT_EQ(make("cannon").sell_value(), 220);
+    EXPECT_EQ(make("bookCannon").sell_value(), 253);
+}
+
+PlacementZone zone(const std::string& type, const std::optional<std::string>& building = std::nullopt) {
+    PlacementZone z;
+    z.type = type;
+    if (building) {
+        Building b;
+        b.id = *building;
+        z.building = b;
+    }
+    return z;
+}
+
+TEST(TowerPlacement, EachRuleAgainstEachZone) {
+    const PlacementZone ground = zone("ground");
+    const PlacementZone road = zone("road");
+    const PlacementZone invalid = zone("invalid");
+    const PlacementZone empty = zone("");
+    const PlacementZone eng2 = zone("rooftop", "eng2");
+    const PlacementZone library = zone("rooftop", "library");
+    const PlacementZone bare_roof = zone("rooftop");  // a rooftop zone naming no building
+
+    struct Case {
+        std::string key;
+        bool ground, road, invalid, empty, eng2, library, bare_roof;
+    };
+    const std::vector<Case> cases = {
+        {"megaphone", true, false, false, false, true, true, true},
+        {"cryo", true, false, false, false, true, true, true},
+        {"cannon", false, false, false, false, true, true, true},
+        {"laser", false, false, false, false, true, true, true},
+        {"patrolDrone", false, false, false, false, true, true, true},
+        {"siegeDrone", false, false, false, false, true, true, true},
+        {"spikes", false, true, false, false, false, false, false},
+        {"tesla", false, false, false, false, true, false, false},
+        {"bookCannon", false, false, false, false, false, true, false},
+        {"gavel", false, false, false, false, false, false, false},
+        {"nonsense", false, false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Tower::can_place(c.key, ground), c.ground) << c.key;
+        EXPECT_EQ(Tower::can_place(c.key, road), c.road) << c.key;
+        EXPECT_EQ(Tower::can_place(c.key, invalid), c.invalid) << c.key;
+        EXPECT_EQ(Tower::can_place(c.key, empty), c.empty) << c.key;
+        EXPECT_EQ(Tower::can_place(c.key, eng2), c.eng2) << c.key;
+        EXPECT_EQ(Tower::can_place(c.key, library), c.library) << c.key;
+        EXPECT_EQ(Tower::can_place(c.key, bare_roof), c.bare_roof) << c.key;
+        EXPECT_FALSE(Tower::can_place(c.key, std::optional<PlacementZone>{})) << c.key;
+    }
+}
+
+TEST(TowerPlacement, BuildingKindsOnTheirRealRooftops) {
+    const CampusMap map;
+    struct Case {
+        std::string key;
+        std::string building;
+    };
+    for (const Case& c : std::vector<Case>{{"tesla", "eng1"}, {"tesla", "eng3"}, {"bookCannon", "library"},
+                                           {"debugger", "ict"}, {"gavel", "law"}, {"tuitionTrap", "business"},
+                                           {"bassCannon", "music"}}) {
+        const Building* roof = nullptr;
+        for (const Building& b : map.buildings) {
+            if (b.id == c.building) roof = &b;
+        }
+        ASSERT_NE(roof, nullptr) << c.building;
+        const PlacementZone z = map.get_placement_zone(roof->x + roof->w / 2, roof->y + roof->h / 2);
+        ASSERT_EQ(z.type, "rooftop") << c.building;
+        EXPECT_TRUE(Tower::can_place(c.key, z)) << c.key << " on " << c.building;
+        EXPECT_FALSE(Tower::can_place("spikes", z));
+    }
+}
+
+TEST(TowerUnlock, BoundaryOfEveryKind) {
+    for (const auto& [key, type] : TOWER_TYPES) {
+        EXPECT_FALSE(Tower::unlocked(key, type.unlock - 1)) << key;
+        EXPECT_TRUE(Tower::unlocked(key, type.unlock)) << key;
+    }
+    EXPECT_FALSE(Tower::unlocked("siegeDrone", 11));
+    EXPECT_TRUE(Tower::unlocked("siegeDrone", 12));
+    for (const char* key : {"megaphone", "cannon", "cryo", "laser", "spikes"}) {
+        EXPECT_TRUE(Tower::unlocked(key, 1)) << key;
+    }
+    EXPECT_FALSE(Tower::unlocked("tesla", 1));
+    EXPECT_FALSE(Tower::unlocked("barricade", 25));
+}
+
+}  // namespace
+}  // namespace orvel

@@ -158,6 +158,9 @@ void Canvas::line(Point from, Point to, Rgba colour, double width) {
 }
 
 Rgba Canvas::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width() || y >= height()) {
+        throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is off the canvas");
+    }
     cairo_surface_t* s = surface_.get();
     cairo_surface_flush(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
@@ -210,6 +213,10 @@ void Canvas::gaussian_blur(double radius) {
     }
     for (double& k : kernel) k /= total;
 
+    // ARGB32 words are native-endian: find which byte holds alpha.
+    const std::uint32_t alpha_mask = 0xFF000000u;
+    const int alpha_byte = reinterpret_cast<const unsigned char*>(&alpha_mask)[3] == 0xFF ? 3 : 0;
+
     // Four premultiplied channels per pixel, in the surface's byte order.
     unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
@@ -240,10 +247,6 @@ void Canvas::gaussian_blur(double radius) {
                 }
                 out[c] = sum;
             }
-            // Byte 3 of a native-endian ARGB32 word is alpha on little-endian
-            // machines; find it from the word layout instead of assuming.
-            const std::uint32_t probe = 0xFF000000u;
-            const int alpha_byte = reinterpret_cast<const unsigned char*>(&probe)[3] == 0xFF ? 3 : 0;
             const int a = clamp_byte(static_cast<int>(std::lround(out[alpha_byte])));
             for (int c = 0; c < 4; ++c) {
                 const int v = clamp_byte(static_cast<int>(std::lround(out[c])));

@@ -62,7 +62,7 @@ public:
     // that transparent neighbours do not darken the colour.
     void gaussian_blur(double radius);
 
-    // The straight colour of one pixel.
+    // The straight colour of one pixel; throws std::out_of_range off the canvas.
     Rgba pixel(int x, int y) const;
 
     // Writes a PNG with alpha; throws std::runtime_error naming the path on failure.

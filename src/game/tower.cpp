@@ -3,6 +3,8 @@
 #include "game/tower.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <numbers>
 #include <string>
@@ -19,11 +21,19 @@ constexpr double FIRE_PER_UP = 0.22;
 constexpr double SELL_SHARE = 0.55;
 constexpr int MAX_LEVEL = 4;
 
+// "t<n>". Written into a buffer: GCC 12 warns falsely (-Wrestrict) on the
+// inlined string concatenation.
+std::string make_id(std::uint64_t number) {
+    std::array<char, 24> text{'t'};
+    const auto end = std::to_chars(text.data() + 1, text.data() + text.size(), number).ptr;
+    return std::string(text.data(), end);
+}
+
 }  // namespace
 
 Tower::Tower(const std::string& type_key, double px, double py, TowerOptions options, const RandomFn& rng) {
     const TowerType& kind = TOWER_TYPES.at(type_key);
-    id = "t" + std::to_string(++tower_counter);
+    id = make_id(++tower_counter);
     type = type_key;
     name = kind.name;
     color = kind.color;

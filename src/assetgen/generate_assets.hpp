@@ -11,9 +11,9 @@ namespace orvel {
 std::filesystem::path program_folder();
 
 // Writes the fifteen sprite PNGs and the eight sound files under `root`/assets
-// and prints the progress lines on `out`. Throws (std::filesystem::filesystem_error
-// or std::runtime_error, the message naming the path) when a folder or file
-// cannot be written.
+// and prints the progress lines on `out`. Throws std::runtime_error, its message
+// naming the path, when a folder or file cannot be written; files written before
+// the failure stay.
 void generate_all(const std::filesystem::path& root = program_folder(), std::ostream& out = std::cout);
 
 }  // namespace orvel

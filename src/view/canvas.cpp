@@ -1,6 +1,7 @@
 #include "view/canvas.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -22,6 +23,69 @@ SDL_Surface* make_surface(int w, int h, bool alpha) {
         SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
     if (!s) throw std::runtime_error(std::string("Cannot create surface: ") + SDL_GetError());
     return s;
+}
+
+cairo_surface_t* premultiplied_copy(SDL_Surface* image) {
+    SurfacePtr converted(SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!converted) throw std::runtime_error(std::string("Cannot convert image: ") + SDL_GetError());
+    const int w = converted->w;
+    const int h = converted->h;
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(out);
+        throw std::runtime_error("Cannot create Cairo image");
+    }
+    cairo_surface_flush(out);
+    unsigned char* dst = cairo_image_surface_get_data(out);
+    const int dst_stride = cairo_image_surface_get_stride(out);
+    for (int y = 0; y < h; ++y) {
+        const auto* src_row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(converted->pixels) + y * converted->pitch);
+        auto* dst_row = reinterpret_cast<std::uint32_t*>(dst + y * dst_stride);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = src_row[x];
+            const std::uint32_t a = p >> 24;
+            const auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+            dst_row[x] = (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
+        }
+    }
+    cairo_surface_mark_dirty(out);
+    return out;
+}
+
+SurfacePtr scale_smooth(SDL_Surface* image, int w, int h) {
+    SurfacePtr out(make_surface(std::max(1, w), std::max(1, h), true));
+    cairo_surface_t* src = premultiplied_copy(image);
+    cairo_surface_t* dst = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, out->w, out->h);
+    cairo_t* cr = cairo_create(dst);
+    cairo_scale(cr, static_cast<double>(out->w) / std::max(1, image->w), static_cast<double>(out->h) / std::max(1, image->h));
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(dst);
+    const unsigned char* data = cairo_image_surface_get_data(dst);
+    const int stride = cairo_image_surface_get_stride(dst);
+    for (int y = 0; y < out->h; ++y) {
+        const auto* src_row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        auto* dst_row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < out->w; ++x) {
+            const std::uint32_t p = src_row[x];
+            const std::uint32_t a = p >> 24;
+            if (a == 0) {
+                dst_row[x] = 0;
+                continue;
+            }
+            const auto div = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+            dst_row[x] = (a << 24) | (div((p >> 16) & 0xFF) << 16) | (div((p >> 8) & 0xFF) << 8) | div(p & 0xFF);
+        }
+    }
+    cairo_surface_destroy(dst);
+    cairo_surface_destroy(src);
+    SDL_SetSurfaceBlendMode(out.get(), SDL_BLENDMODE_BLEND);
+    return out;
 }
 
 Canvas::Canvas(SDL_Surface* surface) : sdl_(surface) {
@@ -148,6 +212,21 @@ void Canvas::blend_rect(const ScreenRect& rect, Rgb color, int alpha) {
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
     cairo_set_source_rgba(cr_, color.r / 255.0, color.g / 255.0, color.b / 255.0, std::clamp(alpha, 0, 255) / 255.0);
     cairo_rectangle(cr_, rect.x, rect.y, rect.w, rect.h);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+}
+
+void Canvas::draw_image(cairo_surface_t* image, double x, double y, double w, double h) {
+    const int iw = cairo_image_surface_get_width(image);
+    const int ih = cairo_image_surface_get_height(image);
+    if (iw <= 0 || ih <= 0 || w <= 0 || h <= 0) return;
+    cairo_save(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    cairo_translate(cr_, x, y);
+    cairo_scale(cr_, w / iw, h / ih);
+    cairo_set_source_surface(cr_, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
+    cairo_rectangle(cr_, 0, 0, iw, ih);
     cairo_fill(cr_);
     cairo_restore(cr_);
 }

@@ -47,6 +47,8 @@ public:
     void outline_rect(const ScreenRect& rect, Rgb color, int width = 1, int radius = 0);
     // Blends colour at `alpha` (0-255) over the rectangle; square corners.
     void blend_rect(const ScreenRect& rect, Rgb color, int alpha);
+    // Blends a premultiplied image over (x, y, w, h), scaled with a bilinear filter.
+    void draw_image(cairo_surface_t* image, double x, double y, double w, double h);
 
 private:
     void set_colour(Rgb color);
@@ -66,5 +68,13 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// A premultiplied Cairo copy of any SDL surface (alpha kept); the caller
+// destroys it with cairo_surface_destroy. Throws on failure.
+cairo_surface_t* premultiplied_copy(SDL_Surface* image);
+
+// `image` smoothly scaled to w x h, as a new ARGB8888 surface with straight
+// alpha. Filtering premultiplied pixels keeps transparent edges from darkening.
+SurfacePtr scale_smooth(SDL_Surface* image, int w, int h);
 
 }  // namespace orvel

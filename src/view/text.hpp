@@ -27,9 +27,14 @@ namespace orvel {
 inline constexpr std::string_view FONT_PREFERENCE = "malgungothic,applegothic,segoeui,arial";
 
 // The font file fontconfig picks: the first installed family of the
-// comma-separated `preference`, else the best font for Korean text. With `bold`
-// the family's bold face when there is one. Empty when nothing is found.
-std::string find_font_file(std::string_view preference, bool bold);
+// comma-separated `preference`, else NanumGothic, else the best font for Korean
+// text. With `bold` the family's bold face when there is one (`bold_face` tells
+// whether one was found). `file` is empty when nothing is found.
+struct FontChoice {
+    std::string file;
+    bool bold_face = false;
+};
+FontChoice find_font(std::string_view preference, bool bold);
 
 // The file of a font that has `codepoint`, or empty.
 std::string find_font_for(char32_t codepoint);

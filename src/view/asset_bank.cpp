@@ -1,0 +1,98 @@
+#include "view/asset_bank.hpp"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <system_error>
+
+namespace orvel {
+
+std::filesystem::path program_root() {
+    char* base = SDL_GetBasePath();
+    if (!base) return std::filesystem::current_path();
+    std::filesystem::path root(base);
+    SDL_free(base);
+    return root;
+}
+
+AssetBank::AssetBank() : AssetBank(program_root()) {}
+
+AssetBank::AssetBank(std::filesystem::path root_folder)
+    : root(std::move(root_folder)), bgm_path(sfx_dir(root) / "bgm.wav") {}
+
+void AssetBank::load() {
+    const std::filesystem::path sprites = sprites_dir(root);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(sprites, ec)) {
+        throw AssetsMissingError("Missing assets at " + sprites.string() + ". Run: " + std::string(GENERATOR_COMMAND) +
+                                 " " + root.string());
+    }
+
+    for (const SpriteFile& sprite : SPRITE_KEYS) {
+        const std::filesystem::path file = sprites / sprite.file;
+        if (!std::filesystem::exists(file, ec)) continue;
+        SurfacePtr loaded(IMG_Load(file.c_str()));
+        if (!loaded) throw AssetLoadError("Cannot load image " + file.string() + ": " + IMG_GetError());
+        // One layout with per-pixel alpha for every sprite: blits need no
+        // conversion, and the window surfaces are the same layout without alpha.
+        SurfacePtr image(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!image) throw AssetLoadError("Cannot convert image " + file.string() + ": " + SDL_GetError());
+        SDL_SetSurfaceBlendMode(image.get(), SDL_BLENDMODE_BLEND);
+        SDL_Surface* stored = image.get();
+        images[std::string(sprite.key)] = std::move(image);
+
+        if (sprite.key == "balloon") {
+            // Frames share the strip's pixels; the strip outlives them.
+            balloon_frames.clear();
+            const int count = stored->w / BALLOON_FRAME_WIDTH;
+            for (int i = 0; i < count; ++i) {
+                auto* pixels = static_cast<unsigned char*>(stored->pixels) + i * BALLOON_FRAME_WIDTH * 4;
+                SurfacePtr frame(SDL_CreateRGBSurfaceWithFormatFrom(pixels, BALLOON_FRAME_WIDTH, stored->h, 32,
+                                                                    stored->pitch, SDL_PIXELFORMAT_ARGB8888));
+                if (!frame) throw AssetLoadError("Cannot cut balloon frame: " + std::string(SDL_GetError()));
+                SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_BLEND);
+                balloon_frames.push_back(std::move(frame));
+            }
+        }
+    }
+
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) != 0) {
+        const std::filesystem::path sfx = sfx_dir(root);
+        for (std::string_view key : SFX_KEYS) {
+            const std::filesystem::path file = sfx / (std::string(key) + ".wav");
+            if (!std::filesystem::exists(file, ec)) continue;
+            ChunkPtr chunk(Mix_LoadWAV(file.c_str()));
+            if (!chunk) throw AssetLoadError("Cannot load sound " + file.string() + ": " + Mix_GetError());
+            Mix_VolumeChunk(chunk.get(), static_cast<int>(SFX_VOLUME * MIX_MAX_VOLUME));
+            sounds[std::string(key)] = std::move(chunk);
+        }
+    }
+
+    ready = true;
+}
+
+SDL_Surface* AssetBank::image(std::string_view key) const {
+    const auto found = images.find(key);
+    return found == images.end() ? nullptr : found->second.get();
+}
+
+SDL_Surface* AssetBank::enemy_sprite(std::string_view typ, double t) const {
+    if (typ == "balloon" && !balloon_frames.empty()) {
+        const auto count = static_cast<long long>(balloon_frames.size());
+        const auto frame = static_cast<long long>(std::trunc(t * BALLOON_FPS));
+        return balloon_frames[static_cast<std::size_t>(((frame % count) + count) % count)].get();
+    }
+    return image(typ);
+}
+
+void AssetBank::play(std::string_view key) const {
+    const auto found = sounds.find(key);
+    if (found == sounds.end()) return;
+    // With every channel busy the new effect is simply skipped.
+    Mix_PlayChannel(-1, found->second.get(), 0);
+}
+
+}  // namespace orvel

@@ -1,0 +1,171 @@
+// The screen-space layers over the campus: status bar, shop, buttons,
+// selection box, hint, toast, hall of fame, placement ghost and end overlay.
+// The HUD also records where the shop rows and buttons are, for the clicks.
+
+#include <cstdio>
+#include <string>
+
+#include "game/state.hpp"
+#include "game/tower_types.hpp"
+#include "view/hud_layout.hpp"
+#include "view/renderer.hpp"
+
+namespace orvel {
+
+namespace {
+
+std::string one_decimal(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1f", value);
+    return buffer;
+}
+
+std::string whole(double value) { return std::to_string(round_half_even(value)); }
+
+}  // namespace
+
+std::vector<ShopRow> shop_rows() {
+    std::vector<ShopRow> rows;
+    for (const auto& [key, type] : TOWER_TYPES) rows.push_back(ShopRow{key, type.name, type.cost, type.unlock});
+    rows.push_back(BARRICADE_ROW);
+    return rows;
+}
+
+std::string status_wave_text(const WaveProgress& p, int total_waves) {
+    std::string text = "Wave " + std::to_string(p.wave) + "/" + std::to_string(total_waves);
+    if (p.phase == "intermission") {
+        text += "  ·  준비 " + one_decimal(p.remaining.value_or(0.0)) + "s";
+    } else {
+        text += "  ·  " + std::to_string(p.spawned.value_or(0)) + "/" + std::to_string(p.total.value_or(0));
+    }
+    return text;
+}
+
+std::string shop_label(const ShopRow& row, bool unlocked) {
+    const std::string price = "  $" + std::to_string(row.cost);
+    if (unlocked) return row.name + price;
+    return "🔒 W" + std::to_string(row.unlock) + price;
+}
+
+std::string hof_line(std::size_t index, const HofEntry& entry) {
+    char place[16];
+    std::snprintf(place, sizeof place, "%2zu", index + 1);
+    return std::string(place) + ". " + (entry.victory ? "★" : "·") + " " + entry.name.value_or("?") + "  " +
+           std::to_string(entry.score) + "점  W" + std::to_string(entry.wave);
+}
+
+std::string caret(std::uint64_t ticks_ms) { return (ticks_ms / 400) % 2 == 0 ? "_" : " "; }
+
+void Renderer::_panel(const ScreenRect& rect, int alpha) {
+    canvas_.blend_rect(rect, PANEL, alpha);
+    canvas_.outline_rect(rect, ACCENT, 1, 6);
+}
+
+void Renderer::_draw_hud(const GameState& state, UiState& ui) {
+    // Status bar.
+    _panel({8, 8, w - 16, 44}, 200);
+    const WaveProgress progress = state.wm.progress();
+    struct Item {
+        std::string text;
+        Rgb color;
+    };
+    std::vector<Item> items{
+        {"골드 " + std::to_string(state.gold), ACCENT},
+        {"점수 " + std::to_string(state.score), TEXT},
+        {"역사관 " + std::to_string(state.museum_hp) + "/" + std::to_string(state.max_museum_hp), TEXT},
+        {status_wave_text(progress, state.wm.total), TEXT},
+    };
+    if (state.combo >= 3) items.push_back({"COMBO x" + std::to_string(state.combo), ACCENT});
+    int x = 20;
+    for (const Item& item : items) x += _text(*font, item.text, item.color, x, 18) + 28;
+
+    // Shop.
+    _panel({w - 218, 60, 210, h - 120}, 200);
+    _text(*font, "방어 상점", ACCENT, w - 210, 70);
+    const int wave = state.shop_wave();
+    const bool placing = ui.mode == MODE_PLACE;
+    ui.shop_rects.clear();
+    const auto rows = shop_rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ShopRow& row = rows[i];
+        const ScreenRect rect{w - 206, 100 + 32 * static_cast<int>(i), 194, 28};
+        ui.shop_rects.push_back({row.key, rect});
+        const bool unlocked = wave >= row.unlock;
+        Rgb fill = unlocked ? Rgb{50, 70, 90} : Rgb{40, 40, 45};
+        if (placing && ui.place_type == row.key) fill = {80, 100, 60};
+        canvas_.fill_rect(rect, fill, 4);
+        _text(*font_sm, shop_label(row, unlocked), unlocked ? TEXT : MUTED, rect.x + 6, rect.y + 6);
+    }
+
+    // Buttons.
+    ui.buttons.clear();
+    const int y0 = h - 52;
+    for (const HudButton& button : HUD_BUTTONS) {
+        const ScreenRect rect{button.x, y0, button.w, 36};
+        ui.buttons.push_back({std::string(button.key), rect});
+        canvas_.fill_rect(rect, {45, 70, 90}, 6);
+        canvas_.outline_rect(rect, ACCENT, 1, 6);
+        _text(*font_sm, button.label, TEXT, rect.x + 10, rect.y + 10);
+    }
+
+    // Selection box: a selected tower wins over a selected barricade.
+    if (ui.selected_tower) {
+        const Tower& t = *ui.selected_tower;
+        _panel({16, 60, 260, 110});
+        _text(*font, t.name, TEXT, 26, 70);
+        _text(*font_sm, "Lv" + std::to_string(t.level) + "  DMG " + whole(t.damage()) + "  RNG " + whole(t.range()),
+              MUTED, 26, 100);
+        _text(*font_sm, "타겟 [T] first/strong/weak/near", MUTED, 26, 122);
+    } else if (ui.selected_bar) {
+        const Barricade& b = *ui.selected_bar;
+        _panel({16, 60, 260, 110});
+        _text(*font, b.name, TEXT, 26, 70);
+        _text(*font_sm,
+              "Tier " + std::to_string(b.tier + 1) + "  HP " + whole(b.hp) + "/" + std::to_string(b.max_hp), MUTED,
+              26, 100);
+        _text(*font_sm, "강화 [U]  수리 [R]  판매 [X]", MUTED, 26, 122);
+    }
+
+    _text(*font_sm, HINT_TEXT, MUTED, 16, h - 78);
+
+    if (ui.toast && ui.toast->remaining > 0) _text_centred(*font, ui.toast->message, {255, 230, 160}, 56);
+
+    if (ui.show_hof) _draw_hof(ui.hof_entries);
+}
+
+void Renderer::_draw_hof(const std::vector<HofEntry>& entries) {
+    const ScreenRect panel{w / 2 - 220, 80, 440, 420};
+    _panel(panel, 235);
+    const int left = panel.x + 20;
+    _text(*font_lg, "명예의 전당", ACCENT, left, panel.y + 16);
+    if (entries.empty()) {
+        _text(*font, "아직 기록이 없습니다.", MUTED, left, panel.y + 60);
+    } else {
+        for (std::size_t i = 0; i < entries.size() && i < HOF_SHOWN; ++i)
+            _text(*font_sm, hof_line(i, entries[i]), TEXT, left, panel.y + 60 + 28 * static_cast<int>(i));
+    }
+    _text(*font_sm, "다시 H 또는 버튼으로 닫기", MUTED, left, panel.y + panel.h - 36);
+}
+
+void Renderer::_draw_ghost(const PlacementGhost& ghost, int ox, int oy) {
+    const int cx = static_cast<int>(truncate_toward_zero(ghost.x + ox));
+    const int cy = static_cast<int>(truncate_toward_zero(ghost.y + oy));
+    canvas_.ring(cx, cy, 16, 2, ghost.ok ? Rgb{80, 200, 120} : Rgb{220, 80, 80});
+    if (ghost.range && *ghost.range != 0)
+        canvas_.ring(cx, cy, static_cast<int>(truncate_toward_zero(*ghost.range)), 1, WHITE);
+}
+
+void Renderer::_draw_end_overlay(const GameState& state, const UiState& ui) {
+    canvas_.blend_rect({0, 0, w, h}, {10, 16, 24}, 180);
+    if (state.status == game_status::victory) {
+        _text_centred(*font_xl, "VICTORY — 캠퍼스 사수!", {100, 220, 140}, h / 2 - 80);
+    } else {
+        _text_centred(*font_xl, "GAME OVER — 역사관 함락", {240, 100, 90}, h / 2 - 80);
+    }
+    _text_centred(*font_lg, "점수 " + std::to_string(state.score) + "   Wave " + std::to_string(state.wm.current), TEXT,
+                  h / 2 - 20);
+    _text_centred(*font, "이름 입력 후 Enter → 명예의 전당  |  N = 새 게임", MUTED, h / 2 + 40);
+    _text_centred(*font_lg, "> " + ui.name_input + caret(ticks()), ACCENT, h / 2 + 80);
+}
+
+}  // namespace orvel

@@ -1,0 +1,58 @@
+#pragma once
+// Where the HUD puts things, and the texts it builds: data and small pure
+// helpers, shared by the drawing code and its tests.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/wave.hpp"
+#include "view/hof_entry.hpp"
+
+namespace orvel {
+
+// One row of the shop: every tower kind in catalogue order, then the barricade.
+struct ShopRow {
+    std::string key;  // build key
+    std::string name;
+    int cost = 0;
+    int unlock = 1;  // first wave in which it is on sale
+};
+
+inline const ShopRow BARRICADE_ROW{"barricade", "바리케이드", 100, 1};
+
+// The shop's rows, in drawing order.
+std::vector<ShopRow> shop_rows();
+
+struct HudButton {
+    std::string_view key;
+    int x;
+    int w;
+    std::string_view label;
+};
+
+// Left to right along the bottom edge, in click-test order.
+inline constexpr std::array<HudButton, 4> HUD_BUTTONS{{
+    {"start", 16, 200, "웨이브 시작 [Space]"},
+    {"sell", 228, 100, "판매 [X]"},
+    {"upgrade", 340, 100, "강화 [U]"},
+    {"hof", 452, 120, "명예의 전당"},
+}};
+
+inline constexpr std::string_view HINT_TEXT =
+    "클릭=배치/선택  |  ESC=취소  |  1~5 단축키  |  도로=스파이크/바리케이드  |  옥상=대포·드론";
+
+inline constexpr std::size_t HOF_SHOWN = 10;  // lines of the hall-of-fame panel
+
+// "Wave 2/25  ·  준비 6.4s" or "Wave 3/25  ·  5/12".
+std::string status_wave_text(const WaveProgress& progress, int total_waves);
+// "{name}  ${cost}" when on sale, else "🔒 W{unlock}  ${cost}".
+std::string shop_label(const ShopRow& row, bool unlocked);
+// "{place:2}. {mark} {name}  {score}점  W{wave}".
+std::string hof_line(std::size_t index, const HofEntry& entry);
+// The end screen's caret: "_" for 400 ms, then a space for 400 ms.
+std::string caret(std::uint64_t ticks_ms);
+
+}  // namespace orvel

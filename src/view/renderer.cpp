@@ -1,0 +1,366 @@
+#include "view/renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "game/state.hpp"
+
+namespace orvel {
+
+namespace {
+
+int trunc_int(double v) { return static_cast<int>(truncate_toward_zero(v)); }
+
+Rgb brighten(Rgb c, int amount) {
+    return {std::min(255, c.r + amount), std::min(255, c.g + amount), std::min(255, c.b + amount)};
+}
+
+// A whole number from lo to hi inclusive.
+int random_int(RandomSource& source, int lo, int hi) {
+    return lo + static_cast<int>(std::floor(source.uniform() * (hi - lo + 1)));
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Surface* screen_surface, const AssetBank& bank)
+    : screen(screen_surface),
+      assets(bank),
+      w(screen_surface->w),
+      h(screen_surface->h),
+      font(std::make_unique<Font>(18, false)),
+      font_sm(std::make_unique<Font>(14, false)),
+      font_lg(std::make_unique<Font>(28, true)),
+      font_xl(std::make_unique<Font>(42, true)),
+      ticks([] { return static_cast<std::uint64_t>(SDL_GetTicks64()); }),
+      canvas_(screen_surface) {
+    _build_bg();
+}
+
+Renderer::~Renderer() {
+    for (auto& [surface, image] : premultiplied_) cairo_surface_destroy(image);
+}
+
+void Renderer::_build_bg() {
+    bg.reset(make_surface(w, h, false));
+    Canvas canvas(bg.get());
+    for (int y = 0; y < h; ++y) {
+        const double t = static_cast<double>(y) / std::max(1, h - 1);
+        const auto channel = [t](int top, int bottom) { return trunc_int(top + (bottom - top) * t); };
+        const Rgb row{channel(SKY_TOP.r, SKY_BOT.r), channel(SKY_TOP.g, SKY_BOT.g), channel(SKY_TOP.b, SKY_BOT.b)};
+        canvas.line(0, y, w, y, row, 1);
+    }
+    // A private generator: the same lawn on every start, and the game's own
+    // draws stay untouched.
+    RandomSource grass(GRASS_SEED);
+    for (int i = 0; i < GRASS_PATCHES; ++i) {
+        const int x = random_int(grass, 0, w);
+        const int y = random_int(grass, 0, h);
+        const Rgb colour = grass.uniform() > 0.4 ? GRASS : GRASS_DARK;
+        const int pw = random_int(grass, 40, 120);
+        const int ph = random_int(grass, 20, 50);
+        canvas.fill_ellipse(x, y, pw, ph, colour);
+    }
+    for (int x = 0; x < w; x += GRID_STEP) canvas.line(x, 0, x, h, WHITE, 1);
+    for (int y = 0; y < h; y += GRID_STEP) canvas.line(0, y, w, y, WHITE, 1);
+    canvas.surface();
+}
+
+// ---- Effects ----
+
+void Renderer::burst(double x, double y, Rgb color, int n, double power, const RandomFn& rng) {
+    for (int i = 0; i < n; ++i) {
+        const double angle = rng() * 2 * std::numbers::pi;
+        const double speed = (40 + rng() * 120) * power;
+        const double life = 0.35 + rng() * 0.45;
+        particles.push_back(Particle{x, y, std::cos(angle) * speed, std::sin(angle) * speed - PARTICLE_KICK, life, life,
+                                     color, 2 + trunc_int(3 * power)});
+    }
+}
+
+void Renderer::float_text(double x, double y, std::string text, Rgb color) {
+    floats.push_back(FloatingText{x, y, std::move(text), color, FLOAT_LIFE, FLOAT_SPEED});
+}
+
+void Renderer::add_shake(double amount) { shake = std::max(shake, amount); }
+
+void Renderer::spawn_projectile(double sx, double sy, double tx, double ty, Rgb color, double life) {
+    projectiles.push_back(Projectile{sx, sy, tx, ty, color, life, life, std::nullopt, std::nullopt});
+}
+
+void Renderer::update_fx(double dt, const RandomFn& rng) {
+    if (shake > 0) {
+        shake = std::max(0.0, shake - SHAKE_DECAY * dt);
+        shake_x = trunc_int((rng() - 0.5) * shake * SHAKE_PIXELS);
+        shake_y = trunc_int((rng() - 0.5) * shake * SHAKE_PIXELS);
+    } else {
+        shake_x = 0;
+        shake_y = 0;
+    }
+
+    std::vector<Particle> live_particles;
+    live_particles.reserve(particles.size());
+    for (Particle p : particles) {
+        p.life -= dt;
+        if (p.life <= 0) continue;
+        p.x += p.vx * dt;
+        p.y += p.vy * dt;
+        p.vy += PARTICLE_GRAVITY * dt;
+        live_particles.push_back(p);
+    }
+    particles = std::move(live_particles);
+
+    std::vector<FloatingText> live_floats;
+    live_floats.reserve(floats.size());
+    for (FloatingText& f : floats) {
+        f.life -= dt;
+        if (f.life <= 0) continue;
+        f.y += f.vy * dt;
+        live_floats.push_back(std::move(f));
+    }
+    floats = std::move(live_floats);
+
+    std::vector<Projectile> live_projectiles;
+    live_projectiles.reserve(projectiles.size());
+    for (Projectile p : projectiles) {
+        p.life -= dt;
+        if (p.life <= 0) continue;
+        const double t = 1 - p.life / p.max;
+        p.cx = p.x + (p.tx - p.x) * t;
+        p.cy = p.y + (p.ty - p.y) * t;
+        live_projectiles.push_back(p);
+    }
+    projectiles = std::move(live_projectiles);
+}
+
+// ---- The frame ----
+
+void Renderer::draw(const GameState& state, UiState& ui) {
+    const int ox = shake_x;
+    const int oy = shake_y;
+    // The screen is not cleared: while shaking, the uncovered strip keeps the last frame.
+    SDL_Rect at{ox, oy, w, h};
+    SDL_BlitSurface(bg.get(), nullptr, canvas_.surface(), &at);
+    canvas_.sdl_wrote();
+    _draw_roads(state, ox, oy);
+    _draw_buildings(state, ox, oy);
+    _draw_barricades(state, ox, oy);
+    _draw_towers(state, ui, ox, oy);
+    _draw_enemies(state, ox, oy);
+    _draw_projectiles(ox, oy);
+    _draw_particles(ox, oy);
+    _draw_floats(ox, oy);
+    _draw_hud(state, ui);
+    if (ui.ghost) _draw_ghost(*ui.ghost, ox, oy);
+    if (state.status == game_status::gameover || state.status == game_status::victory) _draw_end_overlay(state, ui);
+    canvas_.surface();  // hand the finished pixels back to SDL
+}
+
+void Renderer::_draw_roads(const GameState& state, int ox, int oy) {
+    const CampusMap& m = *state.map;
+    const double width = std::max(10, trunc_int(14 * m.scale));
+    for (const Edge& e : m.edges) {
+        const Point& a = m.nodes.at(e.a);
+        const Point& b = m.nodes.at(e.b);
+        canvas_.line(a.x + ox, a.y + oy, b.x + ox, b.y + oy, ROAD, width);
+    }
+    for (const Edge& e : m.edges) {
+        const Point& a = m.nodes.at(e.a);
+        const Point& b = m.nodes.at(e.b);
+        canvas_.line(a.x + ox, a.y + oy, b.x + ox, b.y + oy, ROAD_LINE, 2);
+    }
+    if (const Point* spawn = m.nodes.find(m.spawn_id))
+        canvas_.fill_circle(trunc_int(spawn->x + ox), trunc_int(spawn->y + oy), 10, {230, 90, 70});
+    if (const Point* goal = m.nodes.find(m.goal_id))
+        canvas_.ring(trunc_int(goal->x + ox), trunc_int(goal->y + oy), 12, 3, {70, 160, 220});
+}
+
+void Renderer::_draw_buildings(const GameState& state, int ox, int oy) {
+    for (const Building& b : state.map->buildings) {
+        const ScreenRect r{trunc_int(b.x + ox), trunc_int(b.y + oy), trunc_int(b.w), trunc_int(b.h)};
+        canvas_.fill_rect({r.x + 4, r.y + 5, r.w, r.h}, {40, 50, 40}, 6);
+        canvas_.fill_rect(r, b.color, 6);
+        if (b.rooftop) {
+            const int roof_h = trunc_int(std::max(8.0, r.h * 0.28));
+            canvas_.fill_rect({r.x + 3, r.y + 3, r.w - 6, roof_h}, brighten(b.color, 28), 4);
+        }
+        canvas_.outline_rect(r, {50, 60, 70}, 2, 6);
+        _text(*font_sm, b.name, {40, 48, 56}, r.x + 6, r.y + 6);
+        if (b.is_goal) {
+            const ScreenRect frame{r.x + 8, r.y + r.h - 14, r.w - 16, 6};
+            canvas_.fill_rect(frame, {40, 40, 40});
+            const double ratio = static_cast<double>(state.museum_hp) / std::max(1, state.max_museum_hp);
+            const Rgb fill = ratio > 0.35 ? Rgb{70, 200, 120} : Rgb{230, 80, 70};
+            canvas_.fill_rect({frame.x, frame.y, trunc_int((r.w - 16) * ratio), 6}, fill);
+        }
+    }
+}
+
+void Renderer::_draw_barricades(const GameState& state, int ox, int oy) {
+    for (const auto& bar : state.barricades) {
+        if (!bar || !bar->is_alive()) continue;
+        const ScreenRect b{trunc_int(bar->x - 16 + ox), trunc_int(bar->y - 10 + oy), 32, 20};
+        canvas_.fill_rect(b, bar->color, 3);
+        canvas_.outline_rect(b, {30, 30, 30}, 2, 3);
+        const double ratio = bar->hp / std::max(1, bar->max_hp);
+        canvas_.fill_rect({b.x, b.y - 5, 32, 3}, {40, 40, 40});
+        canvas_.fill_rect({b.x, b.y - 5, trunc_int(32 * ratio), 3}, {80, 200, 120});
+    }
+}
+
+void Renderer::_draw_towers(const GameState& state, const UiState& ui, int ox, int oy) {
+    for (const auto& tower : state.towers) {
+        if (!tower) continue;
+        SDL_Surface* image = nullptr;
+        if (tower->type == "patrolDrone" || tower->type == "siegeDrone" || tower->type == "cannon" ||
+            tower->type == "spikes")
+            image = assets.image(tower->type);
+        const int cx = trunc_int(tower->x + ox);
+        const int cy = trunc_int(tower->y + oy);
+        if (image) {
+            _blit(image, cx - image->w / 2, cy - image->h / 2);
+        } else {
+            _draw_procedural_tower(*tower, ox, oy);
+        }
+        if (ui.selected_tower && ui.selected_tower->id == tower->id) {
+            canvas_.ring(cx, cy, trunc_int(tower->range()), 1, WHITE);
+            canvas_.ring(cx, cy, 18, 2, ACCENT);
+        }
+    }
+}
+
+void Renderer::_draw_procedural_tower(const Tower& tower, int ox, int oy) {
+    const int x = trunc_int(tower.x + ox);
+    const int y = trunc_int(tower.y + oy);
+    const Rgb c = tower.color;
+    const std::string& t = tower.type;
+    if (t == "megaphone") {
+        canvas_.fill_polygon({{x - 10.0, y - 4.0}, {x + 12.0, y - 10.0}, {x + 12.0, y + 10.0}, {x - 10.0, y + 4.0}}, c);
+        canvas_.fill_circle(x - 10, y, 5, {40, 40, 40});
+    } else if (t == "cryo") {
+        canvas_.fill_rect({x - 10, y - 12, 20, 24}, c, 4);
+        for (int dx : {-6, 0, 6}) canvas_.fill_circle(x + dx, y - 4, 3, {200, 230, 255});
+    } else if (t == "laser") {
+        canvas_.fill_rect({x - 8, y - 6, 16, 12}, {50, 50, 60}, 2);
+        canvas_.line(x, y, x + 16, y - 8, c, 3);
+    } else if (t == "tesla") {
+        canvas_.fill_circle(x, y, 12, c);
+        canvas_.line(x, y - 14, x, y + 14, {255, 255, 200}, 2);
+        canvas_.line(x - 12, y, x + 12, y, {255, 255, 200}, 2);
+    } else if (t == "bookCannon") {
+        canvas_.fill_rect({x - 12, y - 8, 24, 16}, c, 3);
+        canvas_.fill_rect({x - 8, y - 4, 16, 8}, WHITE);
+    } else if (t == "debugger") {
+        canvas_.fill_polygon({{double(x), y - 14.0}, {x + 12.0, double(y)}, {double(x), y + 14.0}, {x - 12.0, double(y)}}, c);
+    } else if (t == "gavel") {
+        canvas_.fill_rect({x - 4, y - 14, 8, 28}, c);
+        canvas_.fill_rect({x - 14, y - 16, 28, 10}, {180, 140, 80}, 2);
+    } else if (t == "tuitionTrap") {
+        canvas_.fill_circle(x, y, 12, c);
+        _text(*font_sm, "₩", {40, 30, 10}, x - 6, y - 8);
+    } else if (t == "bassCannon") {
+        canvas_.fill_ellipse(x - 14, y - 10, 28, 20, c);
+        canvas_.fill_circle(x, y, 6, {30, 30, 30});
+    } else {
+        _tower_fallback(x, y, c);
+    }
+}
+
+void Renderer::_tower_fallback(int x, int y, Rgb color) {
+    canvas_.fill_circle(x, y, 14, color);
+    canvas_.ring(x, y, 14, 2, {30, 30, 30});
+}
+
+void Renderer::_draw_enemies(const GameState& state, int ox, int oy) {
+    std::vector<const Enemy*> order;
+    order.reserve(state.enemies.size());
+    for (const auto& e : state.enemies) {
+        if (e) order.push_back(e.get());
+    }
+    // Lower on the screen is drawn later; equal heights keep spawn order.
+    std::stable_sort(order.begin(), order.end(), [](const Enemy* a, const Enemy* b) { return a->y < b->y; });
+    for (const Enemy* e : order) {
+        const int cx = trunc_int(e->x + ox);
+        const int cy = trunc_int(e->y + oy);
+        if (SDL_Surface* image = assets.enemy_sprite(e->type, state.time)) {
+            const int target = std::max(28, trunc_int(e->radius * 3.2));
+            if (image->w != target) {
+                const double f = static_cast<double>(target) / std::max(image->w, 1);
+                _blit_scaled(image, cx, cy, trunc_int(image->w * f), trunc_int(image->h * f));
+            } else {
+                _blit(image, cx - image->w / 2, cy - image->h / 2);
+            }
+        } else {
+            canvas_.fill_circle(cx, cy, e->radius, e->color);
+        }
+        if (e->hp < e->max_hp) {
+            const int bw = std::max(20, trunc_int(e->radius * 2.5));
+            const int bx = trunc_int(e->x + ox - bw / 2.0);
+            const int by = trunc_int(e->y + oy - e->radius - 10);
+            canvas_.fill_rect({bx, by, bw, 4}, {30, 30, 30});
+            canvas_.fill_rect({bx, by, trunc_int(bw * e->hp / e->max_hp), 4}, {80, 220, 100});
+        }
+        if (e->flying) canvas_.fill_ellipse(e->x + ox - 8, e->y + oy + e->radius + 2, 16, 5, {40, 40, 40});
+    }
+}
+
+void Renderer::_draw_projectiles(int ox, int oy) {
+    for (const Projectile& p : projectiles) {
+        const double hx = p.cx.value_or(p.x) + ox;
+        const double hy = p.cy.value_or(p.y) + oy;
+        canvas_.fill_circle(trunc_int(hx), trunc_int(hy), 4, p.color);
+        canvas_.line(p.x + ox, p.y + oy, hx, hy, p.color, 2);
+    }
+}
+
+void Renderer::_draw_particles(int ox, int oy) {
+    for (const Particle& p : particles) {
+        const int radius = std::max(1, trunc_int(p.size * p.life / p.max_life));
+        canvas_.fill_circle(trunc_int(p.x + ox), trunc_int(p.y + oy), radius, p.color);
+    }
+}
+
+void Renderer::_draw_floats(int ox, int oy) {
+    for (const FloatingText& f : floats) {
+        const int alpha = std::clamp(trunc_int(255 * f.life), 0, 255);
+        _text(*font_sm, f.text, f.color, trunc_int(f.x + ox), trunc_int(f.y + oy), alpha);
+    }
+}
+
+// ---- Blitting ----
+
+int Renderer::_text(Font& f, std::string_view text, Rgb color, int x, int y, int alpha) {
+    SDL_Surface* surface = f.render(text, color);
+    if (!surface) return 0;
+    SDL_SetSurfaceAlphaMod(surface, static_cast<Uint8>(std::clamp(alpha, 0, 255)));
+    SDL_Rect at{x, y, surface->w, surface->h};
+    SDL_BlitSurface(surface, nullptr, canvas_.surface(), &at);
+    canvas_.sdl_wrote();
+    return surface->w;
+}
+
+void Renderer::_text_centred(Font& f, std::string_view text, Rgb color, int y) {
+    SDL_Surface* surface = f.render(text, color);
+    if (!surface) return;
+    _text(f, text, color, w / 2 - surface->w / 2, y);
+}
+
+void Renderer::_blit(SDL_Surface* image, int x, int y) {
+    SDL_Rect at{x, y, image->w, image->h};
+    SDL_BlitSurface(image, nullptr, canvas_.surface(), &at);
+    canvas_.sdl_wrote();
+}
+
+cairo_surface_t* Renderer::_premultiplied(SDL_Surface* image) {
+    // Sprites never change during the run, so each is converted once.
+    auto found = premultiplied_.find(image);
+    if (found == premultiplied_.end()) found = premultiplied_.emplace(image, premultiplied_copy(image)).first;
+    return found->second;
+}
+
+void Renderer::_blit_scaled(SDL_Surface* image, int cx, int cy, int tw, int th) {
+    if (tw <= 0 || th <= 0) return;
+    canvas_.draw_image(_premultiplied(image), cx - tw / 2, cy - th / 2, tw, th);
+}
+
+}  // namespace orvel

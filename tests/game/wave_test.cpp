@@ -231,6 +231,10 @@ TEST_F(WaveTiming, SpawnedEnemiesCarryTheStatsOfTheCurrentWave) {
     EXPECT_EQ(boss.spawned.front()->name, "졸업유예 수습생");
     EXPECT_EQ(boss.spawned.front()->max_hp, 720);
     EXPECT_NEAR(wm5.spawn_timer, 2.0, 1e-12);
+    const WaveTickResult next = wm5.update(2.0);
+    ASSERT_EQ(next.spawned.size(), 1u);
+    EXPECT_EQ(next.spawned.front()->type, "freshman");
+    EXPECT_EQ(next.spawned.front()->max_hp, 74);  // 55 × 1.34 in wave 5
 }
 
 // --- Starting and ending waves ----------------------------------------------

@@ -1,0 +1,70 @@
+#pragma once
+// Plays whole games without a window: a seeded game state, a strategy acting
+// between ticks, a fixed frame time. Its reports depend only on the options,
+// so two runs compare byte for byte.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/state.hpp"
+#include "tools/strategy.hpp"
+
+namespace orvel::tools {
+
+struct SimOptions {
+    std::uint64_t seed = 1;
+    std::string strategy = "basic";
+    double dt = 1.0 / 60.0;
+    // A game still running after this much game time is given up ("unfinished").
+    double time_limit = 4.0 * 3600.0;
+    // Game-state overrides (the waves, mainly, for short runs).
+    int total_waves = 25;
+};
+
+// One line per cleared wave.
+struct WaveReport {
+    int wave = 0;
+    double time = 0.0;  // game time when it was cleared
+    int gold = 0;
+    int score = 0;
+    int museum_hp = 0;
+    int towers = 0;
+    int leaks = 0;      // enemies that reached the museum during the game so far
+};
+
+struct GameReport {
+    std::uint64_t seed = 0;
+    std::string strategy;
+    std::string result;  // "victory", "defeat" or "unfinished"
+    int wave = 0;        // the wave reached
+    int score = 0;
+    int gold = 0;
+    int museum_hp = 0;
+    int max_museum_hp = 0;
+    int leaks = 0;
+    double time = 0.0;
+    long long ticks = 0;
+    std::map<std::string, int> kills;  // per tower kind
+    std::vector<WaveReport> waves;
+};
+
+// Called after every tick with the game and that tick's events (the soak test
+// checks its invariants here).
+using TickObserver = std::function<void(const GameState&, const TickResult&, const std::vector<GameEvent>&)>;
+
+// Plays one game to its end. Throws std::invalid_argument for an unknown strategy.
+GameReport play_game(const SimOptions& options, const TickObserver& observe = {});
+
+// "wave  3 cleared at   95.2 s: gold 640, score 4210, museum 28/28, towers 4, leaks 0"
+std::string format_wave(const WaveReport& wave, int max_museum_hp);
+// "game 1 (seed 1, basic): victory at wave 25, score ..., kills cannon 40 megaphone 12"
+std::string format_summary(const GameReport& report, int game_number);
+
+// Writes every wave line and the summary of one game.
+void print_game(std::ostream& out, const GameReport& report, int game_number);
+
+}  // namespace orvel::tools

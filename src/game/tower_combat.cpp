@@ -29,6 +29,13 @@ double span(double ax, double ay, double bx, double by) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// True when the points are certainly farther apart than `limit` along one axis
+// alone; skips the square root for most enemies. Exact: the computed distance
+// is never below either axis difference.
+bool beyond_box(double ax, double ay, double bx, double by, double limit) {
+    return std::abs(bx - ax) > limit || std::abs(by - ay) > limit;
+}
+
 enum class Mode { first, strongest, weakest, closest };
 
 Mode mode_of(const std::string& text) {
@@ -63,7 +70,7 @@ std::optional<Shot> Tower::contact_attack(const EnemyList& enemies) {
     Shot shot{shared_from_this(), nullptr, {}, true};
     for (const auto& enemy : enemies) {
         if (!enemy || !enemy->is_alive() || enemy->flying) continue;
-        if (dist(*enemy) > reach) continue;
+        if (beyond_box(x, y, enemy->x, enemy->y, reach) || dist(*enemy) > reach) continue;
         enemy->take_damage(hit, pierce);
         if (slow != 0.0) enemy->apply_slow(slow, slow_dur);
         shot.hits.push_back(enemy);
@@ -82,7 +89,8 @@ std::shared_ptr<Enemy> Tower::acquire(const EnemyList& enemies) const {
     double best_key = 0.0;
     // Strict comparisons keep the earliest candidate on a tie.
     for (const auto& enemy : enemies) {
-        if (!enemy || !enemy->is_alive()) continue;
+        // Position first: most enemies are out of range, and x, y share a cache line.
+        if (!enemy || beyond_box(x, y, enemy->x, enemy->y, reach) || !enemy->is_alive()) continue;
         const double d = dist(*enemy);
         if (d > reach) continue;
         double key = 0.0;
@@ -114,6 +122,7 @@ Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies)
     if (splash > 0.0) {
         for (const auto& enemy : enemies) {
             if (!enemy || enemy == target || !enemy->is_alive()) continue;
+            if (beyond_box(target->x, target->y, enemy->x, enemy->y, splash)) continue;
             const double d = span(target->x, target->y, enemy->x, enemy->y);
             if (d > splash) continue;
             enemy->take_damage(hit * SPLASH_SHARE * (1.0 - d / splash), pierce);
@@ -131,7 +140,7 @@ Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies)
             std::shared_ptr<Enemy> next;
             double next_d = CHAIN_REACH;  // strictly below the reach
             for (const auto& enemy : enemies) {
-                if (!enemy || !enemy->is_alive()) continue;
+                if (!enemy || !enemy->is_alive() || beyond_box(link_x, link_y, enemy->x, enemy->y, next_d)) continue;
                 const double d = span(link_x, link_y, enemy->x, enemy->y);
                 if (d >= next_d) continue;
                 const bool seen = std::any_of(struck.begin(), struck.end(),

@@ -1,0 +1,179 @@
+#include "app/app.hpp"
+#include "app/message.hpp"
+
+#include <string>
+#include <utility>
+
+namespace orvel {
+
+namespace {
+
+SDL_Point sdl_mouse_position() {
+    SDL_Point point{0, 0};
+    SDL_GetMouseState(&point.x, &point.y);
+    return point;
+}
+
+}  // namespace
+
+App::App(std::filesystem::path root)
+    : mouse_position(sdl_mouse_position),
+      root_(std::move(root)),
+      platform_(),
+      audio_(platform_.audio(), AUDIO_FREQUENCY, AUDIO_CHANNELS, AUDIO_BUFFER),
+      window_(std::string(CAPTION).c_str(), W, H),
+      screen(window_.surface()),
+      clock(),
+      assets(root_) {
+    assets.load();
+    renderer = std::make_unique<Renderer>(screen, assets);
+    state = std::make_unique<GameState>();
+    ui.hof_entries = load_hof(hof_path(root_));
+    std::error_code ec;
+    if (std::filesystem::exists(assets.bgm_path, ec)) music_.start(assets.bgm_path.string(), MUSIC_VOLUME);
+}
+
+void App::run() {
+    while (frame(clock.tick(FPS) / 1000.0)) {
+    }
+}
+
+bool App::frame(double dt) {
+    bool keep_running = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            keep_running = false;  // the rest of the batch and this frame still run
+        } else {
+            handle(event);
+        }
+    }
+
+    if (ui.toast) {
+        ui.toast->remaining -= dt;
+        if (ui.toast->remaining <= 0.0) ui.toast.reset();
+    }
+
+    if (state->playing()) {
+        const TickResult result = state->update(dt);
+        _process_events();
+        for (const Shot& shot : result.shots) _on_shot(shot);
+    }
+    command_sounds_.clear();
+
+    renderer->update_fx(dt);
+
+    ui.ghost.reset();
+    if (ui.mode == MODE_PLACE && ui.place_type) {
+        const SDL_Point mouse = mouse_position();
+        if (mouse.x < SIDE_PANEL_X) ui.ghost = _ghost_at(mouse.x, mouse.y, *ui.place_type);
+    }
+
+    renderer->draw(*state, ui);
+    window_.present();
+    return keep_running;
+}
+
+void App::handle(const SDL_Event& event) {
+    if (!state->playing()) {
+        _handle_end(event);
+        return;
+    }
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0) _keydown(event.key);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            _click(event.button.x, event.button.y);
+        } else if (event.button.button == SDL_BUTTON_RIGHT) {
+            ui.mode = std::string(MODE_SELECT);
+            ui.place_type.reset();
+            ui.selected_tower.reset();
+            ui.selected_bar.reset();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void App::reset() {
+    state = std::make_unique<GameState>();
+    ui.mode = std::string(MODE_SELECT);
+    ui.place_type.reset();
+    ui.selected_tower.reset();
+    ui.selected_bar.reset();
+    ui.ghost.reset();
+    ui.name_input.clear();
+    ui.hof_saved = false;
+    ui.show_hof = false;
+    toast("새 게임 시작!");
+}
+
+void App::toast(std::string message, double duration) { ui.toast = Toast{std::move(message), duration}; }
+
+void App::play(std::string_view sound) {
+    assets.play(sound);
+    if (on_sound) on_sound(sound);
+}
+
+void App::_process_events() {
+    for (const GameEvent& event : state->drain_events()) {
+        switch (event.type) {
+        case EventType::tower_placed:
+        case EventType::barricade_placed:
+            // The placement command has already played it in this frame.
+            if (!command_sounds_.contains("place")) play("place");
+            break;
+        case EventType::enemy_killed: {
+            const auto& killed = event.get<EnemyKilledEvent>();
+            play("hit");
+            if (const auto& enemy = killed.enemy) {
+                renderer->burst(enemy->x, enemy->y, enemy->color, 12, 1.2);
+                renderer->float_text(enemy->x, enemy->y - 20, message("+", killed.gold));
+            }
+            break;
+        }
+        case EventType::museum_damage:
+            play("leak");
+            renderer->add_shake(1.2 + event.get<MuseumDamageEvent>().amount * 0.4);
+            break;
+        case EventType::wave_start: {
+            const auto& start = event.get<WaveStartEvent>();
+            // An early start was answered by its command with the bonus toast
+            // and the sound; keep that toast in view.
+            if (start.interest && command_sounds_.contains("wave")) break;
+            play("wave");
+            toast(message("Wave ", start.wave, " 시작!"));
+            break;
+        }
+        case EventType::wave_cleared:
+            toast(message("Wave ", event.get<WaveClearedEvent>().wave, " 격퇴!"));
+            break;
+        case EventType::gameover:
+        case EventType::victory:
+            play("explode");
+            renderer->add_shake(2.5);
+            break;
+        case EventType::tower_shot:
+            break;
+        }
+    }
+    command_sounds_.clear();
+}
+
+void App::_on_shot(const Shot& shot) {
+    if (!shot.tower || !shot.target) return;
+    const Tower& tower = *shot.tower;
+    const Enemy& target = *shot.target;
+    if (shot.contact) {
+        renderer->burst(target.x, target.y, tower.color, 4, 0.5);
+        return;
+    }
+    play("shoot");
+    renderer->spawn_projectile(tower.x, tower.y, target.x, target.y, tower.color);
+    if (tower.splash != 0.0) renderer->burst(target.x, target.y, tower.color, 8, 0.9);
+}
+
+}  // namespace orvel

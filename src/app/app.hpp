@@ -1,0 +1,91 @@
+#pragma once
+// The game program: owns the window, the assets, the renderer, the game and the
+// UI state, and runs the frame loop (input, tick, effects, drawing). Player
+// input (input.cpp) and the end screen (end_screen.cpp) are operations of App.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "app/app_tables.hpp"
+#include "app/frame_clock.hpp"
+#include "app/hall_of_fame.hpp"
+#include "app/platform.hpp"
+#include "game/state.hpp"
+#include "view/asset_bank.hpp"
+#include "view/renderer.hpp"
+#include "view/ui_state.hpp"
+
+namespace orvel {
+
+class App {
+public:
+    // `root` is the program folder: assets and the record files lie under it.
+    explicit App(std::filesystem::path root = program_root());
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The frame loop; returns once the window has been closed.
+    void run();
+    // One frame of `dt` seconds after the clock: input, toast, tick, effects,
+    // preview, drawing, present. Returns false once a quit request was seen.
+    bool frame(double dt);
+
+    void handle(const SDL_Event& event);
+    void reset();
+    void toast(std::string message, double duration = TOAST_SECONDS);
+    void play(std::string_view sound);
+
+    void _process_events();
+    void _on_shot(const Shot& shot);
+
+    // Player input while playing.
+    void _keydown(const SDL_KeyboardEvent& key);
+    void _click(int x, int y);
+    void _select_place(const std::string& key);
+    PlacementGhost _ghost_at(double x, double y, const std::string& key) const;
+    void _try_place(double x, double y, const std::string& key);
+    void _start_wave();
+    void _sell();
+    void _upgrade();
+    void _repair();
+    void _next_target_mode();
+
+    // The end screen.
+    void _handle_end(const SDL_Event& event);
+    void _save_hof();
+
+    // Where the mouse is, in window pixels; tests replace it.
+    std::function<SDL_Point()> mouse_position;
+    // Told of every sound started, by key; tests listen here.
+    std::function<void(std::string_view)> on_sound;
+
+private:
+    std::filesystem::path root_;
+    PlatformLibraries platform_;
+    AudioOutput audio_;
+    Window window_;
+
+public:
+    SDL_Surface* screen;
+    FrameClock clock;
+    AssetBank assets;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<GameState> state;
+    UiState ui;
+
+private:
+    Music music_;
+    // Sounds started by this frame's commands: the events those commands queue
+    // do not start them a second time in the same frame.
+    std::set<std::string, std::less<>> command_sounds_;
+    bool early_start_answered_ = false;
+};
+
+}  // namespace orvel

@@ -1,0 +1,72 @@
+#pragma once
+// The application's constants and the tables of its input layer.
+
+#include <SDL.h>
+
+#include <array>
+#include <filesystem>
+#include <string_view>
+#include <utility>
+
+namespace orvel {
+
+inline constexpr int W = 1280;
+inline constexpr int H = 720;
+inline constexpr int FPS = 60;
+// The side panel: no placement preview from here rightwards, and map clicks
+// beyond it are ignored.
+inline constexpr int SIDE_PANEL_X = W - 220;
+
+inline constexpr std::string_view CAPTION = "ORVEL DEFENSE — 가온 캠퍼스 방어전";
+
+// Audio output: 22050 Hz, signed 16-bit, mono, 512-sample buffer.
+inline constexpr int AUDIO_FREQUENCY = 22050;
+inline constexpr int AUDIO_CHANNELS = 1;
+inline constexpr int AUDIO_BUFFER = 512;
+inline constexpr double MUSIC_VOLUME = 0.28;
+
+inline constexpr double TOAST_SECONDS = 2.0;
+
+// The record files under the program folder.
+inline std::filesystem::path hof_path(const std::filesystem::path& root) { return root / "data" / "hall_of_fame.json"; }
+inline std::filesystem::path save_path(const std::filesystem::path& root) { return root / "data" / "save_data.json"; }
+
+// Digits of the main keyboard row to build keys.
+inline constexpr std::array<std::pair<SDL_Keycode, std::string_view>, 8> HOTKEYS{{
+    {SDLK_1, "megaphone"},
+    {SDLK_2, "cannon"},
+    {SDLK_3, "cryo"},
+    {SDLK_4, "laser"},
+    {SDLK_5, "spikes"},
+    {SDLK_6, "barricade"},
+    {SDLK_7, "patrolDrone"},
+    {SDLK_8, "siegeDrone"},
+}};
+
+inline constexpr std::string_view BARRICADE_KEY = "barricade";
+inline constexpr std::string_view BARRICADE_NAME = "바리케이드";
+
+// Toasts for refused placements, by reason code; anything else gets the last line.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 6> PLACEMENT_REFUSALS{{
+    {"gold", "골드 부족"},
+    {"locked", "아직 잠김"},
+    {"placement", "배치 불가 위치"},
+    {"occupied", "이미 점유됨"},
+    {"softlock", "길을 완전히 막을 수 없음"},
+    {"road", "도로 위만 가능"},
+}};
+inline constexpr std::string_view PLACEMENT_FAILED = "배치 실패";
+
+// Placement reach in design units (the map scales them).
+inline constexpr double BARRICADE_REACH = 40.0;
+inline constexpr double ROAD_TOWER_REACH = 48.0;
+inline constexpr double OTHER_TOWER_ROAD_REACH = 32.0;
+inline constexpr double BARRICADE_GHOST_RANGE = 20.0;
+
+// A map click selects the nearest piece strictly closer than this, in pixels.
+inline constexpr double SELECT_RADIUS = 28.0;
+
+// Upgrades from the U key try these stats in turn.
+inline constexpr std::array<std::string_view, 3> UPGRADE_STATS{"damage", "fire", "range"};
+
+}  // namespace orvel

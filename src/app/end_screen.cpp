@@ -1,0 +1,67 @@
+// The end screen: typing a name, recording the game, starting a new one.
+
+#include "app/app.hpp"
+#include "app/utf8.hpp"
+
+namespace orvel {
+
+void App::_handle_end(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN) {
+        if (event.key.repeat != 0) return;
+        switch (event.key.keysym.sym) {
+        case SDLK_n:
+            reset();
+            return;
+        case SDLK_RETURN:
+            _save_hof();
+            return;
+        case SDLK_BACKSPACE:
+            ui.name_input = utf8_drop_last(ui.name_input);
+            return;
+        default:
+            return;
+        }
+    }
+    if (event.type == SDL_TEXTINPUT) {
+        std::u32string name = utf8_decode(ui.name_input);
+        for (char32_t c : utf8_decode(event.text.text)) {
+            // The N key starts a new game, so its letter never reaches a name.
+            if (c == U'n' || c == U'N') continue;
+            if (is_printable(c) && name.size() < MAX_NAME_CHARS) name.push_back(c);
+        }
+        ui.name_input = utf8_encode(name);
+    }
+}
+
+void App::_save_hof() {
+    if (ui.hof_saved) {
+        toast("이미 저장됨");
+        return;
+    }
+    HofEntry entry;
+    entry.name = ui.name_input;
+    entry.score = state->score;
+    entry.wave = state->wm.current;
+    entry.victory = state->status == game_status::victory;
+    std::vector<HofEntry> entries = add_entry(ui.hof_entries, entry);
+    try {
+        save_hof(hof_path(root_), entries);
+    } catch (const FileWriteError&) {
+        // Nothing recorded: the old file is intact and Enter may try again.
+        toast("기록 저장 실패");
+        return;
+    }
+    ui.hof_entries = std::move(entries);
+    ui.hof_saved = true;
+    try {
+        save_last_score(save_path(root_), state->score, state->wm.current);
+    } catch (const FileWriteError&) {
+        // The hall of fame holds the record; only the last-score file is stale.
+        toast("기록 저장 실패");
+        return;
+    }
+    toast("명예의 전당에 기록되었습니다!");
+    play("ui");
+}
+
+}  // namespace orvel

@@ -1,0 +1,233 @@
+// The player's keys and clicks while a game is playing.
+
+#include <algorithm>
+#include <string>
+
+#include "app/app.hpp"
+#include "app/message.hpp"
+#include "game/tower_types.hpp"
+
+namespace orvel {
+
+namespace {
+
+std::string_view refusal_toast(const std::optional<std::string>& reason) {
+    for (const auto& [code, text] : PLACEMENT_REFUSALS) {
+        if (reason && *reason == code) return text;
+    }
+    return PLACEMENT_FAILED;
+}
+
+}  // namespace
+
+void App::_keydown(const SDL_KeyboardEvent& key) {
+    switch (key.keysym.sym) {
+    case SDLK_ESCAPE:
+        ui.mode = std::string(MODE_SELECT);
+        ui.place_type.reset();
+        ui.show_hof = false;
+        return;
+    case SDLK_SPACE:
+        _start_wave();
+        return;
+    case SDLK_h:
+        ui.show_hof = !ui.show_hof;
+        ui.hof_entries = load_hof(hof_path(root_));
+        return;
+    case SDLK_x:
+        _sell();
+        return;
+    case SDLK_u:
+        _upgrade();
+        return;
+    case SDLK_r:
+        _repair();
+        return;
+    case SDLK_t:
+        _next_target_mode();
+        return;
+    default:
+        break;
+    }
+    for (const auto& [code, build_key] : HOTKEYS) {
+        if (key.keysym.sym == code) {
+            _select_place(std::string(build_key));
+            return;
+        }
+    }
+}
+
+void App::_click(int x, int y) {
+    if (ui.show_hof) {
+        ui.show_hof = false;
+        return;
+    }
+    if (const std::string* button = key_at(ui.buttons, x, y)) {
+        const std::string key = *button;
+        if (key == "start") {
+            _start_wave();
+        } else if (key == "sell") {
+            _sell();
+        } else if (key == "upgrade") {
+            _upgrade();
+        } else if (key == "hof") {
+            ui.show_hof = true;
+            ui.hof_entries = load_hof(hof_path(root_));
+        }
+        play("ui");
+        return;
+    }
+    if (const std::string* row = key_at(ui.shop_rects, x, y)) {
+        _select_place(std::string(*row));
+        return;
+    }
+    if (x > SIDE_PANEL_X) return;
+    if (ui.mode == MODE_PLACE && ui.place_type) {
+        _try_place(x, y, *ui.place_type);
+        return;
+    }
+
+    ui.selected_tower.reset();
+    ui.selected_bar.reset();
+    double best = SELECT_RADIUS;
+    for (const auto& tower : state->towers) {
+        const double d = distance(tower->x, tower->y, x, y);
+        if (d < best) {
+            best = d;
+            ui.selected_tower = tower;
+        }
+    }
+    for (const auto& bar : state->barricades) {
+        const double d = distance(bar->x, bar->y, x, y);
+        if (d < best) {
+            best = d;
+            ui.selected_tower.reset();
+            ui.selected_bar = bar;
+        }
+    }
+}
+
+void App::_select_place(const std::string& key) {
+    std::string name(BARRICADE_NAME);
+    if (key != BARRICADE_KEY) {
+        const TowerType* type = TOWER_TYPES.find(key);
+        if (type == nullptr) return;
+        if (!Tower::unlocked(key, state->shop_wave())) {
+            toast(message("Wave ", type->unlock, "부터 해금"));
+            return;
+        }
+        name = type->name;
+    }
+    ui.mode = std::string(MODE_PLACE);
+    ui.place_type = key;
+    ui.selected_tower.reset();
+    ui.selected_bar.reset();
+    play("ui");
+    toast(message("배치: ", name));
+}
+
+PlacementGhost App::_ghost_at(double x, double y, const std::string& key) const {
+    const CampusMap& map = *state->map;
+    PlacementGhost ghost{x, y, false, std::nullopt};
+    if (key == BARRICADE_KEY) {
+        const auto snap = map.find_road_placement(x, y, BARRICADE_REACH);
+        ghost.ok = snap.has_value();
+        if (snap) ghost.x = snap->x, ghost.y = snap->y;
+        ghost.range = BARRICADE_GHOST_RANGE;
+        return ghost;
+    }
+    const TowerType* type = TOWER_TYPES.find(key);
+    if (type == nullptr) return ghost;
+    const bool on_road = type->placement == "road";
+    const PlacementZone zone =
+        map.get_placement_zone(x, y, on_road, on_road ? ROAD_TOWER_REACH : OTHER_TOWER_ROAD_REACH);
+    ghost.ok = Tower::can_place(key, zone);
+    if (zone.type == "road" && zone.snap) ghost.x = zone.snap->x, ghost.y = zone.snap->y;
+    ghost.range = type->range;
+    return ghost;
+}
+
+void App::_try_place(double x, double y, const std::string& key) {
+    const bool barricade = key == BARRICADE_KEY;
+    const CommandResult result = barricade ? state->place_barricade(x, y) : state->place_tower(key, x, y);
+    if (!result.ok) {
+        toast(std::string(refusal_toast(result.reason)));
+        return;
+    }
+    play("place");
+    command_sounds_.insert("place");
+    const int next_price = barricade ? Barricade::base_cost() : TOWER_TYPES.at(key).cost;
+    if (state->gold < next_price) {
+        ui.mode = std::string(MODE_SELECT);
+        ui.place_type.reset();
+    }
+}
+
+void App::_start_wave() {
+    const CommandResult result = state->start_wave_early();
+    if (!result.ok) {
+        toast("지금은 시작할 수 없음");
+        return;
+    }
+    const int bonus = result.early.value_or(0) + result.interest.value_or(0);
+    toast(message("Wave ", result.wave.value_or(0), "! (+", bonus, "G)"));
+    play("wave");
+    command_sounds_.insert("wave");
+}
+
+void App::_sell() {
+    if (ui.selected_tower) {
+        const CommandResult result = state->sell_tower(ui.selected_tower->id);
+        if (!result.ok) return;
+        toast(message("환불 +", result.refund.value_or(0), "G"));
+        ui.selected_tower.reset();
+        play("ui");
+    } else if (ui.selected_bar) {
+        const CommandResult result = state->sell_barricade(ui.selected_bar->id);
+        if (!result.ok) return;
+        toast(message("환불 +", result.refund.value_or(0), "G"));
+        ui.selected_bar.reset();
+        play("ui");
+    }
+}
+
+void App::_upgrade() {
+    if (ui.selected_tower) {
+        for (std::string_view stat : UPGRADE_STATS) {
+            const CommandResult result = state->upgrade_tower(ui.selected_tower->id, std::string(stat));
+            if (result.ok) {
+                toast(message("강화! -", result.cost.value_or(0), "G"));
+                play("ui");
+                return;
+            }
+        }
+        toast("강화 불가");
+    } else if (ui.selected_bar) {
+        const CommandResult result = state->upgrade_barricade(ui.selected_bar->id);
+        if (!result.ok) {
+            toast("강화 불가");
+            return;
+        }
+        toast(message("바리케이드 강화 -", result.cost.value_or(0), "G"));
+        play("ui");
+    }
+}
+
+void App::_repair() {
+    if (!ui.selected_bar || ui.selected_tower) return;
+    const CommandResult result = state->repair_barricade(ui.selected_bar->id);
+    if (!result.ok) return;
+    toast(message("수리 -", result.cost.value_or(0), "G"));
+    play("ui");
+}
+
+void App::_next_target_mode() {
+    if (!ui.selected_tower) return;
+    Tower& tower = *ui.selected_tower;
+    const auto current = std::find(TARGET_MODES.begin(), TARGET_MODES.end(), tower.target_mode);
+    const std::size_t index = current == TARGET_MODES.end() ? 0 : static_cast<std::size_t>(current - TARGET_MODES.begin());
+    tower.target_mode = std::string(TARGET_MODES[(index + 1) % TARGET_MODES.size()]);
+    toast(message("타겟: ", tower.target_mode));
+}
+
+}  // namespace orvel

@@ -1,0 +1,81 @@
+#include "app/platform.hpp"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+
+namespace orvel {
+
+namespace {
+[[noreturn]] void fail(const std::string& what) { throw PlatformError(what + ": " + SDL_GetError()); }
+}  // namespace
+
+PlatformLibraries::PlatformLibraries() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) fail("cannot start SDL video");
+    audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        SDL_Quit();
+        throw PlatformError(std::string("cannot start SDL_image: ") + IMG_GetError());
+    }
+    if (TTF_Init() != 0) {
+        IMG_Quit();
+        SDL_Quit();
+        throw PlatformError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    }
+    Mix_Init(0);  // WAV needs no decoder library
+}
+
+PlatformLibraries::~PlatformLibraries() {
+    Mix_Quit();
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+AudioOutput::AudioOutput(bool audio_available, int frequency, int channels, int buffer) {
+    if (!audio_available) return;
+    open_ = Mix_OpenAudio(frequency, AUDIO_S16SYS, channels, buffer) == 0;
+}
+
+AudioOutput::~AudioOutput() {
+    if (open_) Mix_CloseAudio();
+}
+
+Window::Window(const char* caption, int width, int height) {
+    window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0);
+    if (window_ == nullptr) fail("cannot open the window");
+}
+
+Window::~Window() {
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+SDL_Surface* Window::surface() const {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) fail("cannot get the window surface");
+    return surface;
+}
+
+void Window::present() const { SDL_UpdateWindowSurface(window_); }
+
+Music::~Music() {
+    if (music_ != nullptr) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+    }
+}
+
+bool Music::start(const std::string& path, double volume) {
+    music_ = Mix_LoadMUS(path.c_str());
+    if (music_ == nullptr) return false;
+    Mix_VolumeMusic(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    if (Mix_PlayMusic(music_, -1) != 0) {
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace orvel

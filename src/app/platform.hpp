@@ -1,0 +1,77 @@
+#pragma once
+// The platform layer's lifetime: SDL with its image, font and mixer libraries,
+// the audio output and the window. Each guard undoes exactly what it did.
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace orvel {
+
+// Start-up failures of the platform; the message is one line.
+class PlatformError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class PlatformLibraries {
+public:
+    PlatformLibraries();  // throws PlatformError when there is no video
+    ~PlatformLibraries();
+    PlatformLibraries(const PlatformLibraries&) = delete;
+    PlatformLibraries& operator=(const PlatformLibraries&) = delete;
+
+    bool audio() const { return audio_; }
+
+private:
+    bool audio_ = false;  // a machine without sound still plays, silently
+};
+
+// The mixer's output; `open()` is false when the device could not be opened.
+class AudioOutput {
+public:
+    AudioOutput(bool audio_available, int frequency, int channels, int buffer);
+    ~AudioOutput();
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    bool open() const { return open_; }
+
+private:
+    bool open_ = false;
+};
+
+class Window {
+public:
+    Window(const char* caption, int width, int height);  // throws PlatformError
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* get() const { return window_; }
+    SDL_Surface* surface() const;  // throws PlatformError
+    void present() const;
+
+private:
+    SDL_Window* window_ = nullptr;
+};
+
+// The background tune; silent when the file is missing or the mixer fails.
+class Music {
+public:
+    Music() = default;
+    ~Music();
+    Music(const Music&) = delete;
+    Music& operator=(const Music&) = delete;
+
+    // Loads the file and loops it forever at `volume` (0-1); returns whether it plays.
+    bool start(const std::string& path, double volume);
+    bool playing() const { return music_ != nullptr; }
+
+private:
+    Mix_Music* music_ = nullptr;
+};
+
+}  // namespace orvel

@@ -61,15 +61,42 @@ constexpr const char* GOAL_BUILDING = "museum";
 
 // --- NodeTable ----------------------------------------------------------------
 
+namespace {
+std::size_t id_hash(const NodeId& id) {
+    std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
+    for (const char c : id) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+}  // namespace
+
+std::size_t NodeTable::slot_of(const NodeId& id) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = id_hash(id) & mask;
+    while (slots_[slot] >= 0 && entries_[static_cast<std::size_t>(slots_[slot])].first != id) slot = (slot + 1) & mask;
+    return slot;
+}
+
+void NodeTable::rehash() {
+    std::size_t size = 16;
+    while (size < entries_.size() * 4) size *= 2;
+    slots_.assign(size, -1);
+    for (std::size_t i = 0; i < entries_.size(); ++i) slots_[slot_of(entries_[i].first)] = static_cast<int>(i);
+}
+
 void NodeTable::add(const NodeId& id, Point position) {
-    if (index_.contains(id)) throw std::invalid_argument("duplicate road node: " + id);
-    index_.emplace(id, entries_.size());
+    if (contains(id)) throw std::invalid_argument("duplicate road node: " + id);
     entries_.emplace_back(id, position);
+    if (slots_.size() < entries_.size() * 2) {
+        rehash();
+    } else {
+        slots_[slot_of(id)] = static_cast<int>(entries_.size() - 1);
+    }
 }
 
 const Point* NodeTable::find(const NodeId& id) const {
-    const auto it = index_.find(id);
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
+    if (slots_.empty()) return nullptr;
+    const int index = slots_[slot_of(id)];
+    return index < 0 ? nullptr : &entries_[static_cast<std::size_t>(index)].second;
 }
 
 const Point& NodeTable::at(const NodeId& id) const {
@@ -78,9 +105,10 @@ const Point& NodeTable::at(const NodeId& id) const {
 }
 
 std::optional<std::size_t> NodeTable::index_of(const NodeId& id) const {
-    const auto it = index_.find(id);
-    if (it == index_.end()) return std::nullopt;
-    return it->second;
+    if (slots_.empty()) return std::nullopt;
+    const int index = slots_[slot_of(id)];
+    if (index < 0) return std::nullopt;
+    return static_cast<std::size_t>(index);
 }
 
 // --- Construction ----------------------------------------------------------------
@@ -259,7 +287,13 @@ PlacementZone CampusMap::get_placement_zone(double x, double y, bool prefer_road
 
 double CampusMap::path_length(const NodePath& path) const {
     double total = 0.0;
-    for (std::size_t i = 1; i < path.size(); ++i) total += distance(nodes.at(path[i - 1]), nodes.at(path[i]));
+    if (path.size() < 2) return total;
+    const Point* previous = &nodes.at(path[0]);
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const Point* current = &nodes.at(path[i]);
+        total += distance(*previous, *current);
+        previous = current;
+    }
     return total;
 }
 
@@ -274,9 +308,10 @@ PathPosition CampusMap::position_along_path(const NodePath& path, double distanc
                             path.empty() ? goal_id : path.back(), 1.0};
     }
     double remaining = std::max(0.0, distance_along);
+    const Point* next = &nodes.at(path[0]);
     for (std::size_t i = 1; i < path.size(); ++i) {
-        const Point& a = nodes.at(path[i - 1]);
-        const Point& b = nodes.at(path[i]);
+        const Point& a = *next;
+        const Point& b = *(next = &nodes.at(path[i]));
         double seg = distance(a, b);
         if (seg == 0.0) seg = 1.0;  // a repeated node still takes one step
         if (remaining <= seg) {
@@ -298,9 +333,10 @@ PathProjection CampusMap::closest_on_path(const NodePath& path, double x, double
     if (path.size() < 2) return best;
     double best_dist = std::numeric_limits<double>::infinity();
     double along = 0.0;
+    const Point* next = &nodes.at(path[0]);
     for (std::size_t i = 1; i < path.size(); ++i) {
-        const Point& a = nodes.at(path[i - 1]);
-        const Point& b = nodes.at(path[i]);
+        const Point& a = *next;
+        const Point& b = *(next = &nodes.at(path[i]));
         const double dx = b.x - a.x;
         const double dy = b.y - a.y;
         double length_sq = dx * dx + dy * dy;

@@ -143,8 +143,13 @@ public:
     auto end() const { return entries_.end(); }
 
 private:
+    // Open addressing over short ids: the path queries look nodes up every
+    // frame for every enemy, so this stays a few nanoseconds.
+    std::size_t slot_of(const NodeId& id) const;
+    void rehash();
+
     std::vector<Entry> entries_;
-    std::unordered_map<NodeId, std::size_t> index_;
+    std::vector<int> slots_;  // entry index, or -1 for an empty slot
 };
 
 namespace detail {

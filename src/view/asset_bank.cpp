@@ -24,8 +24,7 @@ void AssetBank::load() {
     const std::filesystem::path sprites = sprites_dir(root);
     std::error_code ec;
     if (!std::filesystem::is_directory(sprites, ec)) {
-        throw AssetsMissingError("Missing assets at " + sprites.string() + ". Run: " + std::string(GENERATOR_COMMAND) +
-                                 " " + root.string());
+        throw AssetsMissingError("Missing assets at " + sprites.string() + ". Run: " + std::string(GENERATOR_COMMAND));
     }
 
     for (const SpriteFile& sprite : SPRITE_KEYS) {

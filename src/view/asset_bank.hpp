@@ -52,8 +52,8 @@ inline constexpr int BALLOON_FRAME_WIDTH = 64;  // the balloon sprite is a strip
 inline constexpr double BALLOON_FPS = 6.0;      // frames per second of game time
 inline constexpr double SFX_VOLUME = 0.45;      // of full volume
 
-// The command that writes the asset folder beside itself, named in the
-// missing-folder error.
+// The stand-alone generator (it writes the asset folder beside itself),
+// named in the missing-folder error.
 inline constexpr std::string_view GENERATOR_COMMAND = "generate_assets";
 
 // Folder layout under the program folder `root`.

@@ -21,7 +21,7 @@ GameReport play_game(const SimOptions& options, const TickObserver& observe) {
 
     // Every draw of this game comes from its own seeded source.
     RandomSource source{options.seed};
-    GameState game{GameOptions{.total_waves = options.total_waves, .rng = source.fn()}};
+    GameState game{GameOptions{.gold = options.gold, .total_waves = options.total_waves, .rng = source.fn()}};
 
     GameReport report;
     report.seed = options.seed;

@@ -21,8 +21,9 @@ struct SimOptions {
     double dt = 1.0 / 60.0;
     // A game still running after this much game time is given up ("unfinished").
     double time_limit = 4.0 * 3600.0;
-    // Game-state overrides (the waves, mainly, for short runs).
+    // Game-state overrides: the soak test starts rich to see every wave.
     int total_waves = 25;
+    int gold = 520;
 };
 
 // One line per cleared wave.

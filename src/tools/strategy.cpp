@@ -12,6 +12,26 @@ using Kind = PlanStep::Kind;
 PlanStep tower(const char* kind, double x, double y) { return {Kind::tower, kind, x, y, 0}; }
 PlanStep barricade(double x, double y) { return {Kind::barricade, "", x, y, 0}; }
 PlanStep upgrade_all(int level) { return {Kind::upgrade_all, "", 0, 0, level}; }
+PlanStep fill_around(const char* kind, double x, double y, double reach) { return {Kind::fill, kind, x, y, 0, reach}; }
+
+// Spacing of the fill grid, design units: a little over the overlap distance.
+constexpr double FILL_STEP = 27.0;
+
+// The fill grid around (x, y), nearest first (row-major on a tie).
+std::vector<Point> fill_spots(double x, double y, double reach) {
+    std::vector<Point> spots;
+    const int n = static_cast<int>(reach / FILL_STEP);
+    for (int j = -n; j <= n; ++j) {
+        for (int i = -n; i <= n; ++i) {
+            const Point p{x + i * FILL_STEP, y + j * FILL_STEP};
+            if (distance(p.x, p.y, x, y) <= reach) spots.push_back(p);
+        }
+    }
+    std::stable_sort(spots.begin(), spots.end(), [&](const Point& a, const Point& b) {
+        return distance(a.x, a.y, x, y) < distance(b.x, b.y, x, y);
+    });
+    return spots;
+}
 
 // Upgrades go round the stats in this order.
 constexpr std::array<const char*, 3> UPGRADE_ORDER{"damage", "fire", "range"};
@@ -25,30 +45,43 @@ const std::vector<PlanStep>& BasicStrategy::default_plan() {
     // Every ground route runs spawn, gate, tower (the fork): the first towers
     // guard that stretch, later ones the branches and the museum approach.
     static const std::vector<PlanStep> plan{
-        tower("megaphone", 430, 170),  // open ground beside the fork
-        tower("cannon", 196, 182),     // social sciences roof, over the gate road
-        tower("spikes", 255, 135),     // on gate->tower
-        tower("cryo", 250, 72),        // dental roof
+        tower("megaphone", 245, 83),   // dental roof, over the gate road
+        tower("spikes", 240, 134),     // on gate->tower
+        tower("megaphone", 200, 170),  // social sciences roof
+        tower("spikes", 290, 137),
+        tower("cryo", 275, 83),        // dental roof
         barricade(400, 120),           // closes tower->e1: the long eastern arc
-        tower("laser", 440, 225),      // library roof
-        tower("megaphone", 286, 72),
-        tower("tesla", 130, 243),      // engineering 1, over the western spine
+        tower("spikes", 195, 132),
+        tower("megaphone", 170, 170),
+        tower("spikes", 110, 118),     // on spawn->gate
+        tower("laser", 215, 55),       // dental roof
+        barricade(300, 160),           // closes tower->w1: everyone takes the centre
+        tower("spikes", 330, 139),
+        tower("megaphone", 105, 70),   // commerce roof, by the spawn
+        tower("spikes", 365, 190),     // on tower->c1
+        tower("laser", 440, 225),      // library roof, over tower->c1
+        tower("cannon", 225, 198),     // social sciences roof
         upgrade_all(2),
         tower("bookCannon", 490, 270),
-        tower("spikes", 365, 190),     // on tower->c1
-        tower("debugger", 552, 117),
+        tower("megaphone", 75, 45),
+        tower("cryo", 45, 70),
         tower("gavel", 690, 334),      // law roof, near the museum
-        tower("tuitionTrap", 690, 274),
-        tower("bassCannon", 577, 402),
         upgrade_all(3),
+        tower("laser", 445, 60),       // media roof
         tower("patrolDrone", 505, 215),
-        tower("cannon", 445, 60),      // media roof
-        tower("spikes", 305, 160),     // on tower->w1
+        tower("megaphone", 430, 170),  // open ground beside the fork
         upgrade_all(4),
-        tower("laser", 722, 157),      // humanities roof
-        tower("siegeDrone", 75, 55),   // commerce roof
-        tower("tesla", 130, 300),      // engineering 2
-        tower("cannon", 230, 373),     // engineering 3
+        tower("siegeDrone", 45, 40),   // commerce roof
+        tower("laser", 475, 45),
+        upgrade_all(4),
+        fill_around("laser", 255, 135, 200),  // around the gate road
+        upgrade_all(4),
+        fill_around("megaphone", 255, 135, 200),
+        upgrade_all(4),
+        fill_around("laser", 480, 300, 150),  // along the centre branch
+        fill_around("cryo", 480, 300, 150),
+        fill_around("laser", 700, 430, 150),  // the museum approach
+        fill_around("megaphone", 700, 430, 150),
         upgrade_all(4),
     };
     return plan;
@@ -84,11 +117,13 @@ bool BasicStrategy::try_step(GameState& game, const PlanStep& step) {
     case Kind::barricade: {
         const CommandResult result = game.place_barricade(step.x * s, step.y * s);
         if (result.ok) {
-            barricade_id_ = result.barricade->id;
+            barricades_.emplace_back(next_, result.barricade->id);
             return true;
         }
         return result.reason != reason::gold;
     }
+    case Kind::fill:
+        return fill(game, step);
     case Kind::upgrade_all:
         // Lowest level first, earliest placed on a tie.
         while (true) {
@@ -104,23 +139,29 @@ bool BasicStrategy::try_step(GameState& game, const PlanStep& step) {
     return true;
 }
 
-void BasicStrategy::keep_barricades(GameState& game) {
-    if (!barricade_id_) return;
-    const std::shared_ptr<Barricade> bar = game.find_barricade(*barricade_id_);
-    if (!bar) {
-        // Broken: build it again at the same place on the next pass.
-        barricade_id_.reset();
-        for (std::size_t i = 0; i < next_; ++i) {
-            if (plan_[i].kind == Kind::barricade) {
-                const double s = game.map->scale;
-                const CommandResult result = game.place_barricade(plan_[i].x * s, plan_[i].y * s);
-                if (result.ok) barricade_id_ = result.barricade->id;
-                break;
-            }
-        }
-        return;
+bool BasicStrategy::fill(GameState& game, const PlanStep& step) {
+    const std::vector<Point> spots = fill_spots(step.x, step.y, step.reach);
+    const double s = game.map->scale;
+    for (; fill_next_ < spots.size(); ++fill_next_) {
+        const CommandResult result = game.place_tower(step.tower, spots[fill_next_].x * s, spots[fill_next_].y * s);
+        if (!result.ok && (result.reason == reason::gold || result.reason == reason::locked)) return false;
     }
-    if (bar->hp < bar->max_hp * REPAIR_BELOW) game.repair_barricade(bar->id);
+    fill_next_ = 0;
+    return true;
+}
+
+void BasicStrategy::keep_barricades(GameState& game) {
+    const double s = game.map->scale;
+    for (auto& [step, id] : barricades_) {
+        const std::shared_ptr<Barricade> bar = game.find_barricade(id);
+        if (bar && bar->is_alive()) {
+            if (bar->hp < bar->max_hp * REPAIR_BELOW) game.repair_barricade(bar->id);
+            continue;
+        }
+        // Broken: build it again where it stood.
+        const CommandResult result = game.place_barricade(plan_[step].x * s, plan_[step].y * s);
+        if (result.ok) id = result.barricade->id;
+    }
 }
 
 void BasicStrategy::maybe_start_early(GameState& game, bool waiting) {

@@ -1,0 +1,88 @@
+#pragma once
+// Shared helpers for the drawing tests: SDL on the dummy driver, a 1280 x 720
+// screen-format surface, temporary program folders and pixel probes.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <ostream>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "game/types.hpp"
+#include "view/canvas.hpp"
+
+namespace orvel::test {
+
+// SDL's video subsystem on whatever driver the environment names (dummy in CTest).
+struct SdlVideo {
+    SdlVideo() {
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_Init(SDL_INIT_VIDEO);
+    }
+};
+
+// A fresh, empty folder under the system's temp folder, removed at the end.
+class TempFolder {
+public:
+    TempFolder() {
+        static std::atomic<int> counter{0};
+        path_ = std::filesystem::temp_directory_path() /
+                ("orvel_view_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline Rgb pixel(SDL_Surface* s, int x, int y) {
+    Uint32 value = 0;
+    std::memcpy(&value, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                sizeof value);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(value, s->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+inline Uint8 alpha_at(SDL_Surface* s, int x, int y) {
+    Uint32 value = 0;
+    std::memcpy(&value, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, sizeof value);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(value, s->format, &r, &g, &b, &a);
+    return a;
+}
+
+inline void fill(SDL_Surface* s, Rgb c) { SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, c.r, c.g, c.b)); }
+
+// Pixels in the rectangle whose colour equals `c`.
+inline int count_colour(SDL_Surface* s, const SDL_Rect& r, Rgb c) {
+    int n = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) n += pixel(s, x, y) == c;
+    return n;
+}
+
+// Writes a solid-colour PNG of the given size.
+inline void write_png(const std::filesystem::path& file, int w, int h, Rgb c = {200, 50, 50}) {
+    SurfacePtr s(make_surface(w, h, true));
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
+    ASSERT_EQ(IMG_SavePNG(s.get(), file.c_str()), 0) << IMG_GetError();
+}
+
+}  // namespace orvel::test
+
+namespace orvel {
+inline void PrintTo(const Rgb& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+}  // namespace orvel

@@ -150,17 +150,24 @@ TEST_F(TowerCombat, TeslaChainsThreeHopsWithHalfStunsAndNoRepeats) {
 
 TEST_F(TowerCombat, ChainHopsReachStrictlyUnderEightyPixels) {
     const auto t = tower("debugger");  // piercing, 4 hops
-    const double px = TX + 20.0, py = TY;
-    const auto target = enemy(px, py);
-    const auto at_limit = enemy(px + 80.0, py);
-    const auto just_in = enemy(px, py - 79.99);
-    const auto flier = enemy(px - 40.0, py - 79.99, 1000, true);  // 40 from just_in
+    const auto target = enemy(420.0, 300.0);
+    const auto at_limit = enemy(420.0, 140.5);     // exactly 80 from hop1, 159.5 from the target
+    const auto hop1 = enemy(420.0, 220.5);         // 79.5 from the target
+    const auto flier = enemy(500.0, 300.0, 1000, true);  // exactly 80 from the target
 
     const Shot shot = t->fire(target, enemies);
-    // target -> just_in -> flier; at_limit is 80 from the target and farther from the others.
-    EXPECT_THAT(shot.hits, ElementsAre(target, just_in, flier));
+    EXPECT_THAT(shot.hits, ElementsAre(target, hop1));
     EXPECT_EQ(at_limit->hp, 1000.0);
-    EXPECT_EQ(just_in->stun_timer, 0.0);  // chain, not stun: no stuns
+    EXPECT_EQ(flier->hp, 1000.0);
+    EXPECT_DOUBLE_EQ(hop1->hp, 1000.0 - 42.0 * 0.7);
+    EXPECT_EQ(hop1->stun_timer, 0.0);  // "chain", not "stun": no stuns
+
+    // Moved 44.9 from hop1, the flier is chained like any other, and from it
+    // at_limit (71.7 away) is within reach.
+    flier->x = 460.0;
+    flier->y = 200.0;
+    const Shot again = t->fire(target, enemies);
+    EXPECT_THAT(again.hits, ElementsAre(target, hop1, flier, at_limit));
 }
 
 TEST_F(TowerCombat, FirstHopStartsFromATargetTheMainHitKilled) {

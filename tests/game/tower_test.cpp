@@ -181,6 +181,9 @@ TEST(TowerSell, TruncatedShareOfInvested) {
     EXPECT_EQ(make("tesla").sell_value(), 231);
     EXPECT_EQ(make("cannon").sell_value(), 220);
     EXPECT_EQ(make("bookCannon").sell_value(), 253);
+    Tower odd = make("megaphone");
+    odd.invested = 201;  // 110.55: cut, not rounded
+    EXPECT_EQ(odd.sell_value(), 110);
 }
 
 PlacementZone zone(const std::string& type, const std::optional<std::string>& building = std::nullopt) {

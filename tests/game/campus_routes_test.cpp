@@ -63,6 +63,18 @@ TEST_F(RoutesTest, WeightedSearchAvoidsThreatenedEdges) {
                 ElementsAre("c1", "mid", "c3", "s1", "s2", "museum"));
 }
 
+TEST_F(RoutesTest, WeightedSearchKeepsTheFirstFoundWithinTheTolerance) {
+    // From c1 to c3 the c2 way is found first; threat on c1->mid makes the mid way
+    // better by `gain`, which must exceed 0.01 to replace it.
+    const double via_c2 = map.edge_length("c1->c2") + map.edge_length("c2->c3");
+    const double via_mid = map.edge_length("c1->mid") + map.edge_length("mid->c3");
+    for (const auto& [gain, expected] : {std::pair{0.005, NodePath{"c1", "c2", "c3"}},
+                                         std::pair{0.02, NodePath{"c1", "mid", "c3"}}}) {
+        const double weight = (via_c2 - gain - via_mid) / 220.0;
+        EXPECT_EQ(map.find_path("c1", "c3", {}, {{"c1->mid", weight}}), expected) << "gain " << gain;
+    }
+}
+
 TEST_F(RoutesTest, StartEqualsGoalIsAOneNodeRoute) {
     EXPECT_THAT(*map.find_path("w3", "w3"), ElementsAre("w3"));
     EXPECT_THAT(*map.find_path("w3", "w3", {}, {{"w2->w3", 1.0}}), ElementsAre("w3"));

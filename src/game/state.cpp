@@ -96,8 +96,10 @@ TickResult GameState::update(double dt) {
         if (bar->is_alive()) ctx.barricades.emplace(bar->edge_id, bar);
     }
 
-    const std::vector<std::shared_ptr<Enemy>> movers = enemies;
-    for (const auto& enemy : movers) {
+    // Nothing joins or leaves the list during the moves, so walking it by
+    // index sees the same enemies a snapshot would.
+    for (std::size_t i = 0, movers = enemies.size(); i < movers; ++i) {
+        Enemy* enemy = enemies[i].get();
         if (!enemy->is_alive()) continue;
         const MoveResult move = enemy->update(dt, ctx);
         if (!move.leaked) continue;

@@ -1,0 +1,90 @@
+// One tick of the game at wave-24 load: 99 enemies spread along their routes,
+// 30 towers of mixed kinds (3 of them spike belts) and 2 barricades.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "game/state.hpp"
+
+namespace {
+
+using namespace orvel;
+
+struct Spot {
+    const char* kind;
+    double x, y;  // design units
+};
+
+// Valid spots around the road every enemy takes, and the branches behind it.
+const std::vector<Spot> TOWER_SPOTS{
+    {"megaphone", 245, 83},  {"spikes", 240, 134},    {"megaphone", 200, 170}, {"spikes", 290, 137},
+    {"cryo", 275, 83},       {"spikes", 365, 190},    {"megaphone", 170, 170}, {"laser", 215, 55},
+    {"megaphone", 105, 70},  {"cannon", 225, 198},    {"laser", 440, 225},     {"bookCannon", 490, 270},
+    {"megaphone", 75, 45},   {"cryo", 45, 70},        {"gavel", 690, 334},     {"tuitionTrap", 690, 274},
+    {"bassCannon", 577, 402}, {"debugger", 552, 117}, {"tesla", 130, 243},     {"tesla", 130, 300},
+    {"laser", 445, 60},      {"patrolDrone", 505, 215}, {"megaphone", 430, 170}, {"siegeDrone", 45, 40},
+    {"laser", 475, 45},      {"cannon", 230, 373},    {"laser", 722, 157},     {"cryo", 480, 170},
+    {"megaphone", 460, 150}, {"cannon", 700, 160},
+};
+
+std::unique_ptr<GameState> wave24_game(RandomSource& source) {
+    auto game = std::make_unique<GameState>(GameOptions{.gold = 1000000, .rng = source.fn()});
+    GameState& g = *game;
+    const double s = g.map->scale;
+    g.wm.current = 24;
+    g.wm.in_intermission = false;
+    g.wm.active = true;
+
+    for (const Spot& spot : TOWER_SPOTS) g.place_tower(spot.kind, spot.x * s, spot.y * s);
+    g.place_barricade(400 * s, 120 * s);  // tower->e1
+    g.place_barricade(300 * s, 160 * s);  // tower->w1
+
+    // The whole wave on the field, spread from the spawn to near the museum.
+    const std::vector<SpawnEntry> queue = g.wm.compose(24);
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        auto enemy = g.add_enemy(queue[i].type, 24);
+        const double share = static_cast<double>(i) / static_cast<double>(queue.size());
+        if (enemy->flying) {
+            enemy->flight_seg = static_cast<int>(share * 5);
+        } else {
+            enemy->distance = share * g.map->path_length(enemy->node_path) * 0.95;
+            const PathPosition at = g.map->position_along_path(enemy->node_path, enemy->distance);
+            enemy->x = at.x;
+            enemy->y = at.y;
+        }
+    }
+    g.drain_events();
+    return game;
+}
+
+void BM_TickAtWave24(benchmark::State& state) {
+    RandomSource source{24};
+    {
+        const auto sample = wave24_game(source);
+        int spikes = 0;
+        for (const auto& t : sample->towers) spikes += t->type == "spikes";
+        state.counters["enemies"] = static_cast<double>(sample->enemies.size());
+        state.counters["towers"] = static_cast<double>(sample->towers.size());
+        state.counters["spikes"] = spikes;
+        state.counters["barricades"] = static_cast<double>(sample->barricades.size());
+    }
+    std::unique_ptr<GameState> game;
+    int ticks_on_this_field = 0;
+    for (auto _ : state) {
+        // A fresh field every few ticks, so the load stays that of wave 24.
+        if (!game || ticks_on_this_field == 10) {
+            state.PauseTiming();
+            game = wave24_game(source);
+            ticks_on_this_field = 0;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(game->update(1.0 / 60.0));
+        ++ticks_on_this_field;
+        game->events.clear();
+    }
+}
+BENCHMARK(BM_TickAtWave24)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

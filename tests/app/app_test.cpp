@@ -1,0 +1,453 @@
+// The frame loop, event effects and the player's keys and clicks, on a whole
+// App under SDL's dummy drivers.
+
+#include <gtest/gtest.h>
+
+#include "app/app_fixture.hpp"
+
+namespace orvel {
+namespace {
+
+using testing::AppFixture;
+using testing::GROUND;
+using testing::OTHER_GROUND;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using AppFrame = AppFixture;
+using AppKeys = AppFixture;
+using AppClicks = AppFixture;
+using AppCommands = AppFixture;
+using AppEffects = AppFixture;
+
+// ---- frame loop -------------------------------------------------------------
+
+TEST_F(AppFrame, ToastSetByInputIsShortenedByThatFramesDt) {
+    SDL_Event key = testing::key_event(SDLK_1);
+    SDL_PushEvent(&key);
+    ASSERT_TRUE(app->frame(0.5));
+    ASSERT_TRUE(ui().toast);
+    EXPECT_EQ(ui().toast->message, "배치: 학생회 확성기");
+    EXPECT_DOUBLE_EQ(ui().toast->remaining, 1.5);
+    app->frame(1.0);
+    EXPECT_TRUE(ui().toast);
+    app->frame(0.5);
+    EXPECT_FALSE(ui().toast) << "removed at 0 seconds left";
+}
+
+TEST_F(AppFrame, QuitStillHandlesTheBatchAndRunsTheFrame) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_Event key = testing::key_event(SDLK_6);
+    SDL_PushEvent(&quit);
+    SDL_PushEvent(&key);
+    const double before = game().time;
+    EXPECT_FALSE(app->frame(0.25));
+    EXPECT_EQ(ui().place_type, "barricade");
+    EXPECT_DOUBLE_EQ(game().time, before + 0.25);
+}
+
+TEST_F(AppFrame, PreviewOnlyLeftOfTheSidePanel) {
+    press(SDLK_5);
+    mouse = {400, 560};  // beside a road
+    app->frame(0.0);
+    ASSERT_TRUE(ui().ghost);
+    EXPECT_TRUE(ui().ghost->ok);
+    EXPECT_NE(ui().ghost->x, 400.0) << "a spike belt stands on the road's snap point";
+    EXPECT_EQ(ui().ghost->range, 36.0) << "the catalogue range, not the map-scaled one";
+
+    mouse = {SIDE_PANEL_X, 300};
+    app->frame(0.0);
+    EXPECT_FALSE(ui().ghost);
+
+    mouse = {400, 560};
+    press(SDLK_ESCAPE);
+    app->frame(0.0);
+    EXPECT_FALSE(ui().ghost) << "no preview in selection mode";
+}
+
+TEST_F(AppFrame, BarricadePreviewAwayFromRoads) {
+    const PlacementGhost ghost = app->_ghost_at(GROUND.x, GROUND.y, "barricade");
+    EXPECT_FALSE(ghost.ok);
+    EXPECT_EQ(ghost.x, GROUND.x);
+    EXPECT_EQ(ghost.y, GROUND.y);
+    EXPECT_EQ(ghost.range, 20.0);
+    EXPECT_TRUE(app->_ghost_at(GROUND.x, GROUND.y, "megaphone").ok);
+    EXPECT_FALSE(app->_ghost_at(GROUND.x, GROUND.y, "cannon").ok);
+}
+
+TEST_F(AppFrame, EndedGameIsFrozenAndInputGoesToTheEndScreen) {
+    game().status = game_status::gameover;
+    const double time = game().time;
+    app->frame(1.0);
+    EXPECT_EQ(game().time, time);
+    press(SDLK_1);
+    EXPECT_EQ(ui().mode, "select") << "hotkeys do nothing on the end screen";
+}
+
+// ---- keys ---------------------------------------------------------------------
+
+TEST_F(AppKeys, DigitsChooseBuildKindsByHotkey) {
+    press(SDLK_6);
+    EXPECT_EQ(ui().mode, "place");
+    EXPECT_EQ(ui().place_type, "barricade");
+    EXPECT_EQ(toast(), "배치: 바리케이드");
+    EXPECT_THAT(sounds, ElementsAre("ui"));
+
+    press(SDLK_2);
+    EXPECT_EQ(ui().place_type, "cannon");
+    EXPECT_EQ(toast(), "배치: 옥상 대포");
+}
+
+TEST_F(AppKeys, LockedKindOnlyTellsItsWave) {
+    press(SDLK_7);
+    EXPECT_EQ(toast(), "Wave 8부터 해금");
+    EXPECT_EQ(ui().mode, "select");
+    EXPECT_FALSE(ui().place_type);
+    EXPECT_THAT(sounds, IsEmpty());
+}
+
+TEST_F(AppKeys, KeypadDigitsAndOtherKeysDoNothing) {
+    for (SDL_Keycode key : {SDLK_KP_1, SDLK_KP_6, SDLK_9, SDLK_0, SDLK_a, SDLK_n, SDLK_RETURN}) press(key);
+    EXPECT_EQ(ui().mode, "select");
+    EXPECT_FALSE(ui().toast);
+    EXPECT_THAT(sounds, IsEmpty());
+}
+
+TEST_F(AppKeys, ShiftMakesNoDifference) {
+    press(SDLK_1, KMOD_LSHIFT);
+    EXPECT_EQ(ui().place_type, "megaphone");
+}
+
+TEST_F(AppKeys, EscapeLeavesPlacementAndClosesTheHallButKeepsSelection) {
+    auto tower = add_tower("megaphone", GROUND.x, GROUND.y);
+    ui().selected_tower = tower;
+    ui().mode = "place";
+    ui().place_type = "cryo";
+    ui().show_hof = true;
+    press(SDLK_ESCAPE);
+    EXPECT_EQ(ui().mode, "select");
+    EXPECT_FALSE(ui().place_type);
+    EXPECT_FALSE(ui().show_hof);
+    EXPECT_EQ(ui().selected_tower, tower);
+}
+
+TEST_F(AppKeys, HTogglesTheHallAndReloadsItEachTime) {
+    save_hof(hof_path(folder.path()), add_entry({}, HofEntry{"first", 10, 1, false, "2024-01-01", {}}));
+    press(SDLK_h);
+    EXPECT_TRUE(ui().show_hof);
+    ASSERT_EQ(ui().hof_entries.size(), 1u);
+    std::filesystem::remove(hof_path(folder.path()));
+    press(SDLK_h);
+    EXPECT_FALSE(ui().show_hof);
+    EXPECT_TRUE(ui().hof_entries.empty()) << "reloaded on closing too";
+}
+
+TEST_F(AppKeys, TCyclesTheTargetModeOfTheSelectedTower) {
+    auto tower = add_tower("megaphone", GROUND.x, GROUND.y);
+    ui().selected_tower = tower;
+    tower->target_mode = "closest";
+    press(SDLK_t);
+    EXPECT_EQ(tower->target_mode, "first");
+    EXPECT_EQ(toast(), "타겟: first");
+    press(SDLK_t);
+    EXPECT_EQ(toast(), "타겟: strongest");
+    tower->target_mode = "sideways";
+    press(SDLK_t);
+    EXPECT_EQ(tower->target_mode, "strongest") << "an unknown mode counts as first";
+}
+
+TEST_F(AppKeys, TRAndXWithoutAFittingSelectionDoNothing) {
+    ASSERT_TRUE(game().place_barricade(400, 560).ok);
+    ui().selected_bar = game().barricades.back();
+    const int gold = game().gold;
+    press(SDLK_t);
+    ui().selected_bar.reset();
+    ui().selected_tower = add_tower("megaphone", GROUND.x, GROUND.y);
+    press(SDLK_r);
+    ui().selected_tower.reset();
+    press(SDLK_x);
+    press(SDLK_u);
+    EXPECT_FALSE(ui().toast);
+    EXPECT_THAT(sounds, IsEmpty());
+    EXPECT_EQ(game().gold, gold);
+}
+
+// ---- clicks ---------------------------------------------------------------------
+
+TEST_F(AppClicks, PlacementStaysOnWhileAnotherPieceIsAffordable) {
+    struct Case {
+        int gold;
+        int left;
+        const char* mode;
+    };
+    for (const Case c : {Case{450, 250, "place"}, Case{350, 150, "select"}, Case{400, 200, "place"}}) {
+        SCOPED_TRACE(c.gold);
+        app->reset();
+        sounds.clear();
+        game().gold = c.gold;
+        press(SDLK_1);
+        click(GROUND);
+        EXPECT_EQ(game().gold, c.left);
+        EXPECT_EQ(ui().mode, c.mode);
+        EXPECT_EQ(ui().place_type.has_value(), std::string(c.mode) == "place");
+        app->_process_events();
+        EXPECT_THAT(sounds, ElementsAre("ui", "place")) << "the placement event does not play it twice";
+    }
+}
+
+TEST_F(AppClicks, RefusedPlacementsTellWhyAndStayInPlacement) {
+    struct Case {
+        const char* hotkey_kind;
+        SDL_Keycode key;
+        SDL_Point at;
+        int gold;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"megaphone", SDLK_1, GROUND, 100, "골드 부족"},
+        {"megaphone", SDLK_1, {700, 480}, 520, "배치 불가 위치"},
+        {"barricade", SDLK_6, GROUND, 520, "도로 위만 가능"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hotkey_kind);
+        game().gold = c.gold;
+        press(c.key);
+        click(c.at);
+        EXPECT_EQ(toast(), c.message);
+        EXPECT_EQ(ui().mode, "place");
+        EXPECT_EQ(ui().place_type, c.hotkey_kind);
+    }
+    game().gold = 520;
+    press(SDLK_1);
+    click(GROUND);
+    click(GROUND.x + 10, GROUND.y);
+    EXPECT_EQ(toast(), "이미 점유됨");
+}
+
+TEST_F(AppClicks, SelectionRadiusIsStrictlyUnder28Pixels) {
+    auto tower = add_tower("megaphone", GROUND.x, GROUND.y);
+    click(GROUND.x + 27, GROUND.y);
+    EXPECT_EQ(ui().selected_tower, tower);
+    click(GROUND.x + 28, GROUND.y);
+    EXPECT_FALSE(ui().selected_tower);
+    EXPECT_FALSE(ui().selected_bar);
+}
+
+TEST_F(AppClicks, TowerWinsATieWithABarricade) {
+    ASSERT_TRUE(game().place_barricade(400, 560).ok);
+    auto bar = game().barricades.back();
+    bar->x = 500, bar->y = 300;
+    auto tower = add_tower("megaphone", 480, 300);
+    click(490, 300);
+    EXPECT_EQ(ui().selected_tower, tower);
+    EXPECT_FALSE(ui().selected_bar);
+    click(491, 300);
+    EXPECT_EQ(ui().selected_bar, bar) << "a barricade strictly closer wins";
+    EXPECT_FALSE(ui().selected_tower);
+}
+
+TEST_F(AppClicks, ShopRowsChooseAndButtonsPlayUi) {
+    click(centre_of(ui().shop_rects, "cryo"));
+    EXPECT_EQ(ui().place_type, "cryo");
+    click(centre_of(ui().shop_rects, "gavel"));
+    EXPECT_EQ(toast(), "Wave 5부터 해금");
+    EXPECT_EQ(ui().place_type, "cryo");
+    sounds.clear();
+    click(centre_of(ui().buttons, "hof"));
+    EXPECT_TRUE(ui().show_hof);
+    EXPECT_THAT(sounds, ElementsAre("ui"));
+}
+
+TEST_F(AppClicks, AnyClickOnlyClosesAnOpenHall) {
+    ui().show_hof = true;
+    click(centre_of(ui().shop_rects, "cryo"));
+    EXPECT_FALSE(ui().show_hof);
+    EXPECT_EQ(ui().mode, "select");
+    ui().show_hof = true;
+    click(centre_of(ui().buttons, "start"));
+    EXPECT_FALSE(ui().show_hof);
+    EXPECT_EQ(game().wm.current, 0);
+    EXPECT_THAT(sounds, IsEmpty());
+}
+
+TEST_F(AppClicks, StartButtonDuringCountdownAndDuringAWave) {
+    click(centre_of(ui().buttons, "start"));
+    EXPECT_EQ(game().wm.current, 1);
+    // 18 s left: 36 early bonus, and 6 interest on 520 gold.
+    EXPECT_EQ(toast(), "Wave 1! (+42G)");
+    EXPECT_EQ(game().gold, 520 + 42);
+    app->_process_events();
+    EXPECT_THAT(sounds, ElementsAre("wave", "ui"));
+    EXPECT_EQ(toast(), "Wave 1! (+42G)") << "the bonus stays in view";
+
+    sounds.clear();
+    click(centre_of(ui().buttons, "start"));
+    EXPECT_EQ(toast(), "지금은 시작할 수 없음");
+    EXPECT_THAT(sounds, ElementsAre("ui"));
+}
+
+TEST_F(AppClicks, SidePanelClicksAreIgnoredButX1060StillPlaces) {
+    press(SDLK_1);
+    click(SIDE_PANEL_X + 1, 300);
+    EXPECT_TRUE(game().towers.empty());
+    click(SIDE_PANEL_X, 300);
+    ASSERT_EQ(game().towers.size(), 1u);
+    EXPECT_EQ(game().towers[0]->x, SIDE_PANEL_X);
+}
+
+TEST_F(AppClicks, RightClickCancelsEverythingButTheHall) {
+    ui().selected_tower = add_tower("megaphone", GROUND.x, GROUND.y);
+    ui().mode = "place";
+    ui().place_type = "megaphone";
+    ui().show_hof = true;
+    click(GROUND.x, GROUND.y, SDL_BUTTON_RIGHT);
+    EXPECT_EQ(ui().mode, "select");
+    EXPECT_FALSE(ui().place_type);
+    EXPECT_FALSE(ui().selected_tower);
+    EXPECT_TRUE(ui().show_hof);
+    click(GROUND.x, GROUND.y, SDL_BUTTON_MIDDLE);
+    EXPECT_TRUE(ui().show_hof);
+}
+
+// ---- commands on the selection ----------------------------------------------------
+
+TEST_F(AppCommands, UpgradeRaisesDamageOrTellsItCannot) {
+    auto tower = add_tower("megaphone", GROUND.x, GROUND.y);
+    ui().selected_tower = tower;
+    press(SDLK_u);
+    EXPECT_EQ(toast(), "강화! -120G");
+    EXPECT_EQ(tower->up.damage, 1);
+    EXPECT_EQ(game().gold, 400);
+    EXPECT_THAT(sounds, ElementsAre("ui"));
+
+    tower->level = 4;
+    press(SDLK_u);
+    EXPECT_EQ(toast(), "강화 불가");
+    EXPECT_EQ(game().gold, 400);
+}
+
+TEST_F(AppCommands, SellTowerRefundsAndClearsSelection) {
+    press(SDLK_1);
+    click(GROUND);
+    press(SDLK_ESCAPE);
+    click(GROUND);
+    ASSERT_TRUE(ui().selected_tower);
+    sounds.clear();
+    press(SDLK_x);
+    EXPECT_EQ(toast(), "환불 +110G");
+    EXPECT_FALSE(ui().selected_tower);
+    EXPECT_TRUE(game().towers.empty());
+    EXPECT_THAT(sounds, ElementsAre("ui"));
+}
+
+TEST_F(AppCommands, BarricadeUpgradeRepairAndSale) {
+    ASSERT_TRUE(game().place_barricade(400, 560).ok);
+    auto bar = game().barricades.back();
+    ui().selected_bar = bar;
+    press(SDLK_u);
+    EXPECT_EQ(toast(), "바리케이드 강화 -" + std::to_string(520 - 100 - game().gold) + "G");
+    bar->hp -= 100;
+    press(SDLK_r);
+    EXPECT_EQ(toast(), "수리 -15G");
+    press(SDLK_x);
+    EXPECT_EQ(toast().rfind("환불 +", 0), 0u);
+    EXPECT_FALSE(ui().selected_bar);
+}
+
+TEST_F(AppCommands, BrokenSelectedBarricade) {
+    ASSERT_TRUE(game().place_barricade(400, 560).ok);
+    auto bar = game().barricades.back();
+    ui().selected_bar = bar;
+    bar->take_damage(bar->hp + 1);
+    game().barricades.clear();  // the tick's purge
+    const int gold = game().gold;
+    press(SDLK_x);
+    EXPECT_FALSE(ui().toast);
+    press(SDLK_r);
+    EXPECT_FALSE(ui().toast);
+    press(SDLK_u);
+    EXPECT_EQ(toast(), "강화 불가");
+    EXPECT_EQ(ui().selected_bar, bar);
+    EXPECT_EQ(game().gold, gold);
+}
+
+// ---- events and shots --------------------------------------------------------------
+
+TEST_F(AppEffects, KillEventWithAndWithoutEnemy) {
+    game().emit(EnemyKilledEvent{nullptr, 5});
+    app->_process_events();
+    EXPECT_THAT(sounds, ElementsAre("hit"));
+    EXPECT_TRUE(app->renderer->particles.empty());
+    EXPECT_TRUE(app->renderer->floats.empty());
+
+    auto enemy = game().add_enemy("freshman");
+    enemy->x = 200, enemy->y = 300;
+    game().emit(EnemyKilledEvent{enemy, 12});
+    app->_process_events();
+    EXPECT_EQ(app->renderer->particles.size(), 12u);
+    ASSERT_EQ(app->renderer->floats.size(), 1u);
+    EXPECT_EQ(app->renderer->floats[0].text, "+12");
+    EXPECT_EQ(app->renderer->floats[0].x, 200);
+    EXPECT_EQ(app->renderer->floats[0].y, 280);
+}
+
+TEST_F(AppEffects, EventsBecomeSoundsShakeAndToasts) {
+    game().emit(MuseumDamageEvent{3});
+    game().emit(WaveStartEvent{4, 20, 0, std::nullopt});
+    game().emit(WaveClearedEvent{4});
+    game().emit(GameoverEvent{100, 4});
+    app->_process_events();
+    EXPECT_THAT(sounds, ElementsAre("leak", "wave", "explode"));
+    EXPECT_DOUBLE_EQ(app->renderer->shake, 2.5);
+    EXPECT_EQ(toast(), "Wave 4 격퇴!");
+
+    app->reset();
+    app->renderer->shake = 0;
+    game().emit(MuseumDamageEvent{5});
+    app->_process_events();
+    EXPECT_DOUBLE_EQ(app->renderer->shake, 1.2 + 5 * 0.4);
+    game().emit(WaveStartEvent{2, 9, 0, std::nullopt});
+    app->_process_events();
+    EXPECT_EQ(toast(), "Wave 2 시작!");
+}
+
+TEST_F(AppEffects, ShotsBecomeStreaksAndBursts) {
+    auto enemy = game().add_enemy("freshman");
+    enemy->x = 250, enemy->y = 260;
+    auto cannon = add_tower("cannon", 200, 200);
+    auto spikes = add_tower("spikes", 240, 260);
+
+    app->_on_shot(Shot{spikes, enemy, {enemy}, true});
+    EXPECT_EQ(app->renderer->particles.size(), 4u);
+    EXPECT_THAT(sounds, IsEmpty());
+
+    app->_on_shot(Shot{cannon, enemy, {enemy}, false});
+    EXPECT_THAT(sounds, ElementsAre("shoot"));
+    ASSERT_EQ(app->renderer->projectiles.size(), 1u);
+    EXPECT_EQ(app->renderer->projectiles[0].x, 200);
+    EXPECT_EQ(app->renderer->projectiles[0].tx, 250);
+    EXPECT_EQ(app->renderer->particles.size(), 4u + 8u) << "splash towers burst at the target";
+
+    app->_on_shot(Shot{nullptr, enemy, {}, false});
+    app->_on_shot(Shot{cannon, nullptr, {}, false});
+    EXPECT_EQ(sounds.size(), 1u);
+}
+
+TEST_F(AppEffects, ResetStartsANewGameAndKeepsTheHall) {
+    ui().hof_entries = add_entry({}, HofEntry{"kept", 1, 1, false, "2024-01-01", {}});
+    ui().name_input = "abc";
+    ui().hof_saved = true;
+    ui().show_hof = true;
+    game().gold = 5;
+    app->reset();
+    EXPECT_EQ(game().gold, 520);
+    EXPECT_EQ(ui().hof_entries.size(), 1u);
+    EXPECT_EQ(ui().name_input, "");
+    EXPECT_FALSE(ui().hof_saved);
+    EXPECT_FALSE(ui().show_hof);
+    EXPECT_EQ(toast(), "새 게임 시작!");
+}
+
+}  // namespace
+}  // namespace orvel

@@ -1,0 +1,183 @@
+// The end screen: typing a name, recording the game, starting a new one.
+
+#include <gtest/gtest.h>
+
+#include "app/app_fixture.hpp"
+#include "app/read_only_folder.hpp"
+#include "app/utf8.hpp"
+
+namespace orvel {
+namespace {
+
+using testing::read_bytes;
+using ::testing::ElementsAre;
+
+class EndScreen : public testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        end_game(game_status::gameover, 4321, 9);
+    }
+    void end_game(const char* status, int score, int wave) {
+        game().status = status;
+        game().score = score;
+        game().wm.current = wave;
+    }
+    std::filesystem::path hof() const { return hof_path(folder.path()); }
+    std::filesystem::path save() const { return save_path(folder.path()); }
+};
+
+TEST_F(EndScreen, FirstRecordingWritesBothFilesExactly) {
+    type("가온");
+    press(SDLK_RETURN);
+    EXPECT_EQ(toast(), "명예의 전당에 기록되었습니다!");
+    EXPECT_THAT(sounds, ElementsAre("ui"));
+    EXPECT_TRUE(ui().hof_saved);
+    EXPECT_EQ(read_bytes(hof()),
+              "[\n"
+              "  {\n"
+              "    \"name\": \"가온\",\n"
+              "    \"score\": 4321,\n"
+              "    \"wave\": 9,\n"
+              "    \"victory\": false,\n"
+              "    \"date\": \"" + today_iso() + "\"\n"
+              "  }\n"
+              "]\n");
+    EXPECT_EQ(read_bytes(save()),
+              "{\n"
+              "  \"last_score\": 4321,\n"
+              "  \"last_wave\": 9\n"
+              "}");
+    ASSERT_EQ(ui().hof_entries.size(), 1u);
+}
+
+TEST_F(EndScreen, NamesAsRecorded) {
+    struct Case {
+        std::vector<std::string> typed;
+        std::string recorded;
+    };
+    const Case cases[] = {
+        {{}, "익명 수호자"},
+        {{" ", " ", " "}, "익명 수호자"},
+        {{" ", " ", "a", " ", " ", "b", " "}, "a b"},
+        {{"\t", "a", "\u200b", "\x7f", "b"}, "ab"},           // not printable: dropped
+        {{"가", "온", "abcdefghijklmopqrstu"}, "가온abcdefghijklmo"}, // 16 code points
+        {{"n", "N", "x"}, "x"},                                // the N key starts a new game instead
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recorded);
+        app->reset();
+        end_game(game_status::gameover, 10, 1);
+        std::filesystem::remove(hof());
+        ui().hof_entries.clear();
+        for (const auto& text : c.typed) type(text);
+        press(SDLK_RETURN);
+        ASSERT_EQ(ui().hof_entries.size(), 1u);
+        EXPECT_EQ(ui().hof_entries[0].name, c.recorded);
+    }
+}
+
+TEST_F(EndScreen, SeventeenthCharacterAndBackspace) {
+    press(SDLK_BACKSPACE);
+    EXPECT_EQ(ui().name_input, "");
+    for (int i = 0; i < 17; ++i) type("가");
+    EXPECT_EQ(utf8_length(ui().name_input), 16u);
+    press(SDLK_BACKSPACE);
+    EXPECT_EQ(utf8_length(ui().name_input), 15u) << "one syllable, not one byte";
+    type("a");
+    type("b");
+    EXPECT_EQ(utf8_length(ui().name_input), 16u);
+}
+
+TEST_F(EndScreen, NOrShiftNStartsANewGame) {
+    for (Uint16 mod : {KMOD_NONE, KMOD_LSHIFT}) {
+        end_game(game_status::victory, 10, 25);
+        type("abc");
+        press(SDLK_RETURN);
+        ASSERT_TRUE(ui().hof_saved);
+        press(SDLK_n, mod);
+        EXPECT_TRUE(game().playing());
+        EXPECT_EQ(game().score, 0);
+        EXPECT_EQ(ui().name_input, "");
+        EXPECT_FALSE(ui().hof_saved);
+        EXPECT_EQ(toast(), "새 게임 시작!");
+    }
+}
+
+TEST_F(EndScreen, SecondEnterWritesNothing) {
+    press(SDLK_RETURN);
+    const std::string bytes = read_bytes(hof());
+    sounds.clear();
+    press(SDLK_RETURN);
+    EXPECT_EQ(toast(), "이미 저장됨");
+    EXPECT_TRUE(sounds.empty());
+    EXPECT_EQ(read_bytes(hof()), bytes);
+    EXPECT_EQ(ui().hof_entries.size(), 1u);
+}
+
+TEST_F(EndScreen, VictoryAndDefeatAreRecordedAsSuch) {
+    end_game(game_status::victory, 99999, 25);
+    press(SDLK_RETURN);
+    ASSERT_EQ(ui().hof_entries.size(), 1u);
+    EXPECT_TRUE(ui().hof_entries[0].victory);
+    EXPECT_EQ(ui().hof_entries[0].score, 99999);
+    EXPECT_EQ(ui().hof_entries[0].wave, 25);
+    press(SDLK_n);
+    end_game(game_status::gameover, 5, 2);
+    press(SDLK_RETURN);
+    ASSERT_EQ(ui().hof_entries.size(), 2u);
+    EXPECT_FALSE(ui().hof_entries[1].victory);
+}
+
+TEST_F(EndScreen, OtherEventsAreIgnored) {
+    click(testing::GROUND);
+    press(SDLK_1);
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(ui().toast);
+    EXPECT_EQ(ui().name_input, "");
+    EXPECT_FALSE(game().playing());
+}
+
+TEST_F(EndScreen, FullHallKeepsItsTwelveWhenTheNewGameRanksBelow) {
+    std::vector<HofEntry> full;
+    for (int i = 0; i < 12; ++i) full = add_entry(full, HofEntry{"p" + std::to_string(i), 10000 + i, 5, false, "2024-01-01", {}});
+    save_hof(hof(), full);
+    ui().hof_entries = load_hof(hof());
+    const std::string before = read_bytes(hof());
+    press(SDLK_RETURN);
+    EXPECT_EQ(read_bytes(hof()), before);
+    EXPECT_TRUE(ui().hof_saved);
+}
+
+TEST_F(EndScreen, StoredListThatIsNotAListIsReplaced) {
+    testing::write_bytes(hof(), R"({"name": "not a list"})");
+    ui().hof_entries = load_hof(hof());
+    press(SDLK_RETURN);
+    EXPECT_EQ(load_hof(hof()).size(), 1u);
+}
+
+TEST_F(EndScreen, FailedSaveKeepsTheOldFileAndEnterCanRetry) {
+    save_hof(hof(), add_entry({}, HofEntry{"old", 1, 1, false, "2024-01-01", {}}));
+    ui().hof_entries = load_hof(hof());
+    const std::string old_bytes = read_bytes(hof());
+    {
+        testing::ReadOnlyFolder locked(hof().parent_path());
+        if (!locked.effective()) GTEST_SKIP() << "cannot make a folder read-only here";
+        press(SDLK_RETURN);
+        EXPECT_EQ(toast(), "기록 저장 실패");
+        EXPECT_FALSE(ui().hof_saved);
+        EXPECT_EQ(ui().hof_entries.size(), 1u);
+        EXPECT_TRUE(sounds.empty());
+    }
+    EXPECT_EQ(read_bytes(hof()), old_bytes);
+    EXPECT_FALSE(std::filesystem::exists(save()));
+
+    press(SDLK_RETURN);
+    EXPECT_EQ(toast(), "명예의 전당에 기록되었습니다!");
+    EXPECT_TRUE(ui().hof_saved);
+    EXPECT_EQ(load_hof(hof()).size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(save()));
+}
+
+}  // namespace
+}  // namespace orvel

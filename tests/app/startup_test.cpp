@@ -1,0 +1,71 @@
+// Start-up: the program folder's assets, and a start that cannot succeed.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "app/app.hpp"
+#include "app/temp_folder.hpp"
+
+namespace orvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_bytes;
+using testing::TempFolder;
+using testing::write_bytes;
+
+TEST(Startup, UndecodableSpriteNamesTheFile) {
+    TempFolder root;
+    write_bytes(root / "assets/sprites/freshman.png", "this is not a PNG");
+    try {
+        App app(root.path());
+        FAIL() << "expected AssetLoadError";
+    } catch (const AssetLoadError& error) {
+        EXPECT_NE(std::string(error.what()).find("freshman.png"), std::string::npos) << error.what();
+    }
+}
+
+TEST(Startup, EmptySpriteFolderStartsWithFallbacksAndLoadsTheHall) {
+    TempFolder root;
+    fs::create_directories(root / "assets/sprites");
+    write_bytes(root / "data/hall_of_fame.json", R"([{"name": "kept", "score": 7}])");
+    App app(root.path());
+    EXPECT_TRUE(app.assets.ready);
+    ASSERT_EQ(app.ui.hof_entries.size(), 1u);
+    EXPECT_EQ(app.ui.hof_entries[0].score, 7);
+    EXPECT_EQ(app.ui.mode, "select");
+    EXPECT_TRUE(app.state->playing());
+}
+
+// The game program itself, copied into a fresh folder: it must end with one
+// clear line and a failure status, not a crash.
+TEST(Startup, ProgramReportsAnUndecodableAssetInOneLine) {
+    const fs::path program = fs::path(ORVEL_BINARY_DIR) / "orvel";
+    if (!fs::exists(program)) GTEST_SKIP() << "the game program is not built";
+    TempFolder root;
+    fs::copy_file(program, root / "orvel");
+    write_bytes(root / "assets/sprites/car.png", "\x89PNG broken");
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + (root / "orvel").string() +
+                                "' >'" + (root / "out.txt").string() + "' 2>'" + (root / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    // The image library may print its own diagnostic first; the game's word is
+    // the last line, and it names the file.
+    const std::string err = read_bytes(root / "err.txt");
+    ASSERT_FALSE(err.empty());
+    ASSERT_EQ(err.back(), '\n');
+    const std::size_t start = err.rfind('\n', err.size() - 2);
+    const std::string last = err.substr(start == std::string::npos ? 0 : start + 1);
+    EXPECT_EQ(last.rfind("ORVEL DEFENSE: ", 0), 0u) << err;
+    EXPECT_NE(last.find("car.png"), std::string::npos) << err;
+    EXPECT_EQ(read_bytes(root / "out.txt"), "") << "the assets folder exists: nothing is generated";
+}
+
+}  // namespace
+}  // namespace orvel

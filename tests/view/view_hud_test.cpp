@@ -1,0 +1,282 @@
+// The HUD: clickable rectangles, shop rows, status items, panels and overlays.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/tower_types.hpp"
+#include "renderer_fixture.hpp"
+#include "view/hud_layout.hpp"
+
+namespace orvel {
+namespace {
+
+constexpr Rgb ROW_OPEN{50, 70, 90};
+constexpr Rgb ROW_LOCKED{40, 40, 45};
+constexpr Rgb ROW_PLACING{80, 100, 60};
+constexpr Rgb TOAST_COLOUR{255, 230, 160};
+
+HofEntry entry(std::optional<std::string> name, long long score, long long wave, bool victory) {
+    HofEntry e;
+    e.name = std::move(name);
+    e.score = score;
+    e.wave = wave;
+    e.victory = victory;
+    return e;
+}
+
+class HudTest : public test::RendererFixture {
+protected:
+    // A spot of a shop row that its label never reaches.
+    Rgb row_fill(const ScreenRect& r) { return at(r.x + r.w - 4, r.y + 14); }
+    int count(const SDL_Rect& r, Rgb c) { return test::count_colour(screen.get(), r, c); }
+    SurfacePtr copy() { return SurfacePtr(SDL_ConvertSurface(screen.get(), screen->format, 0)); }
+    bool same_region(SDL_Surface* a, SDL_Surface* b, const SDL_Rect& r) {
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                if (!(test::pixel(a, x, y) == test::pixel(b, x, y))) return false;
+        return true;
+    }
+};
+
+TEST_F(HudTest, ShopRowsAndButtonsAreRecordedInDrawingOrder) {
+    for (const char* mode : {"select", "place"}) {
+        SCOPED_TRACE(mode);
+        ui.mode = mode;
+        ui.place_type = "cannon";
+        draw();
+        draw();  // rebuilt, not appended
+        ASSERT_EQ(ui.shop_rects.size(), 14u);
+        std::size_t i = 0;
+        for (const auto& [key, type] : TOWER_TYPES) {
+            EXPECT_EQ(ui.shop_rects[i].key, key);
+            EXPECT_EQ(ui.shop_rects[i].rect, (ScreenRect{1074, 100 + 32 * static_cast<int>(i), 194, 28}));
+            ++i;
+        }
+        EXPECT_EQ(ui.shop_rects[13].key, "barricade");
+        EXPECT_EQ(ui.shop_rects[13].rect, (ScreenRect{1074, 516, 194, 28}));
+        const KeyedRects buttons{{"start", {16, 668, 200, 36}},
+                                 {"sell", {228, 668, 100, 36}},
+                                 {"upgrade", {340, 668, 100, 36}},
+                                 {"hof", {452, 668, 120, 36}}};
+        EXPECT_EQ(ui.buttons, buttons);
+    }
+    // The rectangles' right and bottom edges are outside.
+    EXPECT_EQ(key_at(ui.buttons, 215, 700) ? *key_at(ui.buttons, 215, 700) : "", "start");
+    EXPECT_EQ(key_at(ui.buttons, 216, 700), nullptr);
+    EXPECT_EQ(*key_at(ui.shop_rects, 1074, 127), TOWER_TYPES.begin()->first);
+    EXPECT_EQ(key_at(ui.shop_rects, 1074, 128), nullptr);
+}
+
+TEST_F(HudTest, RowsUnlockByTheShopWave) {
+    const struct {
+        int current;
+        bool intermission;
+        int shop_wave;
+    } cases[] = {{0, true, 1}, {1, false, 1}, {1, true, 2}, {4, true, 5}, {12, false, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shop_wave);
+        state.wm.current = c.current;
+        state.wm.in_intermission = c.intermission;
+        ASSERT_EQ(state.shop_wave(), c.shop_wave);
+        draw();
+        for (const KeyedRect& row : ui.shop_rects) {
+            SCOPED_TRACE(row.key);
+            const int unlock = row.key == "barricade" ? 1 : TOWER_TYPES.at(row.key).unlock;
+            EXPECT_EQ(row_fill(row.rect), c.shop_wave >= unlock ? ROW_OPEN : ROW_LOCKED);
+        }
+    }
+}
+
+TEST_F(HudTest, OnlyThePlacingRowIsHighlightedAndOnlyInPlaceMode) {
+    ui.mode = "place";
+    ui.place_type = "barricade";
+    draw();
+    for (const KeyedRect& row : ui.shop_rects) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(row_fill(row.rect) == ROW_PLACING, row.key == "barricade");
+    }
+    ui.place_type = "gavel";  // locked, highlighted all the same
+    draw();
+    EXPECT_EQ(row_fill(*find_rect(ui.shop_rects, "gavel")), ROW_PLACING);
+    ui.mode = "select";
+    draw();
+    EXPECT_EQ(row_fill(*find_rect(ui.shop_rects, "gavel")), ROW_LOCKED);
+}
+
+TEST_F(HudTest, ComboShowsInAccentFromThreeKills) {
+    const SDL_Rect right_of_wave{560, 14, 700, 32};
+    state.combo = 2;
+    draw();
+    EXPECT_EQ(count(right_of_wave, ACCENT), 0);
+    state.combo = 3;
+    draw();
+    EXPECT_GT(count(right_of_wave, ACCENT), 20);
+    // Gold is the other accent item, at the left end.
+    EXPECT_GT(count({18, 14, 60, 32}, ACCENT), 20);
+}
+
+TEST_F(HudTest, SelectionBoxShowsTheTowerOverTheBarricade) {
+    const SDL_Rect box{16, 60, 260, 110};
+    draw();
+    EXPECT_NE(at(146, 60), ACCENT);
+    auto tower = std::make_shared<Tower>("megaphone", 900.0, 600.0);
+    auto bar = std::make_shared<Barricade>("x", 900.0, 300.0);
+    ui.selected_tower = tower;
+    draw();
+    EXPECT_EQ(at(146, 60), ACCENT);  // the panel's border
+    SurfacePtr tower_only = copy();
+    ui.selected_bar = bar;
+    draw();
+    EXPECT_TRUE(same_region(tower_only.get(), screen.get(), box));
+    ui.selected_tower.reset();
+    draw();
+    EXPECT_FALSE(same_region(tower_only.get(), screen.get(), box));
+    // A broken barricade keeps its box.
+    bar->take_damage(1e9);
+    draw();
+    EXPECT_EQ(at(146, 60), ACCENT);
+    EXPECT_GT(count(box, MUTED), 20);
+}
+
+TEST_F(HudTest, ToastIsShownWhileItHasTimeLeft) {
+    const SDL_Rect band{300, 56, 680, 24};
+    ui.toast = Toast{"Wave 1 시작!", 1.0};
+    draw();
+    EXPECT_GT(count(band, TOAST_COLOUR), 10);
+    ui.toast->remaining = 0;
+    draw();
+    EXPECT_EQ(count(band, TOAST_COLOUR), 0);
+}
+
+TEST_F(HudTest, HallOfFameListsAtMostTenEntries) {
+    ui.show_hof = true;
+    draw();
+    EXPECT_EQ(at(640, 80), ACCENT);                           // panel border
+    EXPECT_GT(count({440, 140, 300, 24}, MUTED), 20);        // "no records yet"
+    EXPECT_GT(count({440, 464, 300, 20}, MUTED), 20);        // closing hint
+    for (int i = 0; i < 12; ++i) ui.hof_entries.push_back(entry("수호자" + std::to_string(i), 1000 - i, 5, i == 0));
+    draw();
+    EXPECT_EQ(count({440, 140, 300, 24}, MUTED), 0);
+    EXPECT_GT(count({440, 140 + 28 * 9, 300, 20}, TEXT), 10);  // tenth line
+    EXPECT_EQ(count({440, 140 + 28 * 10, 300, 20}, TEXT), 0);  // no eleventh
+    ui.show_hof = false;
+    draw();
+    EXPECT_NE(at(640, 80), ACCENT);
+}
+
+TEST_F(HudTest, GhostRingsShowWhetherThePlaceSuits) {
+    const struct {
+        bool ok;
+        std::optional<double> range;
+        Rgb ring;
+        bool white;
+    } cases[] = {{true, 60.0, {80, 200, 120}, true},
+                 {false, 20.0, {220, 80, 80}, true},
+                 {false, std::nullopt, {220, 80, 80}, false},
+                 {true, 0.0, {80, 200, 120}, false}};
+    for (const auto& c : cases) {
+        ui.ghost = PlacementGhost{330, 410, c.ok, c.range};
+        draw();
+        SurfacePtr with_ghost = copy();
+        EXPECT_EQ(at(330 + 15, 410), c.ring);
+        EXPECT_EQ(at(330, 410 - 15), c.ring);
+        ui.ghost.reset();
+        draw();
+        EXPECT_NE(at(330 + 15, 410), c.ring);
+        if (c.range && *c.range > 16) {
+            const int r = static_cast<int>(*c.range);
+            EXPECT_EQ(test::pixel(with_ghost.get(), 330, 410 + r - 1) == WHITE, c.white);
+        }
+    }
+}
+
+TEST_F(HudTest, GhostFollowsTheShakeButTheHudDoesNot) {
+    renderer->shake = 1;
+    renderer->shake_x = 4;
+    renderer->shake_y = -3;
+    ui.ghost = PlacementGhost{330, 410, true, std::nullopt};
+    draw();
+    EXPECT_EQ(at(330 + 4 + 15, 410 - 3), (Rgb{80, 200, 120}));
+    EXPECT_EQ(ui.shop_rects[0].rect.x, 1074);
+}
+
+TEST_F(HudTest, EndOverlayDimsTheScreenAndNamesTheOutcome) {
+    draw();
+    const Rgb row = row_fill(ui.shop_rects[0].rect);
+    ASSERT_EQ(row, ROW_OPEN);
+    const SDL_Rect title{0, 280, 1280, 50};
+    for (const char* status : {"gameover", "victory"}) {
+        SCOPED_TRACE(status);
+        state.status = status;
+        draw();
+        const Rgb dim = row_fill(ui.shop_rects[0].rect);
+        EXPECT_NEAR(dim.r, (50 * 75 + 10 * 180) / 255, 1);
+        EXPECT_NEAR(dim.b, (90 * 75 + 24 * 180) / 255, 1);
+        const Rgb colour = std::string(status) == "victory" ? Rgb{100, 220, 140} : Rgb{240, 100, 90};
+        EXPECT_GT(count(title, colour), 50);
+        EXPECT_EQ(ui.shop_rects.size(), 14u);  // the HUD underneath stays current
+    }
+}
+
+TEST_F(HudTest, CaretBlinksEveryFourHundredMilliseconds) {
+    state.status = "gameover";
+    ui.name_input = "홍길동";
+    const SDL_Rect name_line{0, 440, 1280, 40};
+    std::uint64_t now = 0;
+    renderer->ticks = [&now] { return now; };
+    draw();
+    const int shown = count(name_line, ACCENT);
+    now = 400;
+    draw();
+    const int hidden = count(name_line, ACCENT);
+    now = 800;
+    draw();
+    EXPECT_GT(shown, hidden);
+    EXPECT_EQ(count(name_line, ACCENT), shown);
+}
+
+TEST(HudTexts, StatusWaveText) {
+    WaveProgress pause;
+    pause.phase = "intermission";
+    pause.wave = 2;
+    pause.remaining = 6.44;
+    EXPECT_EQ(status_wave_text(pause, 25), "Wave 2/25  ·  준비 6.4s");
+    pause.wave = 0;
+    pause.remaining = 18.0;
+    EXPECT_EQ(status_wave_text(pause, 25), "Wave 0/25  ·  준비 18.0s");
+    WaveProgress running;
+    running.phase = "active";
+    running.wave = 3;
+    running.spawned = 5;
+    running.total = 12;
+    EXPECT_EQ(status_wave_text(running, 25), "Wave 3/25  ·  5/12");
+    running.spawned.reset();
+    running.total.reset();
+    EXPECT_EQ(status_wave_text(running, 25), "Wave 3/25  ·  0/0");
+}
+
+TEST(HudTexts, ShopLabels) {
+    const auto rows = shop_rows();
+    ASSERT_EQ(rows.size(), 14u);
+    EXPECT_EQ(shop_label(rows.back(), true), "바리케이드  $100");
+    const ShopRow& gavel = *std::find_if(rows.begin(), rows.end(), [](const ShopRow& r) { return r.key == "gavel"; });
+    EXPECT_EQ(shop_label(gavel, false), "🔒 W5  $580");
+}
+
+TEST(HudTexts, HallOfFameLines) {
+    EXPECT_EQ(hof_line(0, entry("김철수", 12345, 25, true)), " 1. ★ 김철수  12345점  W25");
+    EXPECT_EQ(hof_line(9, entry("Bob", 500, 4, false)), "10. · Bob  500점  W4");
+    EXPECT_EQ(hof_line(2, entry(std::nullopt, 0, 0, false)), " 3. · ?  0점  W0");
+}
+
+TEST(HudTexts, Caret) {
+    const struct {
+        std::uint64_t ms;
+        const char* caret;
+    } cases[] = {{0, "_"}, {399, "_"}, {400, " "}, {799, " "}, {800, "_"}};
+    for (const auto& c : cases) EXPECT_EQ(caret(c.ms), c.caret) << c.ms;
+}
+
+}  // namespace
+}  // namespace orvel

@@ -26,7 +26,7 @@ const std::vector<Spot> TOWER_SPOTS{
     {"bassCannon", 577, 402}, {"debugger", 552, 117}, {"tesla", 130, 243},     {"tesla", 130, 300},
     {"laser", 445, 60},      {"patrolDrone", 505, 215}, {"megaphone", 430, 170}, {"siegeDrone", 45, 40},
     {"laser", 475, 45},      {"cannon", 230, 373},    {"laser", 722, 157},     {"cryo", 480, 170},
-    {"megaphone", 460, 150}, {"cannon", 700, 160},
+    {"megaphone", 460, 150}, {"cannon", 790, 365},
 };
 
 std::unique_ptr<GameState> wave24_game(RandomSource& source) {

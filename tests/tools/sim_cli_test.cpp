@@ -56,12 +56,18 @@ TEST(SimCliTest, HelpShowsTheUsage) {
 }
 
 TEST(SimCliTest, PlaysSeededGamesReproducibly) {
-    const CliRun first = run({"--seed", "4", "--games", "2", "--strategy", "none"});
-    ASSERT_EQ(first.code, 0) << first.err;
-    EXPECT_THAT(first.out, HasSubstr("game 1 (seed 4, none): defeat at wave "));
-    EXPECT_THAT(first.out, HasSubstr("game 2 (seed 5, none): defeat at wave "));
-    EXPECT_THAT(first.out, HasSubstr("victories 0 of 2\n"));
-    EXPECT_EQ(run({"--strategy", "none", "--games", "2", "--seed", "4"}).out, first.out);
+    const CliRun both = run({"--seed", "4", "--games", "2", "--strategy", "none"});
+    ASSERT_EQ(both.code, 0) << both.err;
+    EXPECT_THAT(both.out, HasSubstr("game 1 (seed 4, none): defeat at wave "));
+    EXPECT_THAT(both.out, HasSubstr("victories 0 of 2\n"));
+
+    // The second game is the game of the next seed, line for line.
+    const std::size_t second = both.out.find("game 2 (seed 5, none): ");
+    ASSERT_NE(second, std::string::npos);
+    const std::string second_summary = both.out.substr(second + 6, both.out.find('\n', second) - second - 6);
+    const CliRun alone = run({"--strategy", "none", "--seed", "5"});
+    EXPECT_THAT(alone.out, HasSubstr("game 1" + second_summary + "\n"));
+    EXPECT_THAT(alone.out, ::testing::Not(HasSubstr("victories")));
 }
 
 TEST(SimCliTest, BasicStrategyReportsEveryClearedWave) {

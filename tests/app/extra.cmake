@@ -2,3 +2,10 @@
 if(TARGET startup_test AND TARGET orvel)
   add_dependencies(startup_test orvel)
 endif()
+
+# The game in a real X window under Xvfb.
+if(TARGET orvel)
+  add_test(NAME app_window
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/window_test.sh $<TARGET_FILE:orvel>)
+  set_tests_properties(app_window PROPERTIES LABELS "app;window" TIMEOUT 240)
+endif()

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The game in a real X window (Xvfb): first start without assets, the first
+# frame's pixels, a megaphone placed with the keyboard and the mouse, and a
+# clean exit on SIGTERM.
+#   usage: window_test.sh <path of the built game program> [folder for screenshots]
+set -euo pipefail
+
+program=$1
+shots=${2:-}
+title="ORVEL DEFENSE — 가온 캠퍼스 방어전"
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$work/err.txt" ] && sed 's/^/  game stderr: /' "$work/err.txt" >&2; exit 1; }
+
+# The game in a folder of its own, without assets.
+cp "$program" "$work/orvel"
+
+# A free display number.
+display=
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || fail "no free X display"
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  sleep 0.1
+done
+export DISPLAY=$display
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+
+(cd "$work" && exec ./orvel >"$work/out.txt" 2>"$work/err.txt") &
+game_pid=$!
+
+# xdotool's name search reads the legacy window name, where the non-ASCII part
+# of the title is encoded: search by its ASCII start, then compare the whole
+# UTF-8 title.
+window=
+for _ in $(seq 600); do
+  for candidate in $(xdotool search --name "^ORVEL DEFENSE" 2>/dev/null || true); do
+    if [ "$(xdotool getwindowname "$candidate")" = "$title" ]; then window=$candidate; break; fi
+  done
+  [ -n "$window" ] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window opened"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled '$title'"
+
+# The asset folder was generated before the window opened.
+head -n1 "$work/out.txt" | grep -qx "Assets missing — generating…" || fail "no generation message: $(head -n1 "$work/out.txt")"
+[ "$(find "$work/assets/sprites" -name '*.png' | wc -l)" -eq 15 ] || fail "sprites missing"
+[ "$(find "$work/assets/sfx" -name '*.wav' | wc -l)" -eq 8 ] || fail "sounds missing"
+
+eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X and Y
+pixel() {  # pixel <png> <x> <y> -> "r,g,b" at window coordinates
+  convert "$1" -crop "1x1+$((X + $2))+$((Y + $3))" -depth 8 txt:- | tail -n1 | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
+shoot() { import -window root "$1"; [ -z "$shots" ] || cp "$1" "$shots/"; }
+# Waits until the pixel shows the colour, taking fresh screenshots.
+expect_pixel() {  # expect_pixel <name> <x> <y> <r,g,b> <what>
+  local got=
+  for _ in $(seq 50); do
+    shoot "$work/$1"
+    got=$(pixel "$work/$1" "$2" "$3")
+    [ "$got" = "$4" ] && return 0
+    sleep 0.2
+  done
+  fail "$5 at ($2, $3): expected $4, got $got"
+}
+
+expect_pixel first.png 1050 650 "139,164,200" "museum body"
+expect_pixel first.png 1260 112 "50,70,90" "shop row of an unlocked tower"
+
+# Key 1 chooses the megaphone; a click on open ground places it.
+xdotool mousemove --window "$window" 300 620
+xdotool key --window "$window" 1
+sleep 0.3
+xdotool click --window "$window" 1
+expect_pixel placed.png 306 620 "0,206,201" "megaphone"
+expect_pixel placed.png 1260 112 "80,100,60" "shop row being placed"
+
+kill -TERM "$game_pid"
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+echo "window test passed"

@@ -1,0 +1,164 @@
+// The renderer with the real generated sprites and sounds: loading counts, a
+// sprite scaled to its enemy's size, and a busy frame written to a PNG file.
+
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "assetgen/generate_assets.hpp"
+#include "busy_scene.hpp"
+#include "renderer_fixture.hpp"
+
+namespace orvel {
+namespace {
+
+class GeneratedAssetsTest : public ::testing::Test {
+protected:
+    GeneratedAssetsTest() {
+        std::ostringstream quiet;
+        generate_all(root.path(), quiet);
+    }
+    test::SdlVideo video;
+    test::TempFolder root;
+    SurfacePtr screen{make_surface(1280, 720, false)};
+};
+
+SDL_Rect changed_box(SDL_Surface* a, SDL_Surface* b) {
+    int x0 = a->w, y0 = a->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            if (test::pixel(a, x, y) == test::pixel(b, x, y)) continue;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    }
+    return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// Width of the columns of an image that hold any visible pixel.
+int content_width(SDL_Surface* image) {
+    int x0 = image->w, x1 = -1;
+    for (int y = 0; y < image->h; ++y) {
+        for (int x = 0; x < image->w; ++x) {
+            if (test::alpha_at(image, x, y) < 8) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+        }
+    }
+    return x1 < 0 ? 0 : x1 - x0 + 1;
+}
+
+TEST_F(GeneratedAssetsTest, BankHoldsEveryImageFrameAndSound) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 512), 0) << Mix_GetError();
+    {
+        AssetBank bank(root.path());
+        bank.load();
+        EXPECT_TRUE(bank.ready);
+        EXPECT_EQ(bank.images.size(), 15u);
+        ASSERT_EQ(bank.balloon_frames.size(), 4u);
+        for (const auto& frame : bank.balloon_frames) {
+            EXPECT_EQ(frame->w, 64);
+            EXPECT_EQ(frame->h, 80);
+        }
+        EXPECT_EQ(bank.sounds.size(), 7u);
+        EXPECT_EQ(bank.sounds.count("bgm"), 0u);
+        EXPECT_TRUE(std::filesystem::exists(bank.bgm_path));
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+TEST_F(GeneratedAssetsTest, EnemySpritesAreScaledToTheirTargetWidth) {
+    AssetBank bank(root.path());
+    bank.load();
+    Renderer renderer(screen.get(), bank);
+    GameState state;
+    UiState ui;
+    const struct {
+        const char* kind;
+        int target;  // max(28, int(radius x 3.2))
+    } cases[] = {{"swarm", 28}, {"glider", 35}, {"balloon", 51}, {"boss", 70}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        state.enemies.clear();
+        renderer.draw(state, ui);
+        SurfacePtr empty(SDL_ConvertSurface(screen.get(), screen->format, 0));
+        auto enemy = state.add_enemy(c.kind, 1);
+        enemy->x = 500;
+        enemy->y = 420;
+        renderer.draw(state, ui);
+        const SDL_Rect box = changed_box(empty.get(), screen.get());
+        SDL_Surface* image = bank.enemy_sprite(c.kind, state.time);
+        ASSERT_NE(image, nullptr);
+        const double f = static_cast<double>(c.target) / image->w;
+        EXPECT_NEAR(box.w, content_width(image) * f, 2.5);
+        EXPECT_GE(box.x, 500 - c.target / 2 - 1);
+        EXPECT_LE(box.x + box.w, 500 + c.target / 2 + 1);
+        // Not the fallback circle in the enemy's colour.
+        EXPECT_FALSE(test::pixel(screen.get(), 500, 420) == enemy->color && test::pixel(screen.get(), 501, 421) == enemy->color &&
+                     test::pixel(screen.get(), 499, 419) == enemy->color);
+    }
+}
+
+TEST_F(GeneratedAssetsTest, SpriteTowersUseTheirImages) {
+    AssetBank bank(root.path());
+    bank.load();
+    Renderer renderer(screen.get(), bank);
+    GameState state;
+    UiState ui;
+    renderer.draw(state, ui);
+    SurfacePtr empty(SDL_ConvertSurface(screen.get(), screen->format, 0));
+    state.towers.push_back(std::make_shared<Tower>("cannon", 500.0, 420.0));
+    renderer.draw(state, ui);
+    const SDL_Rect box = changed_box(empty.get(), screen.get());
+    SDL_Surface* image = bank.image("cannon");
+    ASSERT_NE(image, nullptr);
+    // Blitted at its own size, centred on the tower.
+    EXPECT_NEAR(box.w, content_width(image), 1);
+    EXPECT_GE(box.x, 500 - image->w / 2);
+    EXPECT_LE(box.x + box.w, 500 - image->w / 2 + image->w);
+    // Shaded artwork, not the two-colour fallback circle.
+    std::set<std::uint32_t> colours;
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            const Rgb c = test::pixel(screen.get(), x, y);
+            colours.insert(static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b));
+        }
+    }
+    EXPECT_GT(colours.size(), 8u);
+}
+
+TEST_F(GeneratedAssetsTest, BusyFrameIsWrittenToAPngFile) {
+    AssetBank bank(root.path());
+    bank.load();
+    Renderer renderer(screen.get(), bank);
+    GameState state;
+    UiState ui;
+    test::fill_busy_scene(state, renderer, ui);
+    ui.ghost = PlacementGhost{330, 410, true, 120.0};
+    state.combo = 4;
+    renderer.draw(state, ui);
+
+    const std::filesystem::path file = std::filesystem::path(ORVEL_BINARY_DIR) / "view_frame.png";
+    ASSERT_EQ(IMG_SavePNG(screen.get(), file.c_str()), 0) << IMG_GetError();
+    SurfacePtr loaded(IMG_Load(file.c_str()));
+    ASSERT_NE(loaded, nullptr);
+    SurfacePtr back(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB888, 0));
+    ASSERT_EQ(back->w, 1280);
+    ASSERT_EQ(back->h, 720);
+    for (int y = 0; y < 720; y += 9)
+        for (int x = 0; x < 1280; x += 9) ASSERT_EQ(test::pixel(back.get(), x, y), test::pixel(screen.get(), x, y));
+    // The shop's first row and the ghost's ring are where they belong.
+    EXPECT_EQ(test::pixel(back.get(), 1264, 114), (Rgb{50, 70, 90}));
+    EXPECT_EQ(test::pixel(back.get(), 330 + 15, 410), (Rgb{80, 200, 120}));
+    EXPECT_EQ(ui.shop_rects.size(), 14u);
+}
+
+}  // namespace
+}  // namespace orvel

@@ -59,7 +59,8 @@ class GameState {
 public:
     explicit GameState(GameOptions options = {});
 
-    // The wave manager calls back into this object: it never moves.
+    // The wave manager calls back into this object, so it never moves: hold
+    // it in a std::unique_ptr and replace the whole object for a new game.
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;
 

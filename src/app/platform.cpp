@@ -43,6 +43,11 @@ AudioOutput::~AudioOutput() {
 }
 
 Window::Window(const char* caption, int width, int height) {
+    // Draw straight into the window system's shared memory: the game draws in
+    // software, and a GPU-texture framebuffer would load a whole GL driver
+    // (tens of megabytes, and a software rasteriser where there is no GPU) only
+    // to copy the same pixels. The environment variable still overrides this.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0);
     if (window_ == nullptr) fail("cannot open the window");
 }

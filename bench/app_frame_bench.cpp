@@ -1,0 +1,103 @@
+// The whole program's costs: start-up to the first presented frame, and one
+// frame of a busy wave (tick, events, effects, drawing, present). Run under the
+// dummy video driver for the drawing cost alone, or under Xvfb (unset
+// SDL_VIDEODRIVER, set DISPLAY) to include the window system.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+#include "assetgen/generate_assets.hpp"
+#include "game/enemy_types.hpp"
+
+namespace orvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program folder with generated assets, made once.
+const fs::path& program_folder_with_assets() {
+    static const fs::path root = [] {
+        std::string pattern = (fs::temp_directory_path() / "orvel-bench-XXXXXX").string();
+        fs::path folder = ::mkdtemp(pattern.data());
+        std::ostringstream quiet;
+        generate_all(folder, quiet);
+        std::atexit([] { std::error_code ec; fs::remove_all(program_folder_with_assets(), ec); });
+        return folder;
+    }();
+    return root;
+}
+
+void BM_StartToFirstFrame(benchmark::State& bench) {
+    const fs::path& root = program_folder_with_assets();
+    for (auto _ : bench) {
+        auto app = std::make_unique<App>(root);
+        app->frame(0.0);
+        bench.PauseTiming();  // shutting down is not part of start-up
+        app.reset();
+        bench.ResumeTiming();
+    }
+}
+
+// Towers on ground spots, roofs and roads, of every kind the shop sells.
+void build_defence(GameState& game) {
+    const std::vector<std::pair<const char*, Point>> towers = {
+        {"megaphone", {878, 480}}, {"megaphone", {782, 456}}, {"cryo", {734, 600}},   {"megaphone", {662, 584}},
+        {"cryo", {590, 576}},      {"megaphone", {526, 376}}, {"megaphone", {422, 416}}, {"cryo", {438, 248}},
+        {"megaphone", {398, 128}}, {"megaphone", {326, 128}}, {"cryo", {662, 416}},    {"megaphone", {710, 304}},
+        {"megaphone", {878, 400}}, {"megaphone", {806, 616}}, {"cryo", {302, 536}},    {"megaphone", {230, 496}},
+        {"cannon", {619, 323}},    {"cannon", {770, 536}},    {"laser", {920, 445}},   {"laser", {306, 497}},
+        {"tesla", {173, 323}},     {"bookCannon", {600, 340}}, {"cannon", {920, 365}}, {"laser", {962, 209}},
+        {"patrolDrone", {736, 156}}, {"siegeDrone", {1058, 490}}, {"spikes", {960, 600}}, {"spikes", {733, 553}},
+        {"spikes", {340, 180}},    {"gavel", {261, 243}},
+    };
+    for (const auto& [kind, at] : towers) {
+        TowerOptions options;
+        if (std::string(kind) == "spikes") options.range_scale = game.map->scale;
+        game.towers.push_back(std::make_shared<Tower>(kind, at.x, at.y, options));
+    }
+}
+
+void top_up_enemies(GameState& game, std::size_t count) {
+    static const char* kinds[] = {"freshman", "athlete", "professor", "swarm", "glider",
+                                  "balloon", "shield", "car", "freshman", "athlete"};
+    std::size_t i = 0;
+    while (game.enemies.size() < count) {
+        auto enemy = game.add_enemy(kinds[i % 10], 24);
+        enemy->distance = static_cast<double>((i * 37) % 1400);
+        ++i;
+    }
+}
+
+void BM_BusyWaveFrame(benchmark::State& bench) {
+    App app(program_folder_with_assets());
+    app.state->gold = 100000;
+    build_defence(*app.state);
+    app.ui.selected_tower = app.state->towers.front();
+    app.ui.show_hof = true;
+    app.ui.hof_entries = add_entry({}, HofEntry{"벤치", 12345, 20, true, "2024-05-01", {}});
+    top_up_enemies(*app.state, 100);
+    for (int i = 0; i < 30; ++i) app.frame(1.0 / 60);  // effects build up
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        top_up_enemies(*app.state, 100);
+        app.state->museum_hp = app.state->max_museum_hp;
+        app.toast("Wave 24 시작!");
+        bench.ResumeTiming();
+        app.frame(1.0 / 60);
+    }
+    bench.counters["enemies"] = static_cast<double>(app.state->enemies.size());
+    bench.counters["particles"] = static_cast<double>(app.renderer->particles.size());
+}
+
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BusyWaveFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orvel

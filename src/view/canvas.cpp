@@ -115,19 +115,79 @@ Canvas::~Canvas() {
 }
 
 SDL_Surface* Canvas::surface() {
-    cairo_surface_flush(target_);
+    sdl_turn();
     return sdl_;
 }
 
-void Canvas::sdl_wrote() { cairo_surface_mark_dirty(target_); }
+void Canvas::sdl_wrote() { cairo_drew_ = false; }
 
 void Canvas::set_colour(Rgb c) {
     // Opaque even on surfaces with an alpha channel.
     cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0);
 }
 
+void Canvas::cairo_turn() {
+    if (!cairo_drew_) cairo_surface_mark_dirty(target_);
+    cairo_drew_ = true;
+}
+
+void Canvas::sdl_turn() {
+    if (cairo_drew_) cairo_surface_flush(target_);
+    cairo_drew_ = false;
+}
+
+Uint32 Canvas::map(Rgb c) const {
+    return SDL_MapRGB(sdl_->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g), static_cast<Uint8>(c.b));
+}
+
+void Canvas::span(int y, int x0, int x1, Uint32 colour) {
+    if (y < 0 || y >= sdl_->h) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, sdl_->w - 1);
+    if (x1 < x0) return;
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(sdl_->pixels) + static_cast<std::ptrdiff_t>(y) * sdl_->pitch);
+    std::fill(row + x0, row + x1 + 1, colour);
+}
+
+namespace {
+
+// Half-open span [from, to) of pixel columns whose centres lie strictly
+// between the real edges `left` and `right`.
+struct Span {
+    int from = 0;
+    int to = 0;
+    bool empty() const { return to <= from; }
+};
+
+Span centres_between(double left, double right) {
+    return {static_cast<int>(std::floor(left - 0.5)) + 1, static_cast<int>(std::ceil(right - 0.5))};
+}
+
+// The columns of row `py` inside the rectangle (x, y, w, h) with corners of radius r.
+Span rounded_row(double x, double y, double w, double h, double r, int py) {
+    const double cy = py + 0.5;
+    if (w <= 0 || h <= 0 || cy <= y || cy >= y + h) return {};
+    r = std::clamp(r, 0.0, std::min(w, h) / 2.0);
+    double inset = 0.0;
+    const double dy = cy < y + r ? y + r - cy : (cy > y + h - r ? cy - (y + h - r) : 0.0);
+    if (dy > 0) inset = r - std::sqrt(std::max(0.0, r * r - dy * dy));
+    return centres_between(x + inset, x + w - inset);
+}
+
+// The columns of row `py` inside the circle of radius r around the centre of pixel (cx, cy).
+Span circle_row(int cx, int cy, double r, int py) {
+    const double dy = py - cy;
+    const double rest = r * r - dy * dy;
+    if (rest <= 0) return {};
+    const double half = std::sqrt(rest);
+    return centres_between(cx + 0.5 - half, cx + 0.5 + half);
+}
+
+}  // namespace
+
 void Canvas::line(double x1, double y1, double x2, double y2, Rgb color, double width) {
     if (width < 1) return;
+    cairo_turn();
     set_colour(color);
     cairo_set_line_width(cr_, width);
     // Through pixel centres, so a one-pixel line covers exactly the pixels it names.
@@ -138,36 +198,59 @@ void Canvas::line(double x1, double y1, double x2, double y2, Rgb color, double 
 
 void Canvas::fill_circle(double cx, double cy, double radius, Rgb color) {
     if (radius <= 0) return;
-    set_colour(color);
-    cairo_new_path(cr_);
-    cairo_arc(cr_, cx + 0.5, cy + 0.5, radius, 0, 2 * std::numbers::pi);
-    cairo_fill(cr_);
+    sdl_turn();
+    const Uint32 colour = map(color);
+    const int x = static_cast<int>(std::floor(cx));
+    const int y = static_cast<int>(std::floor(cy));
+    const int reach = static_cast<int>(std::ceil(radius));
+    for (int py = y - reach; py <= y + reach; ++py) {
+        const Span s = circle_row(x, y, radius, py);
+        if (!s.empty()) span(py, s.from, s.to - 1, colour);
+    }
 }
 
 void Canvas::ring(double cx, double cy, double radius, double width, Rgb color) {
     if (radius <= 0 || width <= 0) return;
     if (width >= radius) return fill_circle(cx, cy, radius, color);
-    set_colour(color);
-    cairo_set_line_width(cr_, width);
-    cairo_new_path(cr_);
-    cairo_arc(cr_, cx + 0.5, cy + 0.5, radius - width / 2.0, 0, 2 * std::numbers::pi);
-    cairo_stroke(cr_);
+    sdl_turn();
+    const Uint32 colour = map(color);
+    const int x = static_cast<int>(std::floor(cx));
+    const int y = static_cast<int>(std::floor(cy));
+    const int reach = static_cast<int>(std::ceil(radius));
+    for (int py = y - reach; py <= y + reach; ++py) {
+        const Span outer = circle_row(x, y, radius, py);
+        if (outer.empty()) continue;
+        const Span inner = circle_row(x, y, radius - width, py);
+        if (inner.empty()) {
+            span(py, outer.from, outer.to - 1, colour);
+        } else {
+            span(py, outer.from, inner.from - 1, colour);
+            span(py, inner.to, outer.to - 1, colour);
+        }
+    }
 }
 
 void Canvas::fill_ellipse(double x, double y, double w, double h, Rgb color) {
     if (w <= 0 || h <= 0) return;
-    set_colour(color);
-    cairo_save(cr_);
-    cairo_new_path(cr_);
-    cairo_translate(cr_, x + w / 2.0, y + h / 2.0);
-    cairo_scale(cr_, w / 2.0, h / 2.0);
-    cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
-    cairo_restore(cr_);
-    cairo_fill(cr_);
+    sdl_turn();
+    const Uint32 colour = map(color);
+    const double a = w / 2.0;
+    const double b = h / 2.0;
+    const double ecx = x + a;
+    const double ecy = y + b;
+    for (int py = static_cast<int>(std::floor(y)); py <= static_cast<int>(std::ceil(y + h)); ++py) {
+        const double t = (py + 0.5 - ecy) / b;
+        const double rest = 1.0 - t * t;
+        if (rest <= 0) continue;
+        const double half = a * std::sqrt(rest);
+        const Span s = centres_between(ecx - half, ecx + half);
+        if (!s.empty()) span(py, s.from, s.to - 1, colour);
+    }
 }
 
 void Canvas::fill_polygon(const std::vector<Point>& points, Rgb color) {
     if (points.size() < 3) return;
+    cairo_turn();
     set_colour(color);
     cairo_new_path(cr_);
     for (const Point& p : points) cairo_line_to(cr_, p.x + 0.5, p.y + 0.5);
@@ -192,22 +275,41 @@ void Canvas::rounded_path(double x, double y, double w, double h, double radius)
 
 void Canvas::fill_rect(const ScreenRect& rect, Rgb color, int radius) {
     if (rect.w <= 0 || rect.h <= 0) return;
-    set_colour(color);
-    rounded_path(rect.x, rect.y, rect.w, rect.h, radius);
-    cairo_fill(cr_);
+    sdl_turn();
+    const Uint32 colour = map(color);
+    if (radius <= 0) {
+        SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+        SDL_FillRect(sdl_, &r, colour);
+        return;
+    }
+    for (int py = rect.y; py < rect.y + rect.h; ++py) {
+        const Span s = rounded_row(rect.x, rect.y, rect.w, rect.h, radius, py);
+        if (!s.empty()) span(py, s.from, s.to - 1, colour);
+    }
 }
 
 void Canvas::outline_rect(const ScreenRect& rect, Rgb color, int width, int radius) {
     if (rect.w <= 0 || rect.h <= 0 || width <= 0) return;
-    set_colour(color);
-    cairo_set_line_width(cr_, width);
-    const double inset = width / 2.0;
-    rounded_path(rect.x + inset, rect.y + inset, rect.w - width, rect.h - width, std::max(0.0, radius - inset));
-    cairo_stroke(cr_);
+    sdl_turn();
+    const Uint32 colour = map(color);
+    const double inner_radius = std::max(0, radius - width);
+    for (int py = rect.y; py < rect.y + rect.h; ++py) {
+        const Span outer = rounded_row(rect.x, rect.y, rect.w, rect.h, radius, py);
+        if (outer.empty()) continue;
+        const Span inner = rounded_row(rect.x + width, rect.y + width, rect.w - 2 * width, rect.h - 2 * width,
+                                       inner_radius, py);
+        if (inner.empty()) {
+            span(py, outer.from, outer.to - 1, colour);
+        } else {
+            span(py, outer.from, inner.from - 1, colour);
+            span(py, inner.to, outer.to - 1, colour);
+        }
+    }
 }
 
 void Canvas::blend_rect(const ScreenRect& rect, Rgb color, int alpha) {
     if (rect.w <= 0 || rect.h <= 0) return;
+    cairo_turn();
     cairo_save(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
     cairo_set_source_rgba(cr_, color.r / 255.0, color.g / 255.0, color.b / 255.0, std::clamp(alpha, 0, 255) / 255.0);
@@ -220,6 +322,7 @@ void Canvas::draw_image(cairo_surface_t* image, double x, double y, double w, do
     const int iw = cairo_image_surface_get_width(image);
     const int ih = cairo_image_surface_get_height(image);
     if (iw <= 0 || ih <= 0 || w <= 0 || h <= 0) return;
+    cairo_turn();
     cairo_save(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
     cairo_translate(cr_, x, y);

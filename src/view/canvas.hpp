@@ -4,7 +4,13 @@
 // Every primitive writes its colour opaque (no blending, no anti-aliasing), as
 // the game's look is built from hard-edged shapes; translucency comes only from
 // `blend_rect`, sprites and text. Coordinates are whole pixels: a point (x, y)
-// names the pixel whose top-left corner is (x, y).
+// names the pixel whose top-left corner is (x, y), and a shape covers the
+// pixels whose centres lie inside it.
+//
+// Lines and polygons go through Cairo. Circles, rings, ellipses and
+// (rounded) rectangles are cut into horizontal spans filled by SDL: a frame
+// draws hundreds of small ones, and Cairo's path set-up per shape costs more
+// than the pixels.
 //
 // SDL and Cairo take turns on the same pixels: call `sdl_wrote()` after SDL has
 // written to the surface (blits) and before the next primitive; the canvas
@@ -53,10 +59,15 @@ public:
 private:
     void set_colour(Rgb color);
     void rounded_path(double x, double y, double w, double h, double radius);
+    void cairo_turn();  // before Cairo draws
+    void sdl_turn();    // before SDL fills
+    void span(int y, int x0, int x1, Uint32 colour);  // pixels x0..x1 inclusive, clipped
+    Uint32 map(Rgb color) const;
 
     SDL_Surface* sdl_;
     cairo_surface_t* target_ = nullptr;
     cairo_t* cr_ = nullptr;
+    bool cairo_drew_ = false;  // Cairo has drawn since SDL last touched the pixels
 };
 
 // A new surface in the layout the canvas draws on; with `alpha` it has a

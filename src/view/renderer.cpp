@@ -37,9 +37,7 @@ Renderer::Renderer(SDL_Surface* screen_surface, const AssetBank& bank)
     _build_bg();
 }
 
-Renderer::~Renderer() {
-    for (auto& [surface, image] : premultiplied_) cairo_surface_destroy(image);
-}
+Renderer::~Renderer() = default;
 
 void Renderer::_build_bg() {
     bg.reset(make_surface(w, h, false));
@@ -351,16 +349,15 @@ void Renderer::_blit(SDL_Surface* image, int x, int y) {
     canvas_.sdl_wrote();
 }
 
-cairo_surface_t* Renderer::_premultiplied(SDL_Surface* image) {
-    // Sprites never change during the run, so each is converted once.
-    auto found = premultiplied_.find(image);
-    if (found == premultiplied_.end()) found = premultiplied_.emplace(image, premultiplied_copy(image)).first;
-    return found->second;
-}
-
 void Renderer::_blit_scaled(SDL_Surface* image, int cx, int cy, int tw, int th) {
     if (tw <= 0 || th <= 0) return;
-    canvas_.draw_image(_premultiplied(image), cx - tw / 2, cy - th / 2, tw, th);
+    const auto key = std::make_tuple(image, tw, th);
+    auto found = scaled_.find(key);
+    if (found == scaled_.end()) {
+        if (scaled_.size() >= SCALED_LIMIT) scaled_.clear();
+        found = scaled_.emplace(key, scale_smooth(image, tw, th)).first;
+    }
+    _blit(found->second.get(), cx - tw / 2, cy - th / 2);
 }
 
 }  // namespace orvel

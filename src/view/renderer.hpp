@@ -11,7 +11,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "game/random.hpp"
@@ -97,10 +98,13 @@ private:
     void _build_bg();
     void _blit(SDL_Surface* image, int x, int y);
     void _blit_scaled(SDL_Surface* image, int cx, int cy, int tw, int th);
-    cairo_surface_t* _premultiplied(SDL_Surface* image);
 
     Canvas canvas_;
-    std::unordered_map<SDL_Surface*, cairo_surface_t*> premultiplied_;  // sprites, converted once
+    // Sprites scaled to the sizes they are drawn at. The sprites never change
+    // during the run, so a copy is made once per (sprite, size) instead of
+    // once per enemy per frame; the pixels are the same either way.
+    std::map<std::tuple<SDL_Surface*, int, int>, SurfacePtr> scaled_;
+    static constexpr std::size_t SCALED_LIMIT = 256;
 };
 
 }  // namespace orvel

@@ -88,10 +88,13 @@ SurfacePtr scale_smooth(SDL_Surface* image, int w, int h) {
     return out;
 }
 
+bool Canvas::can_draw_on(const SDL_Surface* surface) {
+    // Window surfaces never need locking; a surface that does could move its pixels.
+    return drawable_format(surface) && !SDL_MUSTLOCK(surface);
+}
+
 Canvas::Canvas(SDL_Surface* surface) : sdl_(surface) {
-    if (!drawable_format(surface)) throw std::invalid_argument("Canvas needs a 32-bit ARGB8888 or RGB888 surface");
-    // Window surfaces never need locking; a surface that does would move its pixels.
-    if (SDL_MUSTLOCK(surface)) throw std::invalid_argument("Canvas cannot draw on a surface that needs locking");
+    if (!can_draw_on(surface)) throw std::invalid_argument("Canvas needs an unlocked 32-bit ARGB8888 or RGB888 surface");
     const cairo_format_t format = surface->format->Amask ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
     if (cairo_format_stride_for_width(format, surface->w) > surface->pitch)
         throw std::invalid_argument("Canvas surface pitch too small");

@@ -33,6 +33,7 @@ public:
     // 0xAARRGGBB or 0x00RRGGBB layout (ARGB8888 / RGB888), which is what
     // SDL's window surfaces and `make_surface` give. Throws otherwise.
     explicit Canvas(SDL_Surface* surface);
+    static bool can_draw_on(const SDL_Surface* surface);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;

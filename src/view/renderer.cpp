@@ -33,7 +33,8 @@ Renderer::Renderer(SDL_Surface* screen_surface, const AssetBank& bank)
       font_lg(std::make_unique<Font>(28, true)),
       font_xl(std::make_unique<Font>(42, true)),
       ticks([] { return static_cast<std::uint64_t>(SDL_GetTicks64()); }),
-      canvas_(screen_surface) {
+      back_(Canvas::can_draw_on(screen_surface) ? nullptr : make_surface(w, h, false)),
+      canvas_(back_ ? back_.get() : screen_surface) {
     _build_bg();
 }
 
@@ -151,7 +152,8 @@ void Renderer::draw(const GameState& state, UiState& ui) {
     _draw_hud(state, ui);
     if (ui.ghost) _draw_ghost(*ui.ghost, ox, oy);
     if (state.status == game_status::gameover || state.status == game_status::victory) _draw_end_overlay(state, ui);
-    canvas_.surface();  // hand the finished pixels back to SDL
+    SDL_Surface* drawn = canvas_.surface();  // hand the finished pixels back to SDL
+    if (drawn != screen) SDL_BlitSurface(drawn, nullptr, screen, nullptr);
 }
 
 void Renderer::_draw_roads(const GameState& state, int ox, int oy) {

@@ -99,6 +99,9 @@ private:
     void _blit(SDL_Surface* image, int x, int y);
     void _blit_scaled(SDL_Surface* image, int cx, int cy, int tw, int th);
 
+    // Where the frame is drawn: the screen itself, or, when the screen's pixel
+    // layout is one the canvas cannot draw on, a persistent copy blitted to it.
+    SurfacePtr back_;
     Canvas canvas_;
     // Sprites scaled to the sizes they are drawn at. The sprites never change
     // during the run, so a copy is made once per (sprite, size) instead of

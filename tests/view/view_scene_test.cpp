@@ -204,3 +204,39 @@ TEST_F(SceneTest, ShakenBackgroundLeavesTheUncoveredStripAsItWas) {
 
 }  // namespace
 }  // namespace orvel
+
+namespace orvel {
+namespace {
+
+TEST(SceneSurfaces, DrawsOnTheWindowSurfaceAndOnScreensOfOtherLayouts) {
+    test::SdlVideo video;
+    test::TempFolder root;
+    std::filesystem::create_directories(sprites_dir(root.path()));
+    AssetBank bank(root.path());
+    bank.load();
+    GameState state;
+    UiState ui;
+
+    SDL_Window* window = SDL_CreateWindow("view test", 0, 0, 1280, 720, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Surface* window_surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(window_surface, nullptr);
+    {
+        Renderer renderer(window_surface, bank);
+        renderer.draw(state, ui);
+        EXPECT_EQ(test::pixel(window_surface, 1264, 114), (Rgb{50, 70, 90}));
+    }
+    SDL_DestroyWindow(window);
+
+    SurfacePtr rgb565(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 16, SDL_PIXELFORMAT_RGB565));
+    Renderer renderer(rgb565.get(), bank);
+    renderer.draw(state, ui);
+    const Rgb row = test::pixel(rgb565.get(), 1264, 114);
+    EXPECT_NEAR(row.r, 50, 8);
+    EXPECT_NEAR(row.g, 70, 8);
+    EXPECT_NEAR(row.b, 90, 8);
+    EXPECT_EQ(ui.shop_rects.size(), 14u);
+}
+
+}  // namespace
+}  // namespace orvel

@@ -16,7 +16,13 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
-inline double distance(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
+// sqrt rather than std::hypot: several times faster in the per-tick hot paths,
+// and the coordinates are far too small to overflow.
+inline double distance(double ax, double ay, double bx, double by) {
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    return std::sqrt(dx * dx + dy * dy);
+}
 inline double distance(const Point& a, const Point& b) { return distance(a.x, a.y, b.x, b.y); }
 
 // An RGB colour, each channel 0-255.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "app/lsan_suppressions.hpp"
 #include "app/temp_folder.hpp"
 
 namespace orvel {
@@ -50,7 +51,8 @@ TEST(Startup, ProgramReportsAnUndecodableAssetInOneLine) {
     TempFolder root;
     fs::copy_file(program, root / "orvel");
     write_bytes(root / "assets/sprites/car.png", "\x89PNG broken");
-    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + (root / "orvel").string() +
+    // (The sanitizer build's leak report at exit would add lines of its own.)
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" + (root / "orvel").string() +
                                 "' >'" + (root / "out.txt").string() + "' 2>'" + (root / "err.txt").string() + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";

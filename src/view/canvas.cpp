@@ -88,16 +88,16 @@ SurfacePtr scale_smooth(SDL_Surface* image, int w, int h) {
     return out;
 }
 
-bool Canvas::can_draw_on(const SDL_Surface* surface) {
+bool ScreenCanvas::can_draw_on(const SDL_Surface* surface) {
     // Window surfaces never need locking; a surface that does could move its pixels.
     return drawable_format(surface) && !SDL_MUSTLOCK(surface);
 }
 
-Canvas::Canvas(SDL_Surface* surface) : sdl_(surface) {
-    if (!can_draw_on(surface)) throw std::invalid_argument("Canvas needs an unlocked 32-bit ARGB8888 or RGB888 surface");
+ScreenCanvas::ScreenCanvas(SDL_Surface* surface) : sdl_(surface) {
+    if (!can_draw_on(surface)) throw std::invalid_argument("ScreenCanvas needs an unlocked 32-bit ARGB8888 or RGB888 surface");
     const cairo_format_t format = surface->format->Amask ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
     if (cairo_format_stride_for_width(format, surface->w) > surface->pitch)
-        throw std::invalid_argument("Canvas surface pitch too small");
+        throw std::invalid_argument("ScreenCanvas surface pitch too small");
     target_ = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels), format, surface->w,
                                                   surface->h, surface->pitch);
     cr_ = cairo_create(target_);
@@ -112,38 +112,38 @@ Canvas::Canvas(SDL_Surface* surface) : sdl_(surface) {
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
 }
 
-Canvas::~Canvas() {
+ScreenCanvas::~ScreenCanvas() {
     cairo_destroy(cr_);
     cairo_surface_destroy(target_);
 }
 
-SDL_Surface* Canvas::surface() {
+SDL_Surface* ScreenCanvas::surface() {
     sdl_turn();
     return sdl_;
 }
 
-void Canvas::sdl_wrote() { cairo_drew_ = false; }
+void ScreenCanvas::sdl_wrote() { cairo_drew_ = false; }
 
-void Canvas::set_colour(Rgb c) {
+void ScreenCanvas::set_colour(Rgb c) {
     // Opaque even on surfaces with an alpha channel.
     cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0);
 }
 
-void Canvas::cairo_turn() {
+void ScreenCanvas::cairo_turn() {
     if (!cairo_drew_) cairo_surface_mark_dirty(target_);
     cairo_drew_ = true;
 }
 
-void Canvas::sdl_turn() {
+void ScreenCanvas::sdl_turn() {
     if (cairo_drew_) cairo_surface_flush(target_);
     cairo_drew_ = false;
 }
 
-Uint32 Canvas::map(Rgb c) const {
+Uint32 ScreenCanvas::map(Rgb c) const {
     return SDL_MapRGB(sdl_->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g), static_cast<Uint8>(c.b));
 }
 
-void Canvas::span(int y, int x0, int x1, Uint32 colour) {
+void ScreenCanvas::span(int y, int x0, int x1, Uint32 colour) {
     if (y < 0 || y >= sdl_->h) return;
     x0 = std::max(x0, 0);
     x1 = std::min(x1, sdl_->w - 1);
@@ -188,7 +188,7 @@ Span circle_row(int cx, int cy, double r, int py) {
 
 }  // namespace
 
-void Canvas::line(double x1, double y1, double x2, double y2, Rgb color, double width) {
+void ScreenCanvas::line(double x1, double y1, double x2, double y2, Rgb color, double width) {
     if (width < 1) return;
     cairo_turn();
     set_colour(color);
@@ -199,7 +199,7 @@ void Canvas::line(double x1, double y1, double x2, double y2, Rgb color, double 
     cairo_stroke(cr_);
 }
 
-void Canvas::fill_circle(double cx, double cy, double radius, Rgb color) {
+void ScreenCanvas::fill_circle(double cx, double cy, double radius, Rgb color) {
     if (radius <= 0) return;
     sdl_turn();
     const Uint32 colour = map(color);
@@ -212,7 +212,7 @@ void Canvas::fill_circle(double cx, double cy, double radius, Rgb color) {
     }
 }
 
-void Canvas::ring(double cx, double cy, double radius, double width, Rgb color) {
+void ScreenCanvas::ring(double cx, double cy, double radius, double width, Rgb color) {
     if (radius <= 0 || width <= 0) return;
     if (width >= radius) return fill_circle(cx, cy, radius, color);
     sdl_turn();
@@ -233,7 +233,7 @@ void Canvas::ring(double cx, double cy, double radius, double width, Rgb color) 
     }
 }
 
-void Canvas::fill_ellipse(double x, double y, double w, double h, Rgb color) {
+void ScreenCanvas::fill_ellipse(double x, double y, double w, double h, Rgb color) {
     if (w <= 0 || h <= 0) return;
     sdl_turn();
     const Uint32 colour = map(color);
@@ -251,7 +251,7 @@ void Canvas::fill_ellipse(double x, double y, double w, double h, Rgb color) {
     }
 }
 
-void Canvas::fill_polygon(const std::vector<Point>& points, Rgb color) {
+void ScreenCanvas::fill_polygon(const std::vector<Point>& points, Rgb color) {
     if (points.size() < 3) return;
     cairo_turn();
     set_colour(color);
@@ -261,7 +261,7 @@ void Canvas::fill_polygon(const std::vector<Point>& points, Rgb color) {
     cairo_fill(cr_);
 }
 
-void Canvas::rounded_path(double x, double y, double w, double h, double radius) {
+void ScreenCanvas::rounded_path(double x, double y, double w, double h, double radius) {
     cairo_new_path(cr_);
     const double r = std::min({radius, w / 2.0, h / 2.0});
     if (r <= 0) {
@@ -276,7 +276,7 @@ void Canvas::rounded_path(double x, double y, double w, double h, double radius)
     cairo_close_path(cr_);
 }
 
-void Canvas::fill_rect(const ScreenRect& rect, Rgb color, int radius) {
+void ScreenCanvas::fill_rect(const ScreenRect& rect, Rgb color, int radius) {
     if (rect.w <= 0 || rect.h <= 0) return;
     sdl_turn();
     const Uint32 colour = map(color);
@@ -291,7 +291,7 @@ void Canvas::fill_rect(const ScreenRect& rect, Rgb color, int radius) {
     }
 }
 
-void Canvas::outline_rect(const ScreenRect& rect, Rgb color, int width, int radius) {
+void ScreenCanvas::outline_rect(const ScreenRect& rect, Rgb color, int width, int radius) {
     if (rect.w <= 0 || rect.h <= 0 || width <= 0) return;
     sdl_turn();
     const Uint32 colour = map(color);
@@ -310,7 +310,7 @@ void Canvas::outline_rect(const ScreenRect& rect, Rgb color, int width, int radi
     }
 }
 
-void Canvas::blend_rect(const ScreenRect& rect, Rgb color, int alpha) {
+void ScreenCanvas::blend_rect(const ScreenRect& rect, Rgb color, int alpha) {
     if (rect.w <= 0 || rect.h <= 0) return;
     cairo_turn();
     cairo_save(cr_);
@@ -321,7 +321,7 @@ void Canvas::blend_rect(const ScreenRect& rect, Rgb color, int alpha) {
     cairo_restore(cr_);
 }
 
-void Canvas::draw_image(cairo_surface_t* image, double x, double y, double w, double h) {
+void ScreenCanvas::draw_image(cairo_surface_t* image, double x, double y, double w, double h) {
     const int iw = cairo_image_surface_get_width(image);
     const int ih = cairo_image_surface_get_height(image);
     if (iw <= 0 || ih <= 0 || w <= 0 || h <= 0) return;

@@ -27,16 +27,16 @@
 
 namespace orvel {
 
-class Canvas {
+class ScreenCanvas {
 public:
     // The surface must be 32 bits per pixel with 8-bit channels in the native
     // 0xAARRGGBB or 0x00RRGGBB layout (ARGB8888 / RGB888), which is what
     // SDL's window surfaces and `make_surface` give. Throws otherwise.
-    explicit Canvas(SDL_Surface* surface);
+    explicit ScreenCanvas(SDL_Surface* surface);
     static bool can_draw_on(const SDL_Surface* surface);
-    ~Canvas();
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
+    ~ScreenCanvas();
+    ScreenCanvas(const ScreenCanvas&) = delete;
+    ScreenCanvas& operator=(const ScreenCanvas&) = delete;
 
     SDL_Surface* surface();  // flushed, ready for SDL
     void sdl_wrote();        // SDL changed the pixels behind Cairo's back

@@ -33,7 +33,7 @@ Renderer::Renderer(SDL_Surface* screen_surface, const AssetBank& bank)
       font_lg(std::make_unique<Font>(28, true)),
       font_xl(std::make_unique<Font>(42, true)),
       ticks([] { return static_cast<std::uint64_t>(SDL_GetTicks64()); }),
-      back_(Canvas::can_draw_on(screen_surface) ? nullptr : make_surface(w, h, false)),
+      back_(ScreenCanvas::can_draw_on(screen_surface) ? nullptr : make_surface(w, h, false)),
       canvas_(back_ ? back_.get() : screen_surface) {
     _build_bg();
 }
@@ -42,7 +42,7 @@ Renderer::~Renderer() = default;
 
 void Renderer::_build_bg() {
     bg.reset(make_surface(w, h, false));
-    Canvas canvas(bg.get());
+    ScreenCanvas canvas(bg.get());
     for (int y = 0; y < h; ++y) {
         const double t = static_cast<double>(y) / std::max(1, h - 1);
         const auto channel = [t](int top, int bottom) { return trunc_int(top + (bottom - top) * t); };

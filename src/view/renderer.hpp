@@ -102,7 +102,7 @@ private:
     // Where the frame is drawn: the screen itself, or, when the screen's pixel
     // layout is one the canvas cannot draw on, a persistent copy blitted to it.
     SurfacePtr back_;
-    Canvas canvas_;
+    ScreenCanvas canvas_;
     // Sprites scaled to the sizes they are drawn at. The sprites never change
     // during the run, so a copy is made once per (sprite, size) instead of
     // once per enemy per frame; the pixels are the same either way.

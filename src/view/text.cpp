@@ -132,10 +132,21 @@ std::vector<std::pair<char32_t, std::string_view>> code_points(std::string_view 
     return out;
 }
 
+// Starts fontconfig once, and shuts it down at exit so that its configuration
+// is not left behind as a leak.
+void start_fontconfig() {
+    static const bool started = [] {
+        FcInit();
+        std::atexit(FcFini);
+        return true;
+    }();
+    (void)started;
+}
+
 }  // namespace
 
 FontChoice find_font(std::string_view preference, bool bold) {
-    FcInit();
+    start_fontconfig();
     const auto faces = installed_faces();
     for (const std::string& family : split_list(preference)) {
         if (auto choice = family_face(faces, family, bold)) return *choice;
@@ -160,7 +171,7 @@ FontChoice find_font(std::string_view preference, bool bold) {
 }
 
 std::string find_font_for(char32_t codepoint) {
-    FcInit();
+    start_fontconfig();
     FcPattern* pattern = FcPatternCreate();
     FcCharSet* charset = FcCharSetCreate();
     FcCharSetAddChar(charset, codepoint);

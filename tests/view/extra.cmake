@@ -9,5 +9,6 @@ if(TARGET orvel_view AND TARGET orvel_assetgen)
   gtest_discover_tests(view_generated_assets_test
     DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS view
-               ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+               ENVIRONMENT "SDL_VIDEODRIVER=dummy"
+               ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
 endif()

@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(CanvasTest, FilledRectangleCoversExactlyItsPixels) {
-    Canvas canvas(surface.get());
+    ScreenCanvas canvas(surface.get());
     canvas.fill_rect({10, 20, 30, 40}, INK);
     canvas.surface();
     EXPECT_EQ(at(10, 20), INK);
@@ -32,7 +32,7 @@ TEST_F(CanvasTest, FilledRectangleCoversExactlyItsPixels) {
 }
 
 TEST_F(CanvasTest, RoundedCornersLeaveTheCornerPixelsAlone) {
-    Canvas canvas(surface.get());
+    ScreenCanvas canvas(surface.get());
     canvas.fill_rect({10, 10, 60, 40}, INK, 6);
     canvas.surface();
     EXPECT_EQ(at(10, 10), BG);
@@ -42,7 +42,7 @@ TEST_F(CanvasTest, RoundedCornersLeaveTheCornerPixelsAlone) {
 }
 
 TEST_F(CanvasTest, OutlineIsDrawnInsideTheRectangleAtItsWidth) {
-    Canvas canvas(surface.get());
+    ScreenCanvas canvas(surface.get());
     canvas.outline_rect({20, 20, 50, 30}, INK, 2);
     canvas.surface();
     EXPECT_EQ(at(40, 20), INK);
@@ -55,7 +55,7 @@ TEST_F(CanvasTest, OutlineIsDrawnInsideTheRectangleAtItsWidth) {
 }
 
 TEST_F(CanvasTest, OnePixelLinesCoverTheNamedRowOnly) {
-    Canvas canvas(surface.get());
+    ScreenCanvas canvas(surface.get());
     canvas.line(0, 50, 200, 50, INK, 1);
     canvas.surface();
     EXPECT_EQ(test::count_colour(surface.get(), {0, 50, 200, 1}, INK), 200);
@@ -64,7 +64,7 @@ TEST_F(CanvasTest, OnePixelLinesCoverTheNamedRowOnly) {
 }
 
 TEST_F(CanvasTest, WideLinesAreAsThickAsAsked) {
-    Canvas canvas(surface.get());
+    ScreenCanvas canvas(surface.get());
     canvas.line(20, 60, 180, 60, INK, 18);
     canvas.surface();
     int rows = 0;
@@ -73,7 +73,7 @@ TEST_F(CanvasTest, WideLinesAreAsThickAsAsked) {
 }
 
 TEST_F(CanvasTest, RingsAreHollowWithTheirOuterEdgeAtTheRadius) {
-    Canvas canvas(surface.get());
+    ScreenCanvas canvas(surface.get());
     canvas.ring(100, 60, 30, 3, INK);
     canvas.surface();
     EXPECT_EQ(at(100, 60), BG);
@@ -83,7 +83,7 @@ TEST_F(CanvasTest, RingsAreHollowWithTheirOuterEdgeAtTheRadius) {
 }
 
 TEST_F(CanvasTest, CirclesEllipsesAndPolygonsFillTheirInside) {
-    Canvas canvas(surface.get());
+    ScreenCanvas canvas(surface.get());
     canvas.fill_circle(40, 40, 10, INK);
     canvas.fill_ellipse(100, 20, 60, 20, {1, 2, 3});
     canvas.fill_polygon({{150, 80}, {190, 80}, {170, 110}}, {4, 5, 6});
@@ -98,7 +98,7 @@ TEST_F(CanvasTest, CirclesEllipsesAndPolygonsFillTheirInside) {
 }
 
 TEST_F(CanvasTest, PrimitivesReplaceRatherThanBlend) {
-    Canvas canvas(surface.get());
+    ScreenCanvas canvas(surface.get());
     canvas.fill_rect({0, 0, 50, 50}, {255, 255, 255});
     canvas.fill_circle(25, 25, 10, INK);
     canvas.surface();
@@ -111,7 +111,7 @@ TEST_F(CanvasTest, PrimitivesReplaceRatherThanBlend) {
 
 TEST_F(CanvasTest, BlendRectMixesByAlpha) {
     test::fill(surface.get(), {0, 0, 0});
-    Canvas canvas(surface.get());
+    ScreenCanvas canvas(surface.get());
     canvas.blend_rect({0, 0, 10, 10}, {200, 100, 0}, 128);
     canvas.surface();
     const Rgb mixed = at(5, 5);
@@ -121,7 +121,7 @@ TEST_F(CanvasTest, BlendRectMixesByAlpha) {
 }
 
 TEST_F(CanvasTest, SdlAndCairoTakeTurnsOnTheSamePixels) {
-    Canvas canvas(surface.get());
+    ScreenCanvas canvas(surface.get());
     canvas.fill_rect({0, 0, 100, 100}, INK);
     SDL_Rect square{20, 20, 10, 10};
     SDL_FillRect(canvas.surface(), &square, SDL_MapRGB(surface->format, 1, 1, 1));
@@ -136,7 +136,7 @@ TEST_F(CanvasTest, SdlAndCairoTakeTurnsOnTheSamePixels) {
 TEST_F(CanvasTest, PrimitivesOnAlphaSurfacesAreOpaque) {
     SurfacePtr argb(make_surface(20, 20, true));
     SDL_FillRect(argb.get(), nullptr, 0);
-    Canvas canvas(argb.get());
+    ScreenCanvas canvas(argb.get());
     canvas.fill_rect({0, 0, 10, 10}, INK);
     canvas.surface();
     EXPECT_EQ(test::alpha_at(argb.get(), 5, 5), 255);
@@ -146,7 +146,7 @@ TEST_F(CanvasTest, PrimitivesOnAlphaSurfacesAreOpaque) {
 TEST(CanvasFormat, RejectsSurfacesItCannotDrawOn) {
     test::SdlVideo video;
     SurfacePtr rgb24(SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 24, SDL_PIXELFORMAT_RGB24));
-    EXPECT_THROW(Canvas{rgb24.get()}, std::invalid_argument);
+    EXPECT_THROW(ScreenCanvas{rgb24.get()}, std::invalid_argument);
 }
 
 TEST(SmoothScaling, KeepsEdgesFreeOfDarkFringes) {
@@ -155,7 +155,7 @@ TEST(SmoothScaling, KeepsEdgesFreeOfDarkFringes) {
     SurfacePtr sprite(make_surface(16, 16, true));
     SDL_FillRect(sprite.get(), nullptr, 0);
     {
-        Canvas canvas(sprite.get());
+        ScreenCanvas canvas(sprite.get());
         canvas.fill_circle(8, 8, 6, {255, 0, 0});
     }
     SurfacePtr big = scale_smooth(sprite.get(), 40, 40);

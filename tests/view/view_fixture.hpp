@@ -18,9 +18,16 @@
 
 namespace orvel::test {
 
-// SDL's video subsystem on whatever driver the environment names (dummy in CTest).
+// Headless unless the environment names other drivers.
+inline void headless_drivers() {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+// SDL's video subsystem, headless.
 struct SdlVideo {
     SdlVideo() {
+        headless_drivers();
         if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_Init(SDL_INIT_VIDEO);
     }
 };

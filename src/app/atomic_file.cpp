@@ -16,7 +16,13 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void fail(const fs::path& path, const std::string& what, int error) {
-    throw FileWriteError("cannot write " + path.string() + ": " + what + ": " + std::strerror(error));
+    std::string text = "cannot write ";
+    text += path.string();
+    text += ": ";
+    text += what;
+    text += ": ";
+    text += std::strerror(error);
+    throw FileWriteError(text);
 }
 
 // Closes the descriptor and removes the temporary file unless released.
@@ -36,10 +42,13 @@ void write_file_atomically(const fs::path& path, std::string_view bytes) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) fail(path, "cannot create " + folder.string(), ec.value());
+    if (ec) fail(path, "cannot create the folder", ec.value());
 
     TempFile temp;
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string temp_name = ".";
+    temp_name += path.filename().string();
+    temp_name += ".XXXXXX";
+    std::string pattern = (folder / temp_name).string();
     temp.fd = ::mkstemp(pattern.data());
     if (temp.fd < 0) fail(path, "cannot create a temporary file", errno);
     temp.name = pattern;

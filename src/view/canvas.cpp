@@ -321,20 +321,4 @@ void ScreenCanvas::blend_rect(const ScreenRect& rect, Rgb color, int alpha) {
     cairo_restore(cr_);
 }
 
-void ScreenCanvas::draw_image(cairo_surface_t* image, double x, double y, double w, double h) {
-    const int iw = cairo_image_surface_get_width(image);
-    const int ih = cairo_image_surface_get_height(image);
-    if (iw <= 0 || ih <= 0 || w <= 0 || h <= 0) return;
-    cairo_turn();
-    cairo_save(cr_);
-    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
-    cairo_translate(cr_, x, y);
-    cairo_scale(cr_, w / iw, h / ih);
-    cairo_set_source_surface(cr_, image, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
-    cairo_rectangle(cr_, 0, 0, iw, ih);
-    cairo_fill(cr_);
-    cairo_restore(cr_);
-}
-
 }  // namespace orvel

@@ -54,8 +54,6 @@ public:
     void outline_rect(const ScreenRect& rect, Rgb color, int width = 1, int radius = 0);
     // Blends colour at `alpha` (0-255) over the rectangle; square corners.
     void blend_rect(const ScreenRect& rect, Rgb color, int alpha);
-    // Blends a premultiplied image over (x, y, w, h), scaled with a bilinear filter.
-    void draw_image(cairo_surface_t* image, double x, double y, double w, double h);
 
 private:
     void set_colour(Rgb color);

@@ -39,6 +39,8 @@ struct Frame {
         if (fs::exists(sprites_dir(bank->root))) bank->load();
         renderer = std::make_unique<Renderer>(screen, *bank);
         test::fill_busy_scene(state, *renderer, ui);
+        // Warm the text and sprite caches, as the game's first frames do.
+        for (int i = 0; i < 30; ++i) renderer->draw(state, ui);
     }
     ~Frame() {
         renderer.reset();

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
-#include "app/lsan_suppressions.hpp"
 #include "app/temp_folder.hpp"
 
 namespace orvel::testing {

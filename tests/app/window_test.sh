@@ -37,7 +37,7 @@ for _ in $(seq 100); do
 done
 export DISPLAY=$display
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
-# In the sanitizer build: fontconfig's one small never-freed allocation is not the game's.
+# In the sanitizer build: small allocations that system libraries never free are not the game's.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 (cd "$work" && exec ./orvel >"$work/out.txt" 2>"$work/err.txt") &

@@ -133,10 +133,7 @@ CommandResult GameState::upgrade_tower(const std::string& tower_id, const std::s
     if (!upgrade.ok) return CommandResult::refused();
     const int cost = upgrade.cost.value_or(*price);
     gold -= cost;
-    CommandResult result;
-    result.ok = true;
-    result.cost = cost;
-    return result;
+    return CommandResult::paid(cost);
 }
 
 CommandResult GameState::sell_tower(const std::string& tower_id) {
@@ -145,10 +142,7 @@ CommandResult GameState::sell_tower(const std::string& tower_id) {
     remove_first(towers, tower);
     const int refund = tower->sell_value();
     gold += refund;
-    CommandResult result;
-    result.ok = true;
-    result.refund = refund;
-    return result;
+    return CommandResult::refunded(refund);
 }
 
 CommandResult GameState::upgrade_barricade(const std::string& bar_id) {
@@ -160,10 +154,7 @@ CommandResult GameState::upgrade_barricade(const std::string& bar_id) {
     if (!upgrade.ok) return CommandResult::refused();
     const int cost = upgrade.cost.value_or(*price);
     gold -= cost;
-    CommandResult result;
-    result.ok = true;
-    result.cost = cost;
-    return result;
+    return CommandResult::paid(cost);
 }
 
 CommandResult GameState::repair_barricade(const std::string& bar_id) {
@@ -175,10 +166,7 @@ CommandResult GameState::repair_barricade(const std::string& bar_id) {
     if (gold < price) return CommandResult::refused();
     gold -= price;
     bar->repair(missing);
-    CommandResult result;
-    result.ok = true;
-    result.cost = price;
-    return result;
+    return CommandResult::paid(price);
 }
 
 CommandResult GameState::sell_barricade(const std::string& bar_id) {
@@ -187,10 +175,7 @@ CommandResult GameState::sell_barricade(const std::string& bar_id) {
     remove_first(barricades, bar);
     const int refund = bar->sell_value();
     gold += refund;
-    CommandResult result;
-    result.ok = true;
-    result.refund = refund;
-    return result;
+    return CommandResult::refunded(refund);
 }
 
 CommandResult GameState::start_wave_early() {

@@ -50,6 +50,19 @@ struct CommandResult {
         result.zone = std::move(zone_type);
         return result;
     }
+    // Successful upgrades and repairs report the gold paid; sales the gold returned.
+    static CommandResult paid(int cost) {
+        CommandResult result;
+        result.ok = true;
+        result.cost = cost;
+        return result;
+    }
+    static CommandResult refunded(int refund) {
+        CommandResult result;
+        result.ok = true;
+        result.refund = refund;
+        return result;
+    }
 };
 
 }  // namespace orvel

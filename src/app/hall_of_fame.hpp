@@ -12,23 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/atomic_file.hpp"
+#include "view/hof_entry.hpp"
 
 namespace orvel {
 
 inline constexpr std::size_t MAX_ENTRIES = 12;
 inline constexpr std::size_t MAX_NAME_CHARS = 16;  // code points
 inline constexpr std::string_view ANONYMOUS_NAME = "익명 수호자";
-
-// One recorded game. Entries read from the file keep the object they came from
-// in `stored`, so writing the list back keeps their members and member order.
-struct HofEntry {
-    std::optional<std::string> name;  // absent when the stored entry has no text name
-    long long score = 0;
-    long long wave = 0;
-    bool victory = false;
-    std::string date;               // year-month-day; empty when missing
-    nlohmann::ordered_json stored;  // the object as read; null for a record made here
-};
 
 // Collapses white space, keeps 16 code points, falls back to the anonymous name.
 std::string normalize_name(const std::optional<std::string>& name);

@@ -54,16 +54,16 @@ TEST_F(TowerCombat, InRangeIncludesTheBoundary) {
 }
 
 TEST_F(TowerCombat, TargetModesPickWithEarliestOnTies) {
-    struct Spec {
+    struct Placement {
         double dx, dy, progress, hp;
         bool flying;
     };
     // e0 flies; e5 is out of range with the best of everything; e6 is dead.
-    const std::vector<Spec> specs = {
+    const std::vector<Placement> placements = {
         {-60, 0, 0.4, 50, true}, {0, 40, 0.7, 60, false},  {30, 0, 0.7, 90, false},  {0, -30, 0.2, 90, false},
         {100, 0, 0.1, 50, false}, {130, 0, 0.9, 500, false}, {10, 0, 0.95, 0, false},
     };
-    for (const Spec& s : specs) {
+    for (const Placement& s : placements) {
         enemy(TX + s.dx, TY + s.dy, s.hp, s.flying)->path_progress = s.progress;
     }
     enemies[6]->alive = false;

@@ -2,13 +2,10 @@
 # asset generator and write the assets into a temporary folder first.
 if(TARGET orvel_view AND TARGET orvel_assetgen)
   add_executable(view_generated_assets_test ${CMAKE_CURRENT_SOURCE_DIR}/view/generated_assets_checks.cpp)
-  target_link_libraries(view_generated_assets_test PRIVATE orvel_view orvel_assetgen
-                        GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(view_generated_assets_test PRIVATE orvel_view orvel_assetgen orvel_test_main)
   target_include_directories(view_generated_assets_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(view_generated_assets_test PRIVATE ORVEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(view_generated_assets_test
     DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS view
-               ENVIRONMENT "SDL_VIDEODRIVER=dummy"
-               ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
+    PROPERTIES LABELS view)
 endif()

@@ -24,7 +24,8 @@ void AssetBank::load() {
     const std::filesystem::path sprites = sprites_dir(root);
     std::error_code ec;
     if (!std::filesystem::is_directory(sprites, ec)) {
-        throw AssetsMissingError("Missing assets at " + sprites.string() + ". Run: " + std::string(GENERATOR_COMMAND));
+        const std::filesystem::path full = std::filesystem::absolute(sprites, ec).lexically_normal();
+        throw AssetsMissingError("Missing assets at " + full.string() + ". Run: " + std::string(GENERATOR_COMMAND));
     }
 
     for (const SpriteFile& sprite : SPRITE_KEYS) {

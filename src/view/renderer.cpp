@@ -300,7 +300,8 @@ void Renderer::_draw_enemies(const GameState& state, int ox, int oy) {
             canvas_.fill_rect({bx, by, bw, 4}, {30, 30, 30});
             canvas_.fill_rect({bx, by, trunc_int(bw * e->hp / e->max_hp), 4}, {80, 220, 100});
         }
-        if (e->flying) canvas_.fill_ellipse(e->x + ox - 8, e->y + oy + e->radius + 2, 16, 5, {40, 40, 40});
+        if (e->flying)
+            canvas_.fill_ellipse(trunc_int(e->x + ox - 8), trunc_int(e->y + oy + e->radius + 2), 16, 5, {40, 40, 40});
     }
 }
 

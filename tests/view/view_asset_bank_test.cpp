@@ -65,6 +65,19 @@ TEST_F(AssetBankTest, MissingSpriteFolderNamesTheFolderAndTheGenerator) {
     EXPECT_FALSE(bank.ready);
 }
 
+TEST_F(AssetBankTest, MissingSpriteFolderIsNamedByItsFullPathEvenFromARelativeRoot) {
+    const fs::path relative = fs::relative(root.path(), fs::current_path());
+    ASSERT_TRUE(relative.is_relative());
+    AssetBank bank(relative);
+    try {
+        bank.load();
+        FAIL() << "expected AssetsMissingError";
+    } catch (const AssetsMissingError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Missing assets at " + fs::absolute(sprites_dir(relative)).lexically_normal().string() + ". Run: generate_assets");
+    }
+}
+
 TEST_F(AssetBankTest, EmptySpriteFolderLoadsNothingWithoutError) {
     make_folders();
     AssetBank bank(root.path());

@@ -86,6 +86,18 @@ TEST_F(SceneTest, EnemiesWithoutSpritesAreCirclesAndOnlyHurtOnesHaveABar) {
     EXPECT_EQ(at(308, bar_y), (Rgb{30, 30, 30}));
 }
 
+TEST_F(SceneTest, FlyerShadowSitsOnWholePixelsLikeTheFlyer) {
+    auto flyer = state.add_enemy("glider", 1);
+    flyer->x = 600.75;
+    flyer->y = 400.75;
+    draw();
+    // The shadow's box is (592, top, 16, 5): its middle row spans columns 592 ... 607.
+    const int middle = static_cast<int>(400.75 + flyer->radius + 2) + 2;
+    EXPECT_EQ(at(592, middle), (Rgb{40, 40, 40}));
+    EXPECT_EQ(at(607, middle), (Rgb{40, 40, 40}));
+    EXPECT_NE(at(608, middle), (Rgb{40, 40, 40}));
+}
+
 TEST_F(SceneTest, LowerEnemiesAreDrawnOverHigherOnesAndTiesKeepListOrder) {
     auto first = state.add_enemy("freshman", 1);
     auto second = state.add_enemy("athlete", 1);

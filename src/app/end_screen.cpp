@@ -7,7 +7,13 @@ namespace orvel {
 
 void App::_handle_end(const SDL_Event& event) {
     if (event.type == SDL_KEYDOWN) {
-        if (event.key.repeat != 0) return;
+        if (event.key.repeat != 0) {
+            // Character keys follow their repeat with its text; other keys send none.
+            const SDL_Keycode sym = event.key.keysym.sym;
+            text_from_repeat_ = sym >= 0 && sym < 0x110000 && is_printable(static_cast<char32_t>(sym));
+            return;
+        }
+        text_from_repeat_ = false;
         switch (event.key.keysym.sym) {
         case SDLK_n:
             reset();
@@ -23,6 +29,10 @@ void App::_handle_end(const SDL_Event& event) {
         }
     }
     if (event.type == SDL_TEXTINPUT) {
+        if (text_from_repeat_) {
+            text_from_repeat_ = false;
+            return;
+        }
         std::u32string name = utf8_decode(ui.name_input);
         for (char32_t c : utf8_decode(event.text.text)) {
             // The N key starts a new game, so its letter never reaches a name.

@@ -89,6 +89,25 @@ TEST_F(EndScreen, SeventeenthCharacterAndBackspace) {
     EXPECT_EQ(utf8_length(ui().name_input), 16u);
 }
 
+TEST_F(EndScreen, HeldKeyTypesOneCharacter) {
+    // A held key is one press: its auto-repeat and the text that follows it type nothing.
+    SDL_Event held = testing::key_event(SDLK_a);
+    press(SDLK_a);
+    type("a");
+    held.key.repeat = 1;
+    for (int i = 0; i < 3; ++i) {
+        app->handle(held);
+        type("a");
+    }
+    EXPECT_EQ(ui().name_input, "a");
+    // A held Backspace sends no text, so the next typed text still counts.
+    SDL_Event held_back = testing::key_event(SDLK_BACKSPACE);
+    held_back.key.repeat = 1;
+    app->handle(held_back);
+    type("가");
+    EXPECT_EQ(ui().name_input, "a가");
+}
+
 TEST_F(EndScreen, NOrShiftNStartsANewGame) {
     for (Uint16 mod : {KMOD_NONE, KMOD_LSHIFT}) {
         end_game(game_status::victory, 10, 25);

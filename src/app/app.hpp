@@ -85,7 +85,6 @@ private:
     // Sounds started by this frame's commands: the events those commands queue
     // do not start them a second time in the same frame.
     std::set<std::string, std::less<>> command_sounds_;
-    bool early_start_answered_ = false;
     // A held key is one press: the text its auto-repeat sends is not typed.
     bool text_from_repeat_ = false;
 };

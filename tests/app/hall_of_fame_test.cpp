@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/read_only_folder.hpp"
-#include "app/temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace orvel {
 namespace {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
-#include "app/temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace orvel {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// Test helpers: a temporary folder and readers that load the generated PNGs
+// Test helpers: readers that load the generated PNGs
 // (Cairo) and WAVs (libsndfile) back for inspection.
 
 #include <cairo.h>
@@ -15,27 +15,9 @@
 #include <vector>
 
 #include "assetgen/canvas.hpp"
+#include "support/temp_folder.hpp"
 
 namespace orvel::testing {
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvel_assetgen_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // A PNG read back with straight (not premultiplied) colours.
 struct Image {
@@ -80,11 +62,6 @@ inline Wav read_wav(const std::filesystem::path& path) {
     sf_read_short(f, wav.frames.data(), static_cast<sf_count_t>(wav.frames.size()));
     sf_close(f);
     return wav;
-}
-
-inline std::string read_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline std::vector<std::string> file_names(const std::filesystem::path& folder) {

@@ -6,7 +6,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <ostream>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <unistd.h>
 
 #include "game/types.hpp"
+#include "support/temp_folder.hpp"
 #include "view/canvas.hpp"
 
 namespace orvel::test {
@@ -32,27 +32,7 @@ struct SdlVideo {
     }
 };
 
-// A fresh, empty folder under the system's temp folder, removed at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("orvel_view_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using ::orvel::testing::TempFolder;
 
 inline Rgb pixel(SDL_Surface* s, int x, int y) {
     Uint32 value = 0;

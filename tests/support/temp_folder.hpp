@@ -1,10 +1,13 @@
 #pragma once
-// Test helper: a fresh temporary folder, removed with everything in it.
+// Test helpers: a fresh temporary folder, removed with everything in it, and
+// whole-file byte reads and writes.
 
-#include <cstdlib>
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 namespace orvel::testing {
@@ -12,11 +15,13 @@ namespace orvel::testing {
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvel-app-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvel-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed: " + pattern);
+        path_ = pattern;
     }
     ~TempFolder() {
         std::error_code ec;
+        // A test may have locked the folder to check a failed write.
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
         std::filesystem::remove_all(path_, ec);
     }

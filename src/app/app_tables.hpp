@@ -57,10 +57,7 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 6> PL
 }};
 inline constexpr std::string_view PLACEMENT_FAILED = "배치 실패";
 
-// Placement reach in design units (the map scales them).
-inline constexpr double BARRICADE_REACH = 40.0;
-inline constexpr double ROAD_TOWER_REACH = 48.0;
-inline constexpr double OTHER_TOWER_ROAD_REACH = 32.0;
+// The ring drawn around a barricade's placement preview, in pixels.
 inline constexpr double BARRICADE_GHOST_RANGE = 20.0;
 
 // A map click selects the nearest piece strictly closer than this, in pixels.

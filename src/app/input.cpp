@@ -5,6 +5,7 @@
 
 #include "app/app.hpp"
 #include "app/message.hpp"
+#include "game/commands.hpp"
 #include "game/tower_types.hpp"
 
 namespace orvel {
@@ -138,9 +139,7 @@ PlacementGhost App::_ghost_at(double x, double y, const std::string& key) const 
     }
     const TowerType* type = TOWER_TYPES.find(key);
     if (type == nullptr) return ghost;
-    const bool on_road = type->placement == "road";
-    const PlacementZone zone =
-        map.get_placement_zone(x, y, on_road, on_road ? ROAD_TOWER_REACH : OTHER_TOWER_ROAD_REACH);
+    const PlacementZone zone = tower_zone_at(map, *type, x, y);
     ghost.ok = Tower::can_place(key, zone);
     if (zone.type == "road" && zone.snap) ghost.x = zone.snap->x, ghost.y = zone.snap->y;
     ghost.range = type->range;

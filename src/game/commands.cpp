@@ -14,7 +14,6 @@ namespace {
 // Placement distances, in design units (multiplied by the map scale).
 constexpr double ROAD_TOWER_REACH = 48.0;   // road towers snap to roads this far
 constexpr double OTHER_TOWER_REACH = 32.0;  // other towers count roads this close
-constexpr double BARRICADE_REACH = 40.0;
 constexpr double ROOF_MARGIN = 12.0;        // towers stand this far inside a roof's edges
 constexpr double OVERLAP_DIST = 26.0;       // no two pads closer than this
 constexpr double SPIKE_SEPARATION = 36.0;   // no two spike belts closer than this
@@ -37,6 +36,11 @@ void remove_first(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T
 
 }  // namespace
 
+PlacementZone tower_zone_at(const CampusMap& map, const TowerType& kind, double x, double y) {
+    const bool on_road = kind.placement == "road";
+    return map.get_placement_zone(x, y, on_road, on_road ? ROAD_TOWER_REACH : OTHER_TOWER_REACH);
+}
+
 int GameState::shop_wave() const {
     if (wm.current == 0) return 1;
     return wm.in_intermission ? wm.current + 1 : wm.current;
@@ -58,9 +62,7 @@ CommandResult GameState::place_tower(const std::string& type_key, double x, doub
     const int price = kind->cost;
     if (gold < price) return CommandResult::refused(reason::gold);
 
-    const bool on_road = kind->placement == "road";
-    const PlacementZone zone =
-        map->get_placement_zone(x, y, on_road, on_road ? ROAD_TOWER_REACH : OTHER_TOWER_REACH);
+    const PlacementZone zone = tower_zone_at(*map, *kind, x, y);
     if (!Tower::can_place(type_key, zone)) return CommandResult::refused(reason::placement, zone.type);
 
     const double margin = ROOF_MARGIN * map->scale;

@@ -8,10 +8,22 @@
 #include <optional>
 #include <string>
 
+#include "game/campus_map.hpp"
+#include "game/tower_types.hpp"
+
 namespace orvel {
 
 class Tower;
 class Barricade;
+
+// How far from a click a barricade still finds its road, in design units
+// (the map scales it). Placement and the placement preview share it.
+inline constexpr double BARRICADE_REACH = 40.0;
+
+// The zone a tower of `kind` sees at (x, y): road towers snap to roads within
+// 48 design units and prefer them over roofs; other towers count roads within 32.
+// Placement and the placement preview share it, so the preview never disagrees.
+PlacementZone tower_zone_at(const CampusMap& map, const TowerType& kind, double x, double y);
 
 // Reason codes of refused placements.
 namespace reason {

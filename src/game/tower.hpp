@@ -107,7 +107,7 @@ public:
     std::string target_mode = "first";  // "first", "strongest", "weakest", "closest"
     double cooldown = 0.0;              // seconds until the next attack may happen
     int invested = 0;                   // gold spent, the base of the sell value
-    int kills = 0;
+    int kills = 0;  // enemies finished; see damage_dealt() for the hit points removed
     double dmg_mult = 1.0;
     double fire_mult = 1.0;
     int converted_gold = 0;  // raised by the game state on convert kills
@@ -144,7 +144,16 @@ public:
     // Drone movement; nothing for towers that are not mobile.
     void _mobile(double dt, const EnemyList& enemies);
 
+    // Hit points this tower's attacks removed, splash and chain hops included;
+    // a killing blow counts only the hit points its victim still had.
+    double damage_dealt() const { return damage_dealt_; }
+
 private:
+    double damage_dealt_ = 0.0;
+
+    // Every blow of an attack lands through here so that the damage count
+    // sees it.
+    void strike(Enemy& enemy, double raw);
     std::optional<Shot> contact_attack(const EnemyList& enemies);
     void credit_kill(Enemy& enemy);
 };

@@ -71,7 +71,7 @@ std::optional<Shot> Tower::contact_attack(const EnemyList& enemies) {
     for (const auto& enemy : enemies) {
         if (!enemy || !enemy->is_alive() || enemy->flying) continue;
         if (beyond_box(x, y, enemy->x, enemy->y, reach) || dist(*enemy) > reach) continue;
-        enemy->take_damage(hit, pierce);
+        strike(*enemy, hit);
         if (slow != 0.0) enemy->apply_slow(slow, slow_dur);
         shot.hits.push_back(enemy);
         if (!enemy->is_alive()) credit_kill(*enemy);
@@ -113,7 +113,7 @@ Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies)
     Shot shot{shared_from_this(), target, {target}, false};
     const bool stuns = special == "stun" && stun != 0.0;
 
-    target->take_damage(hit, pierce);
+    strike(*target, hit);
     if (slow != 0.0) target->apply_slow(slow, slow_dur);
     if (stuns) target->apply_stun(stun);
 
@@ -125,7 +125,7 @@ Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies)
             if (beyond_box(target->x, target->y, enemy->x, enemy->y, splash)) continue;
             const double d = span(target->x, target->y, enemy->x, enemy->y);
             if (d > splash) continue;
-            enemy->take_damage(hit * SPLASH_SHARE * (1.0 - d / splash), pierce);
+            strike(*enemy, hit * SPLASH_SHARE * (1.0 - d / splash));
             shot.hits.push_back(enemy);
         }
     }
@@ -151,7 +151,7 @@ Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies)
             }
             if (!next) break;
             struck.push_back(&next->id);
-            next->take_damage(hit * factor, pierce);
+            strike(*next, hit * factor);
             if (stuns) next->apply_stun(stun * CHAIN_STUN_SHARE);
             shot.hits.push_back(next);
             link_x = next->x;
@@ -163,6 +163,14 @@ Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies)
         if (!enemy->is_alive()) credit_kill(*enemy);
     }
     return shot;
+}
+
+void Tower::strike(Enemy& enemy, double raw) {
+    // Measured on the hit points, not on take_damage's answer: that one
+    // includes the overkill.
+    const double before = enemy.hp;
+    enemy.take_damage(raw, pierce);
+    damage_dealt_ += before - enemy.hp;
 }
 
 void Tower::credit_kill(Enemy& enemy) {

@@ -268,6 +268,53 @@ TEST_F(TowerCombat, KillsBySplashChainAndContactAreCredited) {
     EXPECT_EQ(belt->kills, 1);
 }
 
+// The damage count takes the hit points actually removed: after armour, and
+// a killing blow only up to what its victim had left.
+TEST_F(TowerCombat, DamageDealtCountsHitPointsRemovedBySplashChainAndContact) {
+    struct Foe {
+        double dx, dy, hp, armor;
+    };
+    struct Case {
+        const char* what;
+        std::string kind;
+        std::vector<Foe> foes;  // the first is the target
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {"plain hit", "cryo", {{50, 0, 1000, 0}}, 8.0},
+        {"armour is taken off", "cryo", {{50, 0, 1000, 0.5}}, 4.0},
+        {"pierce ignores armour", "laser", {{50, 0, 1000, 0.5}}, 145.0},
+        {"overkill counts the hit points left", "gavel", {{50, 0, 30, 0}}, 30.0},
+        {"splash, one victim killed", "cannon", {{50, 0, 1000, 0}, {60, 0, 5, 0}, {50, 34, 1000, 0}},
+         68.0 + 5.0 + 68.0 * 0.65 * 0.5},
+        {"chain hops, two killed", "tesla", {{50, 0, 20, 0}, {80, 0, 20, 0}, {110, 0, 1000, 0}},
+         20.0 + 20.0 + 48.0 * 0.7 * 0.7},
+        {"contact hits every walker", "spikes", {{10, 0, 10, 0}, {-20, 0, 1000, 0}}, 10.0 + 18.0},
+    };
+    for (const Case& c : cases) {
+        enemies.clear();
+        for (const Foe& f : c.foes) enemy(TX + f.dx, TY + f.dy, f.hp)->armor = f.armor;
+        const auto t = tower(c.kind);
+        ASSERT_TRUE(t->update(enemies, 0.016).has_value()) << c.what;
+        EXPECT_NEAR(t->damage_dealt(), c.expected, 1e-9) << c.what;
+    }
+}
+
+TEST_F(TowerCombat, DamageDealtIsKeptPerTowerAndSkipsTheDead) {
+    const auto first = tower("gavel");  // damage 260
+    const auto second = tower("gavel");
+    const auto big = enemy(TX + 50.0, TY, 300.0);
+    first->fire(big, enemies);
+    EXPECT_DOUBLE_EQ(first->damage_dealt(), 260.0);
+    EXPECT_EQ(second->damage_dealt(), 0.0);
+    second->fire(big, enemies);
+    EXPECT_DOUBLE_EQ(second->damage_dealt(), 40.0);
+    EXPECT_FALSE(big->is_alive());
+    // A dead enemy gives nothing more.
+    first->fire(big, enemies);
+    EXPECT_DOUBLE_EQ(first->damage_dealt(), 260.0);
+}
+
 TEST_F(TowerCombat, PatrolDroneCirclesItsPadOnASquashedOrbit) {
     const auto drone = tower("patrolDrone");  // orbit 70, 1.35 rad/s
     drone->update(enemies, 1.0);

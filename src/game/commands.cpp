@@ -95,8 +95,9 @@ CommandResult GameState::place_tower(const std::string& type_key, double x, doub
 
     options.range_scale = type_key == "spikes" ? map->scale : 1.0;
     auto tower = std::make_shared<Tower>(type_key, px, py, std::move(options), rng_);
-    gold -= price;
+    spend(GoldUse::towers, price);
     towers.push_back(tower);
+    stats_.tower_placed(tower);
     emit(TowerPlacedEvent{tower, price});
     CommandResult result;
     result.ok = true;
@@ -116,7 +117,7 @@ CommandResult GameState::place_barricade(double x, double y) {
     blocked.insert(snap->edge.id);
     if (!map->is_path_possible(blocked)) return CommandResult::refused(reason::softlock);
 
-    gold -= price;
+    spend(GoldUse::barricades, price);
     auto barricade = std::make_shared<Barricade>(snap->edge.id, snap->x, snap->y, price);
     barricades.push_back(barricade);
     emit(BarricadePlacedEvent{barricade});
@@ -134,7 +135,7 @@ CommandResult GameState::upgrade_tower(const std::string& tower_id, const std::s
     const TowerUpgrade upgrade = tower->upgrade(stat);
     if (!upgrade.ok) return CommandResult::refused();
     const int cost = upgrade.cost.value_or(*price);
-    gold -= cost;
+    spend(GoldUse::upgrades, cost);
     return CommandResult::paid(cost);
 }
 
@@ -143,7 +144,7 @@ CommandResult GameState::sell_tower(const std::string& tower_id) {
     if (!tower) return CommandResult::refused();
     remove_first(towers, tower);
     const int refund = tower->sell_value();
-    gold += refund;
+    earn(GoldSource::sales, refund);
     return CommandResult::refunded(refund);
 }
 
@@ -155,7 +156,7 @@ CommandResult GameState::upgrade_barricade(const std::string& bar_id) {
     const BarricadeUpgrade upgrade = bar->upgrade();
     if (!upgrade.ok) return CommandResult::refused();
     const int cost = upgrade.cost.value_or(*price);
-    gold -= cost;
+    spend(GoldUse::barricades, cost);
     return CommandResult::paid(cost);
 }
 
@@ -166,7 +167,7 @@ CommandResult GameState::repair_barricade(const std::string& bar_id) {
     if (missing <= 0) return CommandResult::refused();
     const int price = std::max(MIN_REPAIR_PRICE, static_cast<int>(std::ceil(missing * REPAIR_RATE)));
     if (gold < price) return CommandResult::refused();
-    gold -= price;
+    spend(GoldUse::repairs, price);
     bar->repair(missing);
     return CommandResult::paid(price);
 }
@@ -176,7 +177,7 @@ CommandResult GameState::sell_barricade(const std::string& bar_id) {
     if (!bar) return CommandResult::refused();
     remove_first(barricades, bar);
     const int refund = bar->sell_value();
-    gold += refund;
+    earn(GoldSource::sales, refund);
     return CommandResult::refunded(refund);
 }
 
@@ -186,7 +187,9 @@ CommandResult GameState::start_wave_early() {
         std::min(max_interest, static_cast<int>(truncate_toward_zero(gold * interest_rate)));
     const std::optional<WaveStart> started = wm.start_next();
     if (!started) return CommandResult::refused();
-    gold += started->early + interest;
+    stats_.wave_started(started->wave, time);
+    earn(GoldSource::early_start, started->early);
+    earn(GoldSource::interest, interest);
     emit(WaveStartEvent{started->wave, started->count, started->early, interest});
     CommandResult result;
     result.ok = true;

@@ -39,7 +39,20 @@ GameState::GameState(GameOptions options)
       wm(*map, options.total_waves, options.first_prep, options.intermission,
          [this] { return blocked_edges(); }, [this] { return spike_threat(); },
          options.rng ? options.rng : shared_rng()),
-      rng_(options.rng ? std::move(options.rng) : shared_rng()) {}
+      rng_(options.rng ? std::move(options.rng) : shared_rng()),
+      stats_(options.gold, options.museum_hp) {}
+
+GameStats GameState::stats() const { return stats_.snapshot(time, score, gold, museum_hp, towers); }
+
+void GameState::earn(GoldSource source, int amount) {
+    gold += amount;
+    stats_.earned(source, amount);
+}
+
+void GameState::spend(GoldUse use, int amount) {
+    gold -= amount;
+    stats_.spent(use, amount);
+}
 
 EdgeSet GameState::blocked_edges() const {
     EdgeSet blocked;
@@ -72,6 +85,7 @@ TickResult GameState::update(double dt) {
 
     WaveTickResult wave_tick = wm.update(dt);
     if (wave_tick.started) {
+        stats_.wave_started(wave_tick.started->wave, time);
         emit(WaveStartEvent{wave_tick.started->wave, wave_tick.started->count, wave_tick.started->early,
                             std::nullopt});
     }
@@ -101,8 +115,12 @@ TickResult GameState::update(double dt) {
     for (std::size_t i = 0, movers = enemies.size(); i < movers; ++i) {
         Enemy* enemy = enemies[i].get();
         if (!enemy->is_alive()) continue;
+        // Moving costs hit points only at a barricade's thorns.
+        const double hp_before = enemy->hp;
         const MoveResult move = enemy->update(dt, ctx);
+        if (enemy->hp < hp_before) stats_.thorns(hp_before - enemy->hp);
         if (!move.leaked) continue;
+        stats_.leaked(enemy->type);
         _damage_museum(leak_amount(enemy->type, wm.current));
         combo = 0;
         if (!playing()) break;
@@ -114,6 +132,7 @@ TickResult GameState::update(double dt) {
     if (wm.active && wm.queue.empty() && enemies.empty() && playing()) {
         const int cleared = wm.current;
         wm.notify_cleared();
+        stats_.wave_ended(time, score, gold, museum_hp, true);
         emit(WaveClearedEvent{cleared});
     }
 
@@ -137,22 +156,28 @@ void GameState::_on_kill(const std::shared_ptr<Enemy>& enemy) {
         factor = killer->convert != 0 ? killer->convert : 1.0;
         killer->converted_gold += static_cast<int>(truncate_toward_zero(base * factor));
     }
-    int paid = static_cast<int>(round_half_even(base * factor));
+    const int reward = static_cast<int>(round_half_even(base * factor));
 
     combo += 1;
     combo_timer = COMBO_WINDOW;
-    if (combo >= COMBO_STEP) paid += (combo / COMBO_STEP) * COMBO_STEP_GOLD;
+    const int bonus = combo >= COMBO_STEP ? (combo / COMBO_STEP) * COMBO_STEP_GOLD : 0;
+    const int paid = reward + bonus;
 
-    gold += paid;
+    earn(GoldSource::kills, reward);
+    earn(GoldSource::combo, bonus);
+    stats_.killed();
     score += paid * 10 + static_cast<int>(truncate_toward_zero(enemy->max_hp)) + combo * 5;
     emit(EnemyKilledEvent{enemy, paid});
 }
 
 void GameState::_damage_museum(int amount) {
+    const int before = museum_hp;
     museum_hp = std::max(0, museum_hp - amount);
+    stats_.lost_lives(before - museum_hp);
     emit(MuseumDamageEvent{amount});
     if (museum_hp <= 0 && playing()) {
         status = game_status::gameover;
+        stats_.wave_ended(time, score, gold, museum_hp, false);
         emit(GameoverEvent{score, wm.current});
     }
 }

@@ -16,6 +16,7 @@
 #include "game/enemy.hpp"
 #include "game/events.hpp"
 #include "game/random.hpp"
+#include "game/stats.hpp"
 #include "game/tower.hpp"
 #include "game/types.hpp"
 #include "game/wave.hpp"
@@ -83,6 +84,9 @@ public:
 
     bool playing() const { return status == game_status::playing; }
 
+    // The game so far in numbers: per wave, per tower, per kind.
+    GameStats stats() const;
+
     // Edge ids closed by alive barricades.
     EdgeSet blocked_edges() const;
     // Threat weights of the spike belts, in placement order.
@@ -125,7 +129,12 @@ public:
     void _damage_museum(int amount);
 
 private:
+    // Every change of gold goes through these two, so the statistics see it.
+    void earn(GoldSource source, int amount);
+    void spend(GoldUse use, int amount);
+
     RandomFn rng_;
+    StatsRecorder stats_;
 };
 
 }  // namespace orvel

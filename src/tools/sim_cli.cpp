@@ -2,17 +2,19 @@
 
 #include <charconv>
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <string_view>
 
 #include "tools/simulator.hpp"
+#include "tools/stats_table.hpp"
 
 namespace orvel::tools {
 
 namespace {
 
 constexpr const char* USAGE =
-    "usage: orvel-sim [--seed N] [--games K] [--strategy basic|none]\n"
+    "usage: orvel-sim [--seed N] [--games K] [--strategy basic|none] [--table] [--csv FILE]\n"
     "\n"
     "Plays whole games of ORVEL DEFENSE without a window and prints one line per\n"
     "cleared wave and a summary per game.\n"
@@ -20,6 +22,9 @@ constexpr const char* USAGE =
     "  --games K       number of games to play (default 1)\n"
     "  --strategy S    basic: a fixed build order with upgrades, barricades and early\n"
     "                  starts; none: let the waves run (default basic)\n"
+    "  --table         also print each game's per-wave statistics\n"
+    "  --csv FILE      write the per-wave statistics of every game to FILE as CSV,\n"
+    "                  one row per game and wave under a heading row\n"
     "  --help          show this text\n";
 
 template <class T>
@@ -35,12 +40,19 @@ int fail(std::ostream& err, const std::string& message) {
     return 2;
 }
 
+int cannot_write(std::ostream& err, const std::string& path) {
+    err << "orvel-sim: cannot write '" << path << "'\n";
+    return 1;
+}
+
 }  // namespace
 
 int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::uint64_t seed = 1;
     long long games = 1;
     std::string strategy = "basic";
+    bool table = false;
+    std::optional<std::string> csv_path;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -48,7 +60,11 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
             out << USAGE;
             return 0;
         }
-        if (arg != "--seed" && arg != "--games" && arg != "--strategy") {
+        if (arg == "--table") {
+            table = true;
+            continue;
+        }
+        if (arg != "--seed" && arg != "--games" && arg != "--strategy" && arg != "--csv") {
             return fail(err, "unknown argument '" + arg + "'");
         }
         if (i + 1 >= args.size()) return fail(err, "option " + arg + " needs a value");
@@ -63,12 +79,22 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
                 return fail(err, "--games needs a whole number of 1 or more, not '" + value + "'");
             }
             games = *parsed;
+        } else if (arg == "--csv") {
+            if (value.empty()) return fail(err, "--csv needs a file name");
+            csv_path = value;
         } else {
             if (!make_strategy(value)) return fail(err, "unknown strategy '" + value + "' (choose basic or none)");
             strategy = value;
         }
     }
 
+    // Opened before the games, so a file that cannot be made costs no play.
+    std::ofstream csv_file;
+    if (csv_path) {
+        csv_file.open(*csv_path, std::ios::binary | std::ios::trunc);
+        if (!csv_file) return cannot_write(err, *csv_path);
+    }
+    std::string csv = stats_csv_header();
     int victories = 0;
     for (long long game = 1; game <= games; ++game) {
         SimOptions options;
@@ -76,10 +102,17 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         options.strategy = strategy;
         const GameReport report = play_game(options);
         print_game(out, report, static_cast<int>(game));
+        if (table) out << format_stats_table(report.stats);
         out.flush();
+        if (csv_path) csv += stats_csv_rows(report.stats, static_cast<int>(game), report.seed, report.strategy);
         if (report.result == "victory") ++victories;
     }
     if (games > 1) out << "victories " << victories << " of " << games << "\n";
+    if (csv_path) {
+        csv_file << csv;
+        csv_file.close();
+        if (!csv_file) return cannot_write(err, *csv_path);
+    }
     return 0;
 }
 

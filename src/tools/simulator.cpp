@@ -54,6 +54,7 @@ GameReport play_game(const SimOptions& options, const TickObserver& observe) {
     report.museum_hp = game.museum_hp;
     report.max_museum_hp = game.max_museum_hp;
     report.time = game.time;
+    report.stats = game.stats();
     return report;
 }
 

@@ -51,6 +51,7 @@ struct GameReport {
     long long ticks = 0;
     std::map<std::string, int> kills;  // per tower kind
     std::vector<WaveReport> waves;
+    GameStats stats;  // the game's own statistics, as it ended
 };
 
 // Called after every tick with the game and that tick's events (the soak test

@@ -310,6 +310,14 @@ void ScreenCanvas::outline_rect(const ScreenRect& rect, Rgb color, int width, in
     }
 }
 
+void ScreenCanvas::begin_smooth() {
+    cairo_turn();
+    cairo_save(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
+    cairo_new_path(cr_);
+}
+
 void ScreenCanvas::blend_rect(const ScreenRect& rect, Rgb color, int alpha) {
     if (rect.w <= 0 || rect.h <= 0) return;
     cairo_turn();

@@ -55,8 +55,20 @@ public:
     // Blends colour at `alpha` (0-255) over the rectangle; square corners.
     void blend_rect(const ScreenRect& rect, Rgb color, int alpha);
 
+    // Anti-aliased, blended drawing straight with Cairo, for the charts:
+    // `draw(cr)` runs with anti-aliasing on and the OVER operator, and the
+    // context's settings are restored afterwards. Coordinates are Cairo's:
+    // (x, y) is the top-left corner of pixel (x, y).
+    template <class Draw>
+    void smooth(Draw&& draw) {
+        begin_smooth();
+        draw(cr_);
+        cairo_restore(cr_);
+    }
+
 private:
     void set_colour(Rgb color);
+    void begin_smooth();
     void rounded_path(double x, double y, double w, double h, double radius);
     void cairo_turn();  // before Cairo draws
     void sdl_turn();    // before SDL fills

@@ -166,6 +166,7 @@ void Renderer::_draw_end_overlay(const GameState& state, const UiState& ui) {
                   h / 2 - 20);
     _text_centred(*font, "이름 입력 후 Enter → 명예의 전당  |  N = 새 게임", MUTED, h / 2 + 40);
     _text_centred(*font_lg, "> " + ui.name_input + caret(ticks()), ACCENT, h / 2 + 80);
+    _draw_summary(state.stats());
 }
 
 }  // namespace orvel

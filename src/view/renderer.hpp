@@ -29,6 +29,7 @@ namespace orvel {
 class GameState;
 class Tower;
 struct HofEntry;
+struct GameStats;
 
 // Seed of the private generator behind the grass patches: the same lawn on every start.
 inline constexpr std::uint64_t GRASS_SEED = 7;
@@ -88,6 +89,8 @@ public:
     void _draw_ghost(const PlacementGhost& ghost, int ox, int oy);
     void _draw_hof(const std::vector<HofEntry>& entries);
     void _draw_end_overlay(const GameState& state, const UiState& ui);
+    // The game summary under the end overlay's name line (summary_panel.cpp).
+    void _draw_summary(const GameStats& stats);
 
     // Text helpers: top-left at (x, y); the width drawn.
     int _text(Font& f, std::string_view text, Rgb color, int x, int y, int alpha = 255);
@@ -96,6 +99,8 @@ public:
 
 private:
     void _build_bg();
+    void _draw_damage_chart(const GameStats& stats, int top);
+    void _draw_trend_chart(const GameStats& stats, int top);
     void _blit(SDL_Surface* image, int x, int y);
     void _blit_scaled(SDL_Surface* image, int cx, int cy, int tw, int th);
 

@@ -4,10 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.hpp"
 #include "tools/sim_cli.hpp"
 
 namespace orvel::tools {
@@ -38,6 +40,8 @@ TEST(SimCliTest, BadArgumentsAreRefusedClearly) {
         {{"--strategy", "turtle"}, "unknown strategy 'turtle'"},
         {{"--fast"}, "unknown argument '--fast'"},
         {{"3"}, "unknown argument '3'"},
+        {{"--csv"}, "option --csv needs a value"},
+        {{"--csv", ""}, "--csv needs a file name"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -51,7 +55,8 @@ TEST(SimCliTest, BadArgumentsAreRefusedClearly) {
 TEST(SimCliTest, HelpShowsTheUsage) {
     const CliRun result = run({"--help"});
     EXPECT_EQ(result.code, 0);
-    EXPECT_THAT(result.out, HasSubstr("usage: orvel-sim [--seed N] [--games K] [--strategy basic|none]"));
+    EXPECT_THAT(result.out,
+                HasSubstr("usage: orvel-sim [--seed N] [--games K] [--strategy basic|none] [--table] [--csv FILE]"));
     EXPECT_TRUE(result.err.empty());
 }
 
@@ -76,6 +81,114 @@ TEST(SimCliTest, BasicStrategyReportsEveryClearedWave) {
     EXPECT_THAT(result.out, HasSubstr("wave  1 cleared at "));
     EXPECT_THAT(result.out, HasSubstr("game 1 (seed 1, basic): "));
     EXPECT_THAT(result.out, HasSubstr(", kills megaphone "));
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(SimCliTest, TablePrintsEveryWaveOfEveryGame) {
+    const CliRun plain = run({"--seed", "2", "--games", "2", "--strategy", "none"});
+    const CliRun tabled = run({"--seed", "2", "--games", "2", "--strategy", "none", "--table"});
+    ASSERT_EQ(tabled.code, 0) << tabled.err;
+    EXPECT_EQ(tabled.out, run({"--seed", "2", "--games", "2", "--strategy", "none", "--table"}).out);
+    EXPECT_EQ(count_of(tabled.out, "wave  seconds  lost  kills  leaks"), 2u);
+
+    // Each game's own lines stay as they were; the table follows its summary.
+    std::string without_tables;
+    std::vector<std::vector<std::vector<std::string>>> games;  // per game: rows split into fields
+    for (const std::string& line : lines_of(tabled.out)) {
+        if (line.starts_with("wave  seconds")) {
+            games.emplace_back();
+        } else if (line.starts_with(" ")) {
+            std::istringstream fields(line);
+            games.back().emplace_back(std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>());
+        } else if (!line.starts_with("kind ") && !line.starts_with("most valuable")) {
+            without_tables += line + "\n";
+        }
+    }
+    EXPECT_EQ(without_tables, plain.out);
+
+    // Nothing is built and the museum falls: one row per wave from the first,
+    // all 28 hit points lost, none left in the last row, no tower to name.
+    ASSERT_EQ(games.size(), 2u);
+    for (const auto& rows : games) {
+        ASSERT_FALSE(rows.empty());
+        int lost = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            ASSERT_GE(rows[i].size(), 18u);
+            EXPECT_EQ(rows[i][0], std::to_string(i + 1));
+            lost += std::stoi(rows[i][2]);
+        }
+        EXPECT_EQ(lost, 28);
+        EXPECT_EQ(rows.back()[16], "0");
+    }
+    EXPECT_THAT(tabled.out, HasSubstr("freshman"));
+    EXPECT_THAT(tabled.out, ::testing::Not(HasSubstr("most valuable")));
+}
+
+TEST(SimCliTest, CsvHasAHeadingAndOneRowPerGameAndWave) {
+    orvel::testing::TempFolder folder;
+    const auto both = folder / "both.csv";
+    const auto again = folder / "again.csv";
+    const auto alone = folder / "alone.csv";
+    const CliRun result = run({"--seed", "6", "--games", "2", "--csv", both.string()});
+    ASSERT_EQ(result.code, 0) << result.err;
+    ASSERT_EQ(run({"--seed", "6", "--games", "2", "--csv", again.string()}).code, 0);
+    ASSERT_EQ(run({"--seed", "7", "--csv", alone.string()}).code, 0);
+
+    const std::string text = orvel::testing::read_bytes(both);
+    EXPECT_EQ(text, orvel::testing::read_bytes(again));
+    const std::vector<std::string> rows = lines_of(text);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_THAT(rows[0], ::testing::StartsWith("game,seed,strategy,wave,cleared,seconds,lives_lost,kills,leaks,"
+                                               "leaks_freshman,"));
+    EXPECT_THAT(rows[0], ::testing::EndsWith(",earned_kills,earned_combo,earned_early_start,earned_interest,"
+                                             "earned_sales,spent_towers,spent_upgrades,spent_barricades,"
+                                             "spent_repairs,score,gold,lives"));
+    const std::size_t columns = count_of(rows[0], ",");
+    std::vector<std::string> second_game;
+    int expected_wave = 1;
+    std::string game = "1";
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i]);
+        EXPECT_EQ(count_of(rows[i], ","), columns);
+        const std::string row_game = rows[i].substr(0, rows[i].find(','));
+        if (row_game != game) {
+            EXPECT_EQ(row_game, "2");
+            game = row_game;
+            expected_wave = 1;
+        }
+        EXPECT_THAT(rows[i], ::testing::StartsWith(game + "," + (game == "1" ? "6" : "7") + ",basic," +
+                                                   std::to_string(expected_wave++) + ","));
+        if (game == "2") second_game.push_back(rows[i].substr(1));
+    }
+    EXPECT_EQ(game, "2");
+
+    // The second game's rows are those of its seed played alone.
+    const std::vector<std::string> alone_rows = lines_of(orvel::testing::read_bytes(alone));
+    ASSERT_EQ(alone_rows.size(), second_game.size() + 1);
+    for (std::size_t i = 0; i < second_game.size(); ++i) EXPECT_EQ(alone_rows[i + 1].substr(1), second_game[i]);
+
+    // Summaries still go to the output.
+    EXPECT_THAT(result.out, HasSubstr("game 2 (seed 7, basic): "));
+}
+
+TEST(SimCliTest, AnUnwritableCsvFileFailsBeforePlaying) {
+    orvel::testing::TempFolder folder;
+    const CliRun result = run({"--csv", (folder / "missing" / "out.csv").string()});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_THAT(result.err, HasSubstr("cannot write"));
+    EXPECT_TRUE(result.out.empty());
 }
 
 }  // namespace

@@ -1,0 +1,226 @@
+// The end screen's game summary: the totals, the most valuable tower, a bar
+// chart of damage by tower kind and a line chart of the museum's hit points
+// and the gold after each wave. Charts are drawn anti-aliased with Cairo;
+// their labels are the HUD's text.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "game/tower_types.hpp"
+#include "view/renderer.hpp"
+#include "view/summary_layout.hpp"
+
+namespace orvel {
+
+namespace {
+
+constexpr double GRID_ALPHA = 0.35;
+constexpr int LABEL_GAP = 6;  // between an axis and its tick labels
+
+std::string kind_name(const std::string& kind) {
+    const TowerType* type = TOWER_TYPES.find(kind);
+    return type ? type->name : kind;
+}
+
+void set_source(cairo_t* cr, Rgb c, double alpha = 1.0) {
+    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
+}
+
+// A crisp one-pixel line along pixel row or column boundaries.
+void hairline(cairo_t* cr, double x1, double y1, double x2, double y2) {
+    cairo_set_line_width(cr, 1.0);
+    cairo_move_to(cr, x1 + 0.5, y1 + 0.5);
+    cairo_line_to(cr, x2 + 0.5, y2 + 0.5);
+    cairo_stroke(cr);
+}
+
+}  // namespace
+
+double nice_ceiling(double value) {
+    if (!(value > 1.0)) return 1.0;
+    const double power = std::pow(10.0, std::floor(std::log10(value)));
+    for (double step : {1.0, 2.0, 5.0, 10.0}) {
+        if (value <= step * power) return step * power;
+    }
+    return 10.0 * power;
+}
+
+std::vector<KindStats> damage_bars(const GameStats& stats) {
+    std::vector<KindStats> kinds = stats.by_kind();
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [](const KindStats& a, const KindStats& b) { return a.damage > b.damage; });
+    if (kinds.size() > static_cast<std::size_t>(DAMAGE_BARS)) kinds.resize(DAMAGE_BARS);
+    return kinds;
+}
+
+namespace {
+
+TrendSeries series(double start, const std::vector<WaveStats>& waves, int WaveStats::*field) {
+    TrendSeries line;
+    line.values.push_back(start);
+    for (const WaveStats& wave : waves) line.values.push_back(wave.*field);
+    line.top = nice_ceiling(*std::max_element(line.values.begin(), line.values.end()));
+    return line;
+}
+
+}  // namespace
+
+TrendSeries lives_series(const GameStats& stats) {
+    TrendSeries line = series(stats.start_lives, stats.waves, &WaveStats::lives);
+    // Hit points never rise above the start: the start is the top.
+    line.top = std::max(1, stats.start_lives);
+    return line;
+}
+
+TrendSeries gold_series(const GameStats& stats) { return series(stats.start_gold, stats.waves, &WaveStats::gold); }
+
+Point trend_point(const ScreenRect& plot, std::size_t index, std::size_t count, double value, double top) {
+    const double share = count > 1 ? static_cast<double>(index) / static_cast<double>(count - 1) : 0.5;
+    const double height = top > 0 ? std::clamp(value / top, 0.0, 1.0) : 0.0;
+    return {plot.x + plot.w * share, plot.y + plot.h * (1.0 - height)};
+}
+
+std::string grouped(long long value) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+    return value < 0 ? "-" + digits : digits;
+}
+
+std::string axis_label(double value) {
+    constexpr double THOUSANDS_FROM = 10000.0;
+    if (value >= THOUSANDS_FROM) return grouped(static_cast<long long>(value / 1000.0)) + "k";
+    return grouped(static_cast<long long>(value));
+}
+
+void Renderer::_draw_summary(const GameStats& stats) {
+    _panel(SUMMARY_PANEL, SUMMARY_PANEL_ALPHA);
+    const int top = SUMMARY_PANEL.y + 8;
+
+    // Totals and the most valuable tower.
+    const int x = SUMMARY_TEXT_X;
+    _text(*font, "게임 요약", ACCENT, x, top);
+    _text(*font_sm, "버틴 웨이브  " + std::to_string(stats.waves_cleared()), TEXT, x, top + 34);
+    _text(*font_sm, "처치  " + grouped(stats.kills()) + "     누수  " + grouped(stats.leaks()), TEXT, x, top + 58);
+    _text(*font_sm,
+          "골드 획득  " + grouped(stats.earned().total()) + "     사용  " + grouped(stats.spent().total()), TEXT, x,
+          top + 82);
+    _text(*font_sm, "최고의 타워", MUTED, x, top + 116);
+    if (const TowerStats* best = stats.most_valuable()) {
+        _text(*font, kind_name(best->kind) + "  Lv" + std::to_string(best->level), TEXT, x, top + 138);
+        _text(*font_sm,
+              "처치 " + grouped(best->kills) + "  ·  피해 " + grouped(static_cast<long long>(best->damage)), TEXT,
+              x, top + 166);
+    } else {
+        _text(*font, "없음", MUTED, x, top + 138);
+    }
+
+    _draw_damage_chart(stats, top);
+    _draw_trend_chart(stats, top);
+}
+
+void Renderer::_draw_damage_chart(const GameStats& stats, int top) {
+    const ScreenRect& plot = DAMAGE_PLOT;
+    const int label_right = plot.x - LABEL_GAP;
+    _text(*font, "타워 종류별 피해", TEXT, plot.x - 90, top);
+    const std::vector<KindStats> bars = damage_bars(stats);
+    if (bars.empty()) {
+        _text(*font_sm, "세운 타워가 없습니다", MUTED, plot.x, plot.y + plot.h / 2 - 8);
+        return;
+    }
+    const double axis_top = nice_ceiling(bars.front().damage);
+    const int bottom = plot.y + plot.h;
+
+    canvas_.smooth([&](cairo_t* cr) {
+        // Vertical grid at quarters of the axis, then the axes.
+        set_source(cr, MUTED, GRID_ALPHA);
+        for (int q = 1; q <= 4; ++q) hairline(cr, plot.x + plot.w * q / 4, plot.y, plot.x + plot.w * q / 4, bottom);
+        set_source(cr, MUTED);
+        hairline(cr, plot.x, plot.y, plot.x, bottom);
+        hairline(cr, plot.x, bottom, plot.x + plot.w, bottom);
+        set_source(cr, BAR_COLOUR);
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            const double length = plot.w * bars[i].damage / axis_top;
+            const double y = plot.y + BAR_PITCH * static_cast<double>(i) + (BAR_PITCH - BAR_THICKNESS) / 2.0;
+            cairo_rectangle(cr, plot.x + 1, y, length, BAR_THICKNESS);
+        }
+        cairo_fill(cr);
+    });
+
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const std::string name = kind_name(bars[i].kind);
+        const int row_top = plot.y + BAR_PITCH * static_cast<int>(i);
+        _text(*font_sm, name, TEXT, label_right - font_sm->width(name), row_top + 1);
+    }
+    // The x axis: 0, half and the top, and its name under the kind names.
+    const int labels_y = bottom + 3;
+    _text(*font_sm, "0", MUTED, plot.x - font_sm->width("0") / 2, labels_y);
+    const std::string half = axis_label(axis_top / 2);
+    _text(*font_sm, half, MUTED, plot.x + plot.w / 2 - font_sm->width(half) / 2, labels_y);
+    const std::string full = axis_label(axis_top);
+    _text(*font_sm, full, MUTED, plot.x + plot.w - font_sm->width(full) / 2, labels_y);
+    _text(*font_sm, "피해량 (HP)", MUTED, label_right - font_sm->width("피해량 (HP)"), labels_y);
+}
+
+void Renderer::_draw_trend_chart(const GameStats& stats, int top) {
+    const ScreenRect& plot = TREND_PLOT;
+    const int bottom = plot.y + plot.h;
+    const int right = plot.x + plot.w;
+    _text(*font, "웨이브별 역사관 · 골드", TEXT, plot.x - 38, top);
+    const TrendSeries lives = lives_series(stats);
+    const TrendSeries gold = gold_series(stats);
+    const std::size_t count = lives.values.size();
+
+    canvas_.smooth([&](cairo_t* cr) {
+        set_source(cr, MUTED, GRID_ALPHA);
+        for (int q = 1; q <= 3; ++q) hairline(cr, plot.x, plot.y + plot.h * q / 4, right, plot.y + plot.h * q / 4);
+        hairline(cr, plot.x, plot.y, right, plot.y);
+        set_source(cr, MUTED);
+        hairline(cr, plot.x, bottom, right, bottom);
+        set_source(cr, LIVES_COLOUR);
+        hairline(cr, plot.x, plot.y, plot.x, bottom);
+        set_source(cr, GOLD_COLOUR);
+        hairline(cr, right, plot.y, right, bottom);
+
+        cairo_set_line_width(cr, TREND_LINE_WIDTH);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        // Gold first, so the museum's line stays on top where they cross.
+        for (const auto& [line, colour] : {std::pair{&gold, GOLD_COLOUR}, std::pair{&lives, LIVES_COLOUR}}) {
+            set_source(cr, colour);
+            for (std::size_t i = 0; i < count; ++i) {
+                const Point p = trend_point(plot, i, count, line->values[i], line->top);
+                cairo_line_to(cr, p.x, p.y);
+            }
+            cairo_stroke(cr);
+            for (std::size_t i = 0; i < count; ++i) {
+                const Point p = trend_point(plot, i, count, line->values[i], line->top);
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, p.x, p.y, TREND_MARK_RADIUS, 0, 2 * std::numbers::pi);
+            }
+            cairo_fill(cr);
+        }
+    });
+
+    // Axis names above the plot, tick labels beside and under it.
+    _text(*font_sm, "역사관 HP", LIVES_COLOUR, plot.x - 38, plot.y - 22);
+    _text(*font_sm, "골드", GOLD_COLOUR, right + 38 - font_sm->width("골드"), plot.y - 22);
+    const int text_half = font_sm->height() / 2;
+    for (const double share : {0.0, 1.0}) {
+        const int y = static_cast<int>(bottom - plot.h * share) - text_half;
+        const std::string life = std::to_string(static_cast<long long>(lives.top * share));
+        _text(*font_sm, life, LIVES_COLOUR, plot.x - LABEL_GAP - font_sm->width(life), y);
+        _text(*font_sm, axis_label(gold.top * share), GOLD_COLOUR, right + LABEL_GAP, y);
+    }
+    // Waves along the bottom: the start (0), the middle and the last.
+    const int last = static_cast<int>(count) - 1;
+    for (const int wave : {0, last / 2, last}) {
+        const std::string label = std::to_string(wave);
+        const Point p = trend_point(plot, static_cast<std::size_t>(wave), count, 0, 1);
+        _text(*font_sm, label, MUTED, static_cast<int>(p.x) - font_sm->width(label) / 2, bottom + 3);
+    }
+    _text(*font_sm, "웨이브", MUTED, plot.x + plot.w / 2 - font_sm->width("웨이브") / 2, bottom + 24);
+}
+
+}  // namespace orvel

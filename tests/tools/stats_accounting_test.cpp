@@ -95,6 +95,20 @@ TEST(StatsAccountingTest, SeededGamesAddUp) {
             int tower_kills = 0;
             for (const TowerStats& tower : stats.towers) tower_kills += tower.kills;
             EXPECT_EQ(tower_kills, stats.kills());
+
+            // The towers' damage and the thorns' are all the hit points the
+            // enemies lost (each started full: the waves override nothing).
+            double lost = 0.0;
+            for (const auto& enemy : played.spawned) lost += enemy->max_hp - enemy->hp;
+            double dealt = stats.thorn_damage;
+            for (const TowerStats& tower : stats.towers) dealt += tower.damage;
+            double by_kind = stats.thorn_damage;
+            for (const KindStats& kind : stats.by_kind()) by_kind += kind.damage;
+            if (std::string(strategy) == "basic") {
+                EXPECT_GT(lost, 0.0);
+            }
+            EXPECT_NEAR(dealt, lost, 1e-6 * lost);
+            EXPECT_NEAR(by_kind, lost, 1e-6 * lost);
         }
     }
 }

@@ -70,7 +70,9 @@ TEST_F(SummaryTest, BarsAreAsLongAsEachKindsDamageMostFirst) {
         const int end = left + static_cast<int>(DAMAGE_PLOT.w * bar.share);
         EXPECT_EQ(at(left + 2, bar_row(bar.row)), BAR_COLOUR);
         EXPECT_EQ(at(end - 3, bar_row(bar.row)), BAR_COLOUR);
-        if (bar.share < 1.0) EXPECT_NE(at(end + 3, bar_row(bar.row)), BAR_COLOUR);
+        if (bar.share < 1.0) {
+            EXPECT_NE(at(end + 3, bar_row(bar.row)), BAR_COLOUR);
+        }
         // The bar is BAR_THICKNESS pixels high, no more.
         const SDL_Rect column{left + 2, bar_row(bar.row) - BAR_PITCH / 2, 1, BAR_PITCH};
         EXPECT_EQ(count(column, BAR_COLOUR), BAR_THICKNESS);

@@ -8,11 +8,7 @@ namespace orvel::tools {
 namespace {
 
 using Kind = PlanStep::Kind;
-
-PlanStep tower(const char* kind, double x, double y) { return {Kind::tower, kind, x, y, 0}; }
-PlanStep barricade(double x, double y) { return {Kind::barricade, "", x, y, 0}; }
-PlanStep upgrade_all(int level) { return {Kind::upgrade_all, "", 0, 0, level}; }
-PlanStep fill_around(const char* kind, double x, double y, double reach) { return {Kind::fill, kind, x, y, 0, reach}; }
+using namespace plan_steps;
 
 // Spacing of the fill grid, design units: a little over the overlap distance.
 constexpr double FILL_STEP = 27.0;
@@ -41,7 +37,7 @@ constexpr double REPAIR_BELOW = 0.6;
 
 }  // namespace
 
-const std::vector<PlanStep>& BasicStrategy::default_plan() {
+const std::vector<PlanStep>& basic_plan() {
     // Every ground route runs spawn, gate, tower (the fork): the first towers
     // guard that stretch, later ones the branches and the museum approach.
     static const std::vector<PlanStep> plan{
@@ -87,11 +83,10 @@ const std::vector<PlanStep>& BasicStrategy::default_plan() {
     return plan;
 }
 
-BasicStrategy::BasicStrategy() : plan_(default_plan()) {}
+PlanStrategy::PlanStrategy(std::string name, std::vector<PlanStep> plan)
+    : name_(std::move(name)), plan_(std::move(plan)) {}
 
-BasicStrategy::BasicStrategy(std::vector<PlanStep> plan) : plan_(std::move(plan)) {}
-
-void BasicStrategy::act(GameState& game) {
+void PlanStrategy::act(GameState& game) {
     if (!game.playing()) return;
     keep_barricades(game);
     bool waiting = false;
@@ -105,7 +100,7 @@ void BasicStrategy::act(GameState& game) {
     maybe_start_early(game, waiting || next_ >= plan_.size());
 }
 
-bool BasicStrategy::try_step(GameState& game, const PlanStep& step) {
+bool PlanStrategy::try_step(GameState& game, const PlanStep& step) {
     const double s = game.map->scale;
     switch (step.kind) {
     case Kind::tower: {
@@ -129,7 +124,8 @@ bool BasicStrategy::try_step(GameState& game, const PlanStep& step) {
         while (true) {
             std::shared_ptr<Tower> lowest;
             for (const auto& t : game.towers) {
-                if (t->level < step.level && (!lowest || t->level < lowest->level)) lowest = t;
+                const bool chosen = step.tower.empty() || t->type == step.tower;
+                if (chosen && t->level < step.level && (!lowest || t->level < lowest->level)) lowest = t;
             }
             if (!lowest) return true;
             const char* stat = UPGRADE_ORDER[static_cast<std::size_t>(lowest->level - 1) % UPGRADE_ORDER.size()];
@@ -139,7 +135,7 @@ bool BasicStrategy::try_step(GameState& game, const PlanStep& step) {
     return true;
 }
 
-bool BasicStrategy::fill(GameState& game, const PlanStep& step) {
+bool PlanStrategy::fill(GameState& game, const PlanStep& step) {
     const std::vector<Point> spots = fill_spots(step.x, step.y, step.reach);
     const double s = game.map->scale;
     for (; fill_next_ < spots.size(); ++fill_next_) {
@@ -150,7 +146,7 @@ bool BasicStrategy::fill(GameState& game, const PlanStep& step) {
     return true;
 }
 
-void BasicStrategy::keep_barricades(GameState& game) {
+void PlanStrategy::keep_barricades(GameState& game) {
     const double s = game.map->scale;
     for (auto& [step, id] : barricades_) {
         const std::shared_ptr<Barricade> bar = game.find_barricade(id);
@@ -164,7 +160,7 @@ void BasicStrategy::keep_barricades(GameState& game) {
     }
 }
 
-void BasicStrategy::maybe_start_early(GameState& game, bool waiting) {
+void PlanStrategy::maybe_start_early(GameState& game, bool waiting) {
     if (game.wm.current != wave_seen_) {
         wave_seen_ = game.wm.current;
         hp_at_wave_start_ = game.museum_hp;
@@ -176,11 +172,12 @@ void BasicStrategy::maybe_start_early(GameState& game, bool waiting) {
 }
 
 std::unique_ptr<Strategy> make_strategy(const std::string& name) {
-    if (name == "basic") return std::make_unique<BasicStrategy>();
+    if (name == "basic") return std::make_unique<PlanStrategy>(name, basic_plan());
+    if (name == "strong") return std::make_unique<PlanStrategy>(name, strong_plan());
     if (name == "none") return std::make_unique<NoneStrategy>();
     return nullptr;
 }
 
-std::vector<std::string> strategy_names() { return {"basic", "none"}; }
+std::vector<std::string> strategy_names() { return {"basic", "strong", "none"}; }
 
 }  // namespace orvel::tools

@@ -28,34 +28,41 @@ public:
     void act(GameState&) override {}
 };
 
-// One step of the basic build order. Positions are design units (scaled by
+// One step of a build order. Positions are design units (scaled by
 // the map when placed).
 struct PlanStep {
     enum class Kind { tower, barricade, upgrade_all, fill };
     Kind kind = Kind::tower;
-    std::string tower;  // Kind::tower and Kind::fill: the tower kind
+    std::string tower;  // Kind::tower and Kind::fill: the tower kind; Kind::upgrade_all: only
+                        // towers of this kind (every tower when empty)
     double x = 0.0;
     double y = 0.0;
-    int level = 0;      // Kind::upgrade_all: raise every tower to this level
+    int level = 0;      // Kind::upgrade_all: raise the towers to this level
     // Kind::fill places the kind on every free spot of a grid around (x, y)
     // within `reach` design units, nearest first.
     double reach = 0.0;
 };
 
-// A fixed build order: towers along the road every enemy takes to the fork,
-// barricades that close two of its three branches, upgrades in rounds, and
-// at the end every free spot near that road filled with more towers. Steps
-// wait for gold and unlocks, and are skipped when the spot is refused. Keeps
-// its barricades standing and starts waves early while nothing leaks.
-class BasicStrategy final : public Strategy {
+// Short names for writing build orders.
+namespace plan_steps {
+inline PlanStep tower(const char* kind, double x, double y) { return {PlanStep::Kind::tower, kind, x, y}; }
+inline PlanStep barricade(double x, double y) { return {PlanStep::Kind::barricade, "", x, y}; }
+inline PlanStep upgrade_all(int level) { return {PlanStep::Kind::upgrade_all, "", 0, 0, level}; }
+inline PlanStep upgrade_kind(const char* kind, int level) { return {PlanStep::Kind::upgrade_all, kind, 0, 0, level}; }
+inline PlanStep fill_around(const char* kind, double x, double y, double reach) {
+    return {PlanStep::Kind::fill, kind, x, y, 0, reach};
+}
+}  // namespace plan_steps
+
+// Plays a fixed build order. Steps wait for gold and unlocks (so a dear step
+// saves up for itself), and are skipped when the spot is refused. Keeps its
+// barricades standing and starts waves early while nothing leaks.
+class PlanStrategy final : public Strategy {
 public:
-    BasicStrategy();
-    explicit BasicStrategy(std::vector<PlanStep> plan);
+    PlanStrategy(std::string name, std::vector<PlanStep> plan);
 
-    std::string name() const override { return "basic"; }
+    std::string name() const override { return name_; }
     void act(GameState& game) override;
-
-    static const std::vector<PlanStep>& default_plan();
 
 private:
     // True when the step is done or can never be done; false while waiting.
@@ -64,6 +71,7 @@ private:
     void keep_barricades(GameState& game);
     void maybe_start_early(GameState& game, bool waiting);
 
+    std::string name_;
     std::vector<PlanStep> plan_;
     std::size_t next_ = 0;
     std::size_t fill_next_ = 0;  // next grid spot of the current fill step
@@ -72,7 +80,15 @@ private:
     int hp_at_wave_start_ = 0;
 };
 
-// "basic" or "none"; null for any other name.
+// A beginner's order: towers along the road every enemy takes to the fork,
+// barricades that close two of its three branches, upgrades in rounds, and
+// at the end every free spot near that road filled with more towers.
+const std::vector<PlanStep>& basic_plan();
+
+// A seasoned player's order (strong_plan.cpp).
+const std::vector<PlanStep>& strong_plan();
+
+// "basic", "strong" or "none"; null for any other name.
 std::unique_ptr<Strategy> make_strategy(const std::string& name);
 
 // The names make_strategy accepts.

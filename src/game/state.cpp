@@ -31,16 +31,19 @@ void keep_alive(std::vector<std::shared_ptr<T>>& list) {
 
 GameState::GameState(GameOptions options)
     : map(options.map ? std::move(options.map) : std::make_shared<const CampusMap>()),
-      gold(options.gold),
-      museum_hp(options.museum_hp),
-      max_museum_hp(options.museum_hp),
+      difficulty(options.difficulty),
+      gold(options.gold.value_or(difficulty_rules(options.difficulty).gold)),
+      museum_hp(options.museum_hp.value_or(difficulty_rules(options.difficulty).museum_hp)),
+      max_museum_hp(museum_hp),
       interest_rate(options.interest_rate),
       max_interest(options.max_interest),
       wm(*map, options.total_waves, options.first_prep, options.intermission,
          [this] { return blocked_edges(); }, [this] { return spike_threat(); },
          options.rng ? options.rng : shared_rng()),
       rng_(options.rng ? std::move(options.rng) : shared_rng()),
-      stats_(options.gold, options.museum_hp) {}
+      stats_(gold, museum_hp) {
+    wm.enemy_hp_factor = difficulty_rules(difficulty).enemy_hp_factor;
+}
 
 GameStats GameState::stats() const { return stats_.snapshot(time, score, gold, museum_hp, towers); }
 
@@ -186,7 +189,7 @@ std::shared_ptr<Enemy> GameState::add_enemy(const std::string& type_key, int wav
                                             const std::optional<EnemyOverrides>& overrides) {
     std::optional<NodePath> route =
         map->pick_invasion_path(blocked_edges(), rng_, spike_threat(), avoid_chance(type_key));
-    EnemyOverrides stats = scale_for_wave(type_key, wave);
+    EnemyOverrides stats = wm.enemy_stats(type_key, wave);
     if (overrides) {
         const EnemyOverrides& o = *overrides;
         if (o.name) stats.name = o.name;

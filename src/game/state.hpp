@@ -13,6 +13,7 @@
 #include "game/barricade.hpp"
 #include "game/campus_map.hpp"
 #include "game/commands.hpp"
+#include "game/difficulty.hpp"
 #include "game/enemy.hpp"
 #include "game/events.hpp"
 #include "game/random.hpp"
@@ -30,12 +31,14 @@ inline constexpr const char* gameover = "gameover";
 inline constexpr const char* victory = "victory";
 }  // namespace game_status
 
-// Starting values; every one may be left out (the game itself passes none):
+// Starting values; every one may be left out (the game itself passes only
+// the level):
 //     GameState game({.gold = 5000, .total_waves = 3});
 struct GameOptions {
     std::shared_ptr<const CampusMap> map{};  // null: a new standard map
-    int gold = 520;
-    int museum_hp = 28;
+    Difficulty difficulty = Difficulty::normal;
+    std::optional<int> gold{};       // absent: the level's starting gold
+    std::optional<int> museum_hp{};  // absent: the level's museum hit points
     double interest_rate = 0.012;
     int max_interest = 35;
     int total_waves = 25;
@@ -66,6 +69,7 @@ public:
     GameState& operator=(const GameState&) = delete;
 
     std::shared_ptr<const CampusMap> map;
+    Difficulty difficulty = Difficulty::normal;
     int gold = 520;
     int museum_hp = 28;
     int max_museum_hp = 28;

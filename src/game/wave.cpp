@@ -165,7 +165,15 @@ std::shared_ptr<Enemy> WaveManager::spawn_entry(const SpawnEntry& entry) {
     std::optional<NodePath> route = map->pick_invasion_path(blocked, rng, threat, avoid_chance(entry.type));
     if (!route) route = map->pick_invasion_path({}, rng);
     if (!route) return nullptr;
-    return std::make_shared<Enemy>(entry.type, *map, std::move(route), scale_for_wave(entry.type, current));
+    return std::make_shared<Enemy>(entry.type, *map, std::move(route), enemy_stats(entry.type, current));
+}
+
+EnemyOverrides WaveManager::enemy_stats(const std::string& type_key, int wave) const {
+    EnemyOverrides stats = scale_for_wave(type_key, wave);
+    if (enemy_hp_factor != 1.0 && stats.max_hp) {
+        stats.max_hp = static_cast<int>(round_half_even(*stats.max_hp * enemy_hp_factor));
+    }
+    return stats;
 }
 
 WaveProgress WaveManager::progress() const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/enemy_types.hpp"
 #include "game/random.hpp"
 #include "game/types.hpp"
 
@@ -83,6 +84,10 @@ public:
 
     WaveProgress progress() const;
 
+    // Stats of one enemy of `type_key` spawned in `wave`: the wave's scaling,
+    // then the level's factor on hit points.
+    EnemyOverrides enemy_stats(const std::string& type_key, int wave) const;
+
     const CampusMap* map = nullptr; // shared, not owned
     int current = 0;                // last wave started
     bool active = false;            // a wave is spawning or waiting to be cleared
@@ -96,6 +101,7 @@ public:
     int in_wave = 0;                // entries composed for the current wave
     int total = DEFAULT_TOTAL_WAVES;
     bool completed = false;
+    double enemy_hp_factor = 1.0;   // the level's; 1 leaves the scaled hit points alone
     BlockedFn get_blocked;
     ThreatFn get_threat;
     RandomFn rng;

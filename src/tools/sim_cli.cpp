@@ -14,14 +14,18 @@ namespace orvel::tools {
 namespace {
 
 constexpr const char* USAGE =
-    "usage: orvel-sim [--seed N] [--games K] [--strategy basic|none] [--table] [--csv FILE]\n"
+    "usage: orvel-sim [--seed N] [--games K] [--strategy basic|strong|none]\n"
+    "                 [--difficulty easy|normal|hard] [--table] [--csv FILE]\n"
     "\n"
     "Plays whole games of ORVEL DEFENSE without a window and prints one line per\n"
     "cleared wave and a summary per game.\n"
     "  --seed N        seed of the first game (default 1); game i uses N + i - 1\n"
     "  --games K       number of games to play (default 1)\n"
-    "  --strategy S    basic: a fixed build order with upgrades, barricades and early\n"
-    "                  starts; none: let the waves run (default basic)\n"
+    "  --strategy S    basic: a beginner's build order with upgrades, barricades and\n"
+    "                  early starts; strong: a seasoned player's; none: let the waves\n"
+    "                  run (default basic)\n"
+    "  --difficulty D  the level: easy, normal (the game as tuned) or hard\n"
+    "                  (default normal)\n"
     "  --table         also print each game's per-wave statistics\n"
     "  --csv FILE      write the per-wave statistics of every game to FILE as CSV,\n"
     "                  one row per game and wave under a heading row\n"
@@ -51,6 +55,7 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
     std::uint64_t seed = 1;
     long long games = 1;
     std::string strategy = "basic";
+    Difficulty difficulty = Difficulty::normal;
     bool table = false;
     std::optional<std::string> csv_path;
 
@@ -64,7 +69,7 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
             table = true;
             continue;
         }
-        if (arg != "--seed" && arg != "--games" && arg != "--strategy" && arg != "--csv") {
+        if (arg != "--seed" && arg != "--games" && arg != "--strategy" && arg != "--difficulty" && arg != "--csv") {
             return fail(err, "unknown argument '" + arg + "'");
         }
         if (i + 1 >= args.size()) return fail(err, "option " + arg + " needs a value");
@@ -82,8 +87,14 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         } else if (arg == "--csv") {
             if (value.empty()) return fail(err, "--csv needs a file name");
             csv_path = value;
+        } else if (arg == "--difficulty") {
+            const std::optional<Difficulty> parsed = parse_difficulty(value);
+            if (!parsed) return fail(err, "unknown difficulty '" + value + "' (choose easy, normal or hard)");
+            difficulty = *parsed;
         } else {
-            if (!make_strategy(value)) return fail(err, "unknown strategy '" + value + "' (choose basic or none)");
+            if (!make_strategy(value)) {
+                return fail(err, "unknown strategy '" + value + "' (choose basic, strong or none)");
+            }
             strategy = value;
         }
     }
@@ -100,6 +111,7 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         SimOptions options;
         options.seed = seed + static_cast<std::uint64_t>(game - 1);
         options.strategy = strategy;
+        options.difficulty = difficulty;
         const GameReport report = play_game(options);
         print_game(out, report, static_cast<int>(game));
         if (table) out << format_stats_table(report.stats);

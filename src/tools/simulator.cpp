@@ -21,11 +21,15 @@ GameReport play_game(const SimOptions& options, const TickObserver& observe) {
 
     // Every draw of this game comes from its own seeded source.
     RandomSource source{options.seed};
-    GameState game{GameOptions{.gold = options.gold, .total_waves = options.total_waves, .rng = source.fn()}};
+    GameState game{GameOptions{.difficulty = options.difficulty,
+                               .gold = options.gold,
+                               .total_waves = options.total_waves,
+                               .rng = source.fn()}};
 
     GameReport report;
     report.seed = options.seed;
     report.strategy = strategy->name();
+    report.difficulty = options.difficulty;
 
     while (game.playing() && game.time < options.time_limit) {
         strategy->act(game);
@@ -67,10 +71,13 @@ std::string format_wave(const WaveReport& wave, int max_museum_hp) {
 }
 
 std::string format_summary(const GameReport& report, int game_number) {
-    char head[200];
+    // Normal games read as they did before there were levels.
+    std::string players = report.strategy;
+    if (report.difficulty != Difficulty::normal) players += ", " + std::string(to_string(report.difficulty));
+    char head[240];
     std::snprintf(head, sizeof head,
                   "game %d (seed %llu, %s): %s at wave %d, score %d, gold %d, leaks %d, time %.1f s, kills",
-                  game_number, static_cast<unsigned long long>(report.seed), report.strategy.c_str(),
+                  game_number, static_cast<unsigned long long>(report.seed), players.c_str(),
                   report.result.c_str(), report.wave, report.score, report.gold, report.leaks, report.time);
     std::string line = head;
     bool any = false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,9 +22,10 @@ struct SimOptions {
     double dt = 1.0 / 60.0;
     // A game still running after this much game time is given up ("unfinished").
     double time_limit = 4.0 * 3600.0;
+    Difficulty difficulty = Difficulty::normal;
     // Game-state overrides: the soak test starts rich to see every wave.
     int total_waves = 25;
-    int gold = 520;
+    std::optional<int> gold{};  // absent: the level's
 };
 
 // One line per cleared wave.
@@ -40,6 +42,7 @@ struct WaveReport {
 struct GameReport {
     std::uint64_t seed = 0;
     std::string strategy;
+    Difficulty difficulty = Difficulty::normal;
     std::string result;  // "victory", "defeat" or "unfinished"
     int wave = 0;        // the wave reached
     int score = 0;
@@ -63,7 +66,8 @@ GameReport play_game(const SimOptions& options, const TickObserver& observe = {}
 
 // "wave  3 cleared at   95.2 s: gold 640, score 4210, museum 28/28, towers 4, leaks 0"
 std::string format_wave(const WaveReport& wave, int max_museum_hp);
-// "game 1 (seed 1, basic): victory at wave 25, score ..., kills cannon 40 megaphone 12"
+// "game 1 (seed 1, basic): victory at wave 25, score ..., kills cannon 40 megaphone 12";
+// a level other than normal follows the strategy: "(seed 1, basic, easy)".
 std::string format_summary(const GameReport& report, int game_number);
 
 // Writes every wave line and the summary of one game.

@@ -16,9 +16,9 @@ struct LevelRow {
 // end with plain play; hard asks for a well-planned defence and still loses
 // some of those games.
 constexpr std::array<LevelRow, 3> LEVELS{{
-    {Difficulty::easy, "easy", {.gold = 700, .museum_hp = 40, .enemy_hp_factor = 0.6}},
+    {Difficulty::easy, "easy", {.gold = 700, .museum_hp = 40, .enemy_hp_factor = 0.55}},
     {Difficulty::normal, "normal", {.gold = 520, .museum_hp = 28, .enemy_hp_factor = 1.0}},
-    {Difficulty::hard, "hard", {.gold = 450, .museum_hp = 20, .enemy_hp_factor = 1.15}},
+    {Difficulty::hard, "hard", {.gold = 450, .museum_hp = 20, .enemy_hp_factor = 1.04}},
 }};
 
 static_assert(

@@ -87,6 +87,8 @@ public:
     WaveManager wm;
 
     bool playing() const { return status == game_status::playing; }
+    // The level may still be chosen: no wave has started yet.
+    bool difficulty_choosable() const { return playing() && wm.current == 0; }
 
     // The game so far in numbers: per wave, per tower, per kind.
     GameStats stats() const;

@@ -33,11 +33,20 @@ const std::vector<PlanStep>& strong_plan() {
         tower("cryo", 230, 170),       // social roof
         tower("tesla", 130, 313),
         tower("bassCannon", 612, 387), // music roof, by s2
+        tower("spikes", 196, 132),     // gate->tower
+        tower("spikes", 232, 134),
+        tower("spikes", 268, 136),
+        tower("spikes", 304, 138),
+        tower("spikes", 316, 154),     // tower->w1
+        tower("spikes", 283, 167),
+        tower("spikes", 88, 114),      // spawn->gate
+        tower("spikes", 155, 129),
         upgrade_kind("tesla", 3),
         upgrade_kind("laser", 3),
         fill_around("laser", 190, 280, 110),
         fill_around("laser", 200, 70, 110),
         upgrade_kind("laser", 4),
+        upgrade_kind("spikes", 4),
         fill_around("laser", 720, 380, 120),
         upgrade_all(3),
         fill_around("megaphone", 175, 75, 70),

@@ -38,6 +38,9 @@ TEST(SimCliTest, BadArgumentsAreRefusedClearly) {
         {{"--games", "0"}, "--games needs a whole number of 1 or more"},
         {{"--games", ""}, "--games needs a whole number"},
         {{"--strategy", "turtle"}, "unknown strategy 'turtle'"},
+        {{"--difficulty"}, "needs a value"},
+        {{"--difficulty", "medium"}, "unknown difficulty 'medium' (choose easy, normal or hard)"},
+        {{"--difficulty", "Hard"}, "unknown difficulty 'Hard'"},
         {{"--fast"}, "unknown argument '--fast'"},
         {{"3"}, "unknown argument '3'"},
         {{"--csv"}, "option --csv needs a value"},
@@ -55,8 +58,8 @@ TEST(SimCliTest, BadArgumentsAreRefusedClearly) {
 TEST(SimCliTest, HelpShowsTheUsage) {
     const CliRun result = run({"--help"});
     EXPECT_EQ(result.code, 0);
-    EXPECT_THAT(result.out,
-                HasSubstr("usage: orvel-sim [--seed N] [--games K] [--strategy basic|none] [--table] [--csv FILE]"));
+    EXPECT_THAT(result.out, HasSubstr("usage: orvel-sim [--seed N] [--games K] [--strategy basic|strong|none]"));
+    EXPECT_THAT(result.out, HasSubstr("[--difficulty easy|normal|hard] [--table] [--csv FILE]"));
     EXPECT_TRUE(result.err.empty());
 }
 
@@ -189,6 +192,26 @@ TEST(SimCliTest, AnUnwritableCsvFileFailsBeforePlaying) {
     EXPECT_EQ(result.code, 1);
     EXPECT_THAT(result.err, HasSubstr("cannot write"));
     EXPECT_TRUE(result.out.empty());
+}
+
+TEST(SimCliTest, NormalLevelPrintsWhatTheGameAlwaysPrinted) {
+    // Recorded before there were levels: the normal game must not move a number.
+    const std::string recorded =
+        "game 1 (seed 1, basic): defeat at wave 11, score 68314, gold 359, leaks 15, time 229.1 s, "
+        "kills megaphone 62 cryo 17 laser 12 spikes 54\n";
+    const CliRun plain = run({"--seed", "1"});
+    const CliRun normal = run({"--seed", "1", "--difficulty", "normal"});
+    ASSERT_EQ(normal.code, 0) << normal.err;
+    EXPECT_EQ(normal.out, plain.out);
+    EXPECT_THAT(normal.out, ::testing::EndsWith(recorded));
+}
+
+TEST(SimCliTest, OtherLevelsAreNamedInTheSummary) {
+    for (const std::string level : {"easy", "hard"}) {
+        const CliRun result = run({"--seed", "2", "--strategy", "none", "--difficulty", level});
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_THAT(result.out, HasSubstr("game 1 (seed 2, none, " + level + "): defeat at wave "));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+// The levels keep their promise with the built-in players, on a few seeds:
+// normal is won by a strong player, easy by a beginner, and hard by a strong
+// player only some of the time. orvel-sim measures the same over many seeds.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/simulator.hpp"
+
+namespace orvel::tools {
+namespace {
+
+struct BalanceCase {
+    Difficulty level;
+    std::string strategy;
+    std::vector<std::uint64_t> seeds;
+    int fewest_victories;
+    int most_victories;
+};
+
+TEST(BalanceTest, EachLevelIsAsHardAsPromised) {
+    const std::vector<BalanceCase> cases{
+        {Difficulty::normal, "strong", {1, 2}, 2, 2},
+        {Difficulty::easy, "basic", {1, 2}, 2, 2},
+        // Neither always won nor always lost.
+        {Difficulty::hard, "strong", {6, 7}, 1, 1},
+    };
+    for (const BalanceCase& c : cases) {
+        SCOPED_TRACE(std::string(to_string(c.level)) + " with " + c.strategy);
+        int victories = 0;
+        for (const std::uint64_t seed : c.seeds) {
+            SimOptions options;
+            options.seed = seed;
+            options.strategy = c.strategy;
+            options.difficulty = c.level;
+            const GameReport report = play_game(options);
+            EXPECT_NE(report.result, "unfinished") << "seed " << seed;
+            if (report.result == "victory") ++victories;
+        }
+        EXPECT_GE(victories, c.fewest_victories);
+        EXPECT_LE(victories, c.most_victories);
+    }
+}
+
+}  // namespace
+}  // namespace orvel::tools

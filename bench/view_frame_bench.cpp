@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 fs::path assets_root() {
     if (const char* root = std::getenv("ORVEL_ASSETS_ROOT")) return root;
-    const fs::path generator_folder = (program_root() / "..").lexically_normal();
+    const fs::path generator_folder = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
     const fs::path generator = generator_folder / "generate_assets";
     if (!fs::exists(sprites_dir(generator_folder)) && fs::exists(generator)) {
         std::string command = "'";

@@ -26,8 +26,8 @@ namespace orvel {
 
 class App {
 public:
-    // `root` is the program folder: assets and the record files lie under it.
-    explicit App(std::filesystem::path root = program_root());
+    // `root` is the data folder (folders.hpp): assets and the record files lie under it.
+    explicit App(std::filesystem::path root);
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "game/tower_types.hpp"
+
 namespace orvel {
 
 inline constexpr int W = 1280;
@@ -27,7 +29,7 @@ inline constexpr double MUSIC_VOLUME = 0.28;
 
 inline constexpr double TOAST_SECONDS = 2.0;
 
-// The record files under the program folder.
+// The record files under the data folder.
 inline std::filesystem::path hof_path(const std::filesystem::path& root) { return root / "data" / "hall_of_fame.json"; }
 inline std::filesystem::path save_path(const std::filesystem::path& root) { return root / "data" / "save_data.json"; }
 
@@ -45,6 +47,13 @@ inline constexpr std::array<std::pair<SDL_Keycode, std::string_view>, 8> HOTKEYS
 
 inline constexpr std::string_view BARRICADE_KEY = "barricade";
 inline constexpr std::string_view BARRICADE_NAME = "바리케이드";
+
+// The shop name of a build key; empty for a key that names nothing.
+inline std::string_view build_name(std::string_view build_key) {
+    if (build_key == BARRICADE_KEY) return BARRICADE_NAME;
+    const TowerType* type = TOWER_TYPES.find(build_key);
+    return type != nullptr ? std::string_view(type->name) : std::string_view();
+}
 
 // Toasts for refused placements, by reason code; anything else gets the last line.
 inline constexpr std::array<std::pair<std::string_view, std::string_view>, 6> PLACEMENT_REFUSALS{{

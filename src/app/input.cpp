@@ -109,15 +109,11 @@ void App::_click(int x, int y) {
 }
 
 void App::_select_place(const std::string& key) {
-    std::string name(BARRICADE_NAME);
-    if (key != BARRICADE_KEY) {
-        const TowerType* type = TOWER_TYPES.find(key);
-        if (type == nullptr) return;
-        if (!Tower::unlocked(key, state->shop_wave())) {
-            toast(message("Wave ", type->unlock, "부터 해금"));
-            return;
-        }
-        name = type->name;
+    const std::string_view name = build_name(key);
+    if (name.empty()) return;
+    if (key != BARRICADE_KEY && !Tower::unlocked(key, state->shop_wave())) {
+        toast(message("Wave ", TOWER_TYPES.at(key).unlock, "부터 해금"));
+        return;
     }
     ui.mode = std::string(MODE_PLACE);
     ui.place_type = key;

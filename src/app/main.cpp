@@ -1,31 +1,47 @@
-// ORVEL DEFENSE: makes sure the assets exist beside the program, then plays.
-
-#include <SDL.h>
+// ORVEL DEFENSE: reads the command line, makes sure the assets exist in the
+// data folder, then plays.
 
 #include <exception>
 #include <filesystem>
 #include <iostream>
 
 #include "app/app.hpp"
+#include "app/command_line.hpp"
+#include "assetgen/folders.hpp"
 #include "assetgen/generate_assets.hpp"
 #include "view/asset_bank.hpp"
 
 namespace {
 
-// The folder that holds this program.
-std::filesystem::path base_path() {
-    char* path = SDL_GetBasePath();
-    if (path == nullptr) return std::filesystem::current_path();
-    std::filesystem::path folder(path);
-    SDL_free(path);
-    return folder;
+// The folder a start with these settings would use, for the usage text; empty
+// when there is none.
+std::filesystem::path data_folder_for_usage(const orvel::GameSettings& settings) {
+    try {
+        return orvel::choose_data_folder(orvel::data_folder_facts(settings.data_dir));
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 }  // namespace
 
-int main(int /*argc*/, char* /*argv*/[]) {
+int main(int argc, char* argv[]) {
+    const auto line = orvel::read_game_command_line({argv + 1, argv + argc});
+    if (line.error != orvel::CommandLineError::none) {
+        std::cerr << orvel::game_complaint(line.error, line.argument) << '\n'
+                  << orvel::game_usage(data_folder_for_usage(line.settings));
+        return 2;
+    }
+    if (line.settings.help) {
+        std::cout << orvel::game_usage(data_folder_for_usage(line.settings));
+        return 0;
+    }
+    if (line.settings.version) {
+        std::cout << orvel::game_version_line() << '\n';
+        return 0;
+    }
     try {
-        const std::filesystem::path root = base_path();
+        const std::filesystem::path root = orvel::open_data_folder(line.settings.data_dir);
         if (!std::filesystem::exists(orvel::sprites_dir(root))) {
             std::cout << "Assets missing — generating…" << std::endl;
             orvel::generate_all(root);

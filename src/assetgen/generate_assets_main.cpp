@@ -1,13 +1,59 @@
-// Stand-alone asset pipeline: writes every sprite and sound into the assets
-// folder beside this program.
+// Stand-alone asset pipeline: writes every sprite and sound into the game's
+// data folder, or draws the menu icons for installing.
+#include <array>
 #include <exception>
 #include <iostream>
 
+#include "assetgen/command_line.hpp"
+#include "assetgen/folders.hpp"
 #include "assetgen/generate_assets.hpp"
+#include "assetgen/icon.hpp"
 
-int main() {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Settings {
+    bool help = false;
+    std::optional<fs::path> data_dir;
+    std::optional<fs::path> icons;
+};
+
+constexpr std::array<orvel::CommandOption<Settings>, 3> OPTIONS{{
+    {"--data-dir", "DIR", "write into DIR/assets instead", [](Settings& s, std::string_view v) { s.data_dir = v; }},
+    {"--icons", "DIR", "draw only the menu icons, into DIR/<size>x<size>/apps",
+     [](Settings& s, std::string_view v) { s.icons = v; }},
+    {"--help", "", "show this text", [](Settings& s, std::string_view) { s.help = true; }},
+}};
+
+std::string usage() {
+    return "usage: generate_assets [--data-dir DIR] [--icons DIR]\n"
+           "\n"
+           "Draws every sprite of ORVEL DEFENSE and synthesizes its sounds into the assets\n"
+           "folder of the game's data folder: beside this program when that folder is\n"
+           "writable, else $XDG_DATA_HOME/orvel-defense (~/.local/share/orvel-defense).\n"
+           "\n" +
+           orvel::option_lines<Settings>(OPTIONS);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const auto line = orvel::read_command_line<Settings>(OPTIONS, {argv + 1, argv + argc});
+    if (line.error != orvel::CommandLineError::none) {
+        std::cerr << "generate_assets: " << orvel::describe_english(line.error, line.argument) << '\n' << usage();
+        return 2;
+    }
+    if (line.settings.help) {
+        std::cout << usage();
+        return 0;
+    }
     try {
-        orvel::generate_all(orvel::program_folder());
+        if (line.settings.icons) {
+            orvel::write_icons(*line.settings.icons);
+        } else {
+            orvel::generate_all(orvel::open_data_folder(line.settings.data_dir));
+        }
     } catch (const std::exception& e) {
         std::cerr << "generate_assets: " << e.what() << '\n';
         return 1;

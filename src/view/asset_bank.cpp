@@ -7,16 +7,6 @@
 
 namespace orvel {
 
-std::filesystem::path program_root() {
-    char* base = SDL_GetBasePath();
-    if (!base) return std::filesystem::current_path();
-    std::filesystem::path root(base);
-    SDL_free(base);
-    return root;
-}
-
-AssetBank::AssetBank() : AssetBank(program_root()) {}
-
 AssetBank::AssetBank(std::filesystem::path root_folder)
     : root(std::move(root_folder)), bgm_path(sfx_dir(root) / "bgm.wav") {}
 

@@ -52,17 +52,14 @@ inline constexpr int BALLOON_FRAME_WIDTH = 64;  // the balloon sprite is a strip
 inline constexpr double BALLOON_FPS = 6.0;      // frames per second of game time
 inline constexpr double SFX_VOLUME = 0.45;      // of full volume
 
-// The stand-alone generator (it writes the asset folder beside itself),
-// named in the missing-folder error.
+// The stand-alone generator (it writes the assets into the game's data
+// folder), named in the missing-folder error.
 inline constexpr std::string_view GENERATOR_COMMAND = "generate_assets";
 
-// Folder layout under the program folder `root`.
+// Folder layout under the data folder `root` (beside the program, or the user's data folder).
 inline std::filesystem::path assets_dir(const std::filesystem::path& root) { return root / "assets"; }
 inline std::filesystem::path sprites_dir(const std::filesystem::path& root) { return assets_dir(root) / "sprites"; }
 inline std::filesystem::path sfx_dir(const std::filesystem::path& root) { return assets_dir(root) / "sfx"; }
-
-// The folder that holds the running program (SDL's base path).
-std::filesystem::path program_root();
 
 // `load` on a bank whose sprite folder does not exist.
 class AssetsMissingError : public std::runtime_error {
@@ -84,8 +81,7 @@ using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
 class AssetBank {
 public:
-    // No disk access; `root` is the program folder.
-    AssetBank();
+    // No disk access; `root` is the data folder.
     explicit AssetBank(std::filesystem::path root);
 
     // Reads every sprite (converted to the window's format when a window

@@ -68,5 +68,42 @@ TEST(Startup, ProgramReportsAnUndecodableAssetInOneLine) {
     EXPECT_EQ(read_bytes(root / "out.txt"), "") << "the assets folder exists: nothing is generated";
 }
 
+// --help, --version and a wrong option answer without starting the game (no
+// display is needed) and without making a data folder.
+TEST(Startup, ProgramAnswersItsCommandLineWithoutStarting) {
+    const fs::path program = fs::path(ORVEL_BINARY_DIR) / "orvel";
+    if (!fs::exists(program)) GTEST_SKIP() << "the game program is not built";
+    TempFolder root;
+    fs::copy_file(program, root / "orvel");
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* out_starts;
+        const char* err_starts;
+    };
+    const Case cases[] = {
+        {"--help", 0, "사용법: orvel [옵션]\n", ""},
+        {"--version", 0, "ORVEL DEFENSE ", ""},
+        {"--fullscreeen", 2, "", "orvel: 알 수 없는 옵션 '--fullscreeen'\n사용법: orvel [옵션]\n"},
+        {"--data-dir", 2, "", "orvel: '--data-dir' 옵션에는 값이 필요합니다\n사용법: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const std::string command = "env -u DISPLAY -u SDL_VIDEODRIVER '" + (root / "orvel").string() + "' " +
+                                    c.arguments + " >'" + (root / "out.txt").string() + "' 2>'" +
+                                    (root / "err.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        const std::string out = read_bytes(root / "out.txt");
+        const std::string err = read_bytes(root / "err.txt");
+        EXPECT_EQ(out.rfind(c.out_starts, 0), 0u) << out;
+        EXPECT_EQ(err.rfind(c.err_starts, 0), 0u) << err;
+        EXPECT_TRUE(out.empty() || err.empty()) << "one stream only";
+    }
+    EXPECT_FALSE(fs::exists(root / "assets"));
+    EXPECT_FALSE(fs::exists(root / "data"));
+}
+
 }  // namespace
 }  // namespace orvel

@@ -1,10 +1,15 @@
 // The two stand-alone programs, run from a copy placed in a temporary folder:
-// each writes into the assets folder beside itself.
+// each writes into the assets folder beside itself, into the user's data
+// folder when it cannot write there, or into the folder it is given.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "assetgen/asset_files.hpp"
 
@@ -18,11 +23,14 @@ struct ProgramRun {
     std::string output;  // stdout and stderr
 };
 
-ProgramRun run(const std::filesystem::path& program) {
+// Runs `program` with `arguments` (already quoted for the shell) after the
+// environment settings `environment` ("NAME=value ...").
+ProgramRun run(const std::filesystem::path& program, const std::string& arguments = "",
+               const std::string& environment = "") {
     ProgramRun r;
-    std::string command = "'";
+    std::string command = environment + " '";
     command += program.string();
-    command += "' 2>&1";
+    command += "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return r;
     std::array<char, 512> buf{};
@@ -70,6 +78,61 @@ TEST_F(Program, UnwritableAssetsFolderFailsWithAMessageNamingIt) {
         EXPECT_NE(r.status, 0);
         EXPECT_NE(r.output.find((folder() / "assets").string()), std::string::npos) << r.output;
     }
+}
+
+TEST_F(Program, HelpAndBadOptions) {
+    for (const char* name : {"generate_assets", "sound_synth"}) {
+        SCOPED_TRACE(name);
+        const auto program = install(name);
+        const ProgramRun help = run(program, "--help");
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.output.rfind(std::string("usage: ") + name + " ", 0), 0u) << help.output;
+        EXPECT_NE(help.output.find("--data-dir DIR"), std::string::npos) << help.output;
+
+        const ProgramRun bad = run(program, "--frobnicate");
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_EQ(bad.output.rfind(std::string(name) + ": unknown option '--frobnicate'\nusage: ", 0), 0u) << bad.output;
+        EXPECT_FALSE(std::filesystem::exists(folder() / "assets")) << "nothing is written after a bad option";
+    }
+}
+
+TEST_F(Program, ChosenDataFolderIsCreatedAndFilled) {
+    const auto target = folder() / "chosen" / "data";
+    const ProgramRun r = run(install("sound_synth"), "--data-dir '" + target.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(testing::file_names(target / "assets" / "sfx").size(), 8u);
+    EXPECT_FALSE(std::filesystem::exists(folder() / "assets"));
+}
+
+// A program folder the program cannot write (as an installed program's): the
+// assets go to the user's data folder. Root ignores permission bits, so as
+// root the program runs without the capabilities that let it.
+TEST_F(Program, ReadOnlyProgramFolderWritesIntoTheUsersDataFolder) {
+    const auto program = install("generate_assets");
+    const auto home = folder() / "home";
+    const auto bin = folder() / "bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::rename(program, bin / "generate_assets");
+    std::filesystem::permissions(bin, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const std::string without_override =
+        ::geteuid() == 0 ? "setpriv --bounding-set -dac_override,-dac_read_search,-fowner --" : "";
+    // $XDG_DATA_HOME unset, empty, or set.
+    const std::vector<std::pair<std::optional<std::string>, std::filesystem::path>> cases{
+        {std::nullopt, home / ".local/share/orvel-defense"},
+        {"", home / ".local/share/orvel-defense"},
+        {(home / "xdg").string(), home / "xdg/orvel-defense"},
+    };
+    for (const auto& [xdg, expected] : cases) {
+        std::string environment = "env -u XDG_DATA_HOME HOME='" + home.string() + "' ";
+        if (xdg) environment += "XDG_DATA_HOME='" + *xdg + "' ";
+        SCOPED_TRACE(environment);
+        std::filesystem::remove_all(home);
+        const ProgramRun r = run(bin / "generate_assets", "", environment + without_override);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(testing::file_names(expected / "assets" / "sprites").size(), 15u);
+        EXPECT_FALSE(std::filesystem::exists(bin / "assets"));
+    }
+    std::filesystem::permissions(bin, std::filesystem::perms::owner_all);
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "app/command_line.hpp"
+
+#include <array>
+
+#include "app/app_tables.hpp"
+
+namespace orvel {
+
+namespace {
+
+constexpr std::array<CommandOption<GameSettings>, 3> GAME_OPTIONS{{
+    {"--data-dir", "DIR", "에셋과 기록을 DIR 폴더에 둡니다",
+     [](GameSettings& s, std::string_view value) { s.data_dir = value; }},
+    {"--version", "", "버전을 보여 줍니다", [](GameSettings& s, std::string_view) { s.version = true; }},
+    {"--help", "", "이 도움말을 보여 줍니다", [](GameSettings& s, std::string_view) { s.help = true; }},
+}};
+
+constexpr std::size_t HOTKEYS_PER_LINE = 4;
+
+// "1 학생회 확성기 · 2 옥상 대포 · …", HOTKEYS_PER_LINE to a line.
+std::string hotkey_lines(std::string_view indent) {
+    std::string text;
+    for (std::size_t i = 0; i < HOTKEYS.size(); ++i) {
+        const auto& [code, build_key] = HOTKEYS[i];
+        text += i % HOTKEYS_PER_LINE == 0 ? std::string(indent) : std::string(" · ");
+        text += static_cast<char>(code);
+        text += " ";
+        text += build_name(build_key);
+        if (i % HOTKEYS_PER_LINE == HOTKEYS_PER_LINE - 1 || i + 1 == HOTKEYS.size()) text += "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::span<const CommandOption<GameSettings>> game_options() { return GAME_OPTIONS; }
+
+std::string game_complaint(CommandLineError error, std::string_view argument) {
+    const std::string quoted = "'" + std::string(argument) + "'";
+    switch (error) {
+        case CommandLineError::none: break;
+        case CommandLineError::unknown_option: return "orvel: 알 수 없는 옵션 " + quoted;
+        case CommandLineError::missing_value: return "orvel: " + quoted + " 옵션에는 값이 필요합니다";
+        case CommandLineError::unwanted_value: return "orvel: " + quoted + " 옵션은 값을 받지 않습니다";
+    }
+    return "orvel: " + quoted;
+}
+
+std::string game_usage(const std::filesystem::path& data_folder_now) {
+    std::string text =
+        "사용법: orvel [옵션]\n"
+        "\n"
+        "ORVEL DEFENSE — 가온 캠퍼스 방어전. 좀비 떼로부터 역사관을 지키는 타워 디펜스.\n"
+        "\n"
+        "옵션:\n" +
+        option_lines(game_options()) +
+        "\n"
+        "조작:\n"
+        "  1~8        건설할 것 고르기\n" +
+        hotkey_lines("             ") +
+        "  왼쪽 클릭  배치하기, 타워·바리케이드 고르기\n"
+        "  Space      다음 웨이브 바로 시작\n"
+        "  U / X      고른 타워 업그레이드 / 판매\n"
+        "  R          고른 바리케이드 수리\n"
+        "  T          고른 타워의 타겟 바꾸기\n"
+        "  H          명예의 전당\n"
+        "  Esc        배치 취소\n"
+        "\n"
+        "데이터 (에셋, 명예의 전당, 마지막 점수):\n"
+        "  프로그램 폴더에 쓸 수 있으면 그 폴더, 아니면 $XDG_DATA_HOME/orvel-defense\n"
+        "  (설정되지 않았으면 ~/.local/share/orvel-defense). --data-dir로 바꿀 수 있습니다.\n";
+    if (!data_folder_now.empty()) text += "  지금: " + data_folder_now.string() + "\n";
+    return text;
+}
+
+std::string game_version_line() { return std::string("ORVEL DEFENSE ") + ORVEL_VERSION; }
+
+}  // namespace orvel

@@ -1,0 +1,38 @@
+#pragma once
+// The game program's command line: its options (one table row each), the
+// usage text with the keys and where the data lives, and the version line.
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assetgen/command_line.hpp"
+
+namespace orvel {
+
+struct GameSettings {
+    bool help = false;
+    bool version = false;
+    std::optional<std::filesystem::path> data_dir;
+};
+
+std::span<const CommandOption<GameSettings>> game_options();
+
+inline CommandLine<GameSettings> read_game_command_line(const std::vector<std::string>& args) {
+    return read_command_line(game_options(), args);
+}
+
+// "orvel: " and what was wrong with the arguments, one line without its newline.
+std::string game_complaint(CommandLineError error, std::string_view argument);
+
+// The usage text. `data_folder_now` is the folder this start would use; empty
+// when none can be chosen.
+std::string game_usage(const std::filesystem::path& data_folder_now);
+
+// "ORVEL DEFENSE " and the version.
+std::string game_version_line();
+
+}  // namespace orvel

@@ -1,0 +1,79 @@
+#include "assetgen/folders.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+namespace orvel {
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// The home folder: $HOME, else the password database's entry for this user.
+std::string home_folder() {
+    std::string home = environment("HOME");
+    if (home.empty()) {
+        if (const passwd* entry = ::getpwuid(::geteuid()); entry != nullptr && entry->pw_dir != nullptr) {
+            home = entry->pw_dir;
+        }
+    }
+    return home;
+}
+
+// Asked with the effective user's rights (AT_EACCESS), which are the ones the
+// process writes with.
+bool writable(const std::filesystem::path& folder) {
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+}  // namespace
+
+std::filesystem::path program_folder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+
+std::filesystem::path choose_data_folder(const DataFolderFacts& facts) {
+    if (facts.chosen) return std::filesystem::absolute(*facts.chosen).lexically_normal();
+    if (facts.program_folder_writable) return facts.program_folder;
+    // Relative values are to be ignored, as the XDG base directory rules say.
+    const std::filesystem::path xdg(facts.xdg_data_home);
+    if (xdg.is_absolute()) return xdg / USER_DATA_FOLDER_NAME;
+    const std::filesystem::path home(facts.home);
+    if (!home.is_absolute()) {
+        throw std::runtime_error("no folder for the game's data: HOME is not set; choose one with --data-dir");
+    }
+    return home / ".local" / "share" / USER_DATA_FOLDER_NAME;
+}
+
+DataFolderFacts data_folder_facts(std::optional<std::filesystem::path> chosen) {
+    DataFolderFacts facts;
+    facts.chosen = std::move(chosen);
+    facts.program_folder = program_folder();
+    facts.program_folder_writable = writable(facts.program_folder);
+    facts.xdg_data_home = environment("XDG_DATA_HOME");
+    facts.home = home_folder();
+    return facts;
+}
+
+std::filesystem::path open_data_folder(std::optional<std::filesystem::path> chosen) {
+    const std::filesystem::path folder = choose_data_folder(data_folder_facts(std::move(chosen)));
+    make_folder(folder);
+    return folder;
+}
+
+void make_folder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec && !std::filesystem::is_directory(folder, ec)) {
+        ec = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (ec) throw std::runtime_error("cannot create folder " + folder.string() + ": " + ec.message());
+}
+
+}  // namespace orvel

@@ -1,0 +1,59 @@
+// The game program's command line: what it reads, what it says.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_tables.hpp"
+#include "app/command_line.hpp"
+
+namespace orvel {
+namespace {
+
+TEST(GameCommandLine, ReadsItsOptions) {
+    const auto none = read_game_command_line({});
+    EXPECT_EQ(none.error, CommandLineError::none);
+    EXPECT_FALSE(none.settings.help || none.settings.version || none.settings.data_dir);
+
+    const auto all = read_game_command_line({"--version", "--data-dir", "/tmp/x", "--help"});
+    EXPECT_EQ(all.error, CommandLineError::none);
+    EXPECT_TRUE(all.settings.help);
+    EXPECT_TRUE(all.settings.version);
+    EXPECT_EQ(all.settings.data_dir, std::filesystem::path("/tmp/x"));
+
+    const auto bad = read_game_command_line({"--data-dir=/d", "--windowed"});
+    EXPECT_EQ(bad.error, CommandLineError::unknown_option);
+    EXPECT_EQ(bad.argument, "--windowed");
+}
+
+TEST(GameCommandLine, ComplaintsAreOneKoreanLineNamingTheArgument) {
+    const std::vector<std::pair<CommandLineError, std::string>> cases{
+        {CommandLineError::unknown_option, "orvel: 알 수 없는 옵션 '--x'"},
+        {CommandLineError::missing_value, "orvel: '--x' 옵션에는 값이 필요합니다"},
+        {CommandLineError::unwanted_value, "orvel: '--x' 옵션은 값을 받지 않습니다"},
+    };
+    for (const auto& [error, line] : cases) EXPECT_EQ(game_complaint(error, "--x"), line);
+}
+
+TEST(GameCommandLine, UsageNamesEveryOptionEveryBuildKeyAndTheDataFolder) {
+    const std::string usage = game_usage("/home/p/.local/share/orvel-defense");
+    EXPECT_EQ(usage.rfind("사용법: orvel [옵션]\n", 0), 0u);
+    for (const auto& option : game_options()) EXPECT_NE(usage.find(option.name), std::string::npos) << option.name;
+    for (const auto& [code, build_key] : HOTKEYS) {
+        const std::string entry = std::string(1, static_cast<char>(code)) + " " + std::string(build_name(build_key));
+        EXPECT_NE(usage.find(entry), std::string::npos) << entry;
+    }
+    EXPECT_NE(usage.find("~/.local/share/orvel-defense"), std::string::npos);
+    EXPECT_NE(usage.find("  지금: /home/p/.local/share/orvel-defense\n"), std::string::npos);
+    EXPECT_EQ(game_usage({}).find("지금:"), std::string::npos) << "no folder line when none can be chosen";
+}
+
+TEST(GameCommandLine, VersionLineCarriesTheProjectVersion) {
+    const std::string line = game_version_line();
+    EXPECT_EQ(line.rfind("ORVEL DEFENSE ", 0), 0u);
+    EXPECT_GT(line.size(), std::string("ORVEL DEFENSE ").size());
+}
+
+}  // namespace
+}  // namespace orvel

@@ -1,0 +1,82 @@
+// The data folder: which folder each situation picks, and its creation.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "assetgen/folders.hpp"
+#include "support/temp_folder.hpp"
+
+namespace orvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ChoiceCase {
+    const char* what;
+    DataFolderFacts facts;
+    fs::path expected;
+};
+
+TEST(DataFolder, ChoiceFollowsTheOrderOfPreference) {
+    const fs::path program = "/opt/game";
+    const fs::path cwd = fs::current_path();
+    const std::vector<ChoiceCase> cases{
+        {"chosen folder wins over a writable program folder",
+         {fs::path("/srv/mine"), program, true, "/xdg", "/home/p"}, "/srv/mine"},
+        {"a relative chosen folder is made absolute", {fs::path("saves/../mine"), program, false, "", "/home/p"},
+         cwd / "mine"},
+        {"writable program folder", {std::nullopt, program, true, "/xdg", "/home/p"}, program},
+        {"read-only program folder: XDG data home", {std::nullopt, program, false, "/xdg", "/home/p"},
+         "/xdg/orvel-defense"},
+        {"XDG data home unset: the home's .local/share", {std::nullopt, program, false, "", "/home/p"},
+         "/home/p/.local/share/orvel-defense"},
+        {"a relative XDG data home is ignored", {std::nullopt, program, false, "rel/data", "/home/p"},
+         "/home/p/.local/share/orvel-defense"},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(choose_data_folder(c.facts), c.expected);
+    }
+}
+
+TEST(DataFolder, NoHomeAndNoOtherChoiceIsAnErrorThatSaysWhatToDo) {
+    for (const char* home : {"", "relative/home"}) {
+        SCOPED_TRACE(home);
+        try {
+            choose_data_folder({std::nullopt, "/opt/game", false, "", home});
+            FAIL() << "expected an error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("--data-dir"), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(DataFolder, ThisProcessUsesItsOwnFolderWhenItCanWriteThere) {
+    // The test program lives in the build folder, which the build wrote.
+    const DataFolderFacts facts = data_folder_facts(std::nullopt);
+    EXPECT_EQ(facts.program_folder, fs::canonical("/proc/self/exe").parent_path());
+    EXPECT_TRUE(facts.program_folder_writable);
+}
+
+TEST(DataFolder, OpeningAChosenFolderCreatesItWithItsParents) {
+    testing::TempFolder dir;
+    const fs::path chosen = dir / "a/b/orvel";
+    EXPECT_EQ(open_data_folder(chosen), chosen);
+    EXPECT_TRUE(fs::is_directory(chosen));
+}
+
+TEST(DataFolder, AFileInTheWayIsAnErrorNamingTheFolder) {
+    testing::TempFolder dir;
+    std::ofstream(dir / "taken") << "a file";
+    try {
+        open_data_folder(dir / "taken");
+        FAIL() << "expected an error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find((dir / "taken").string()), std::string::npos) << error.what();
+    }
+}
+
+}  // namespace
+}  // namespace orvel

@@ -7,7 +7,6 @@ set -euo pipefail
 
 program=$1
 shots=${2:-}
-title="ORVEL DEFENSE — 가온 캠퍼스 방어전"
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -23,19 +22,8 @@ fail() { echo "FAIL: $*" >&2; [ -f "$work/err.txt" ] && sed 's/^/  game stderr: 
 # The game in a folder of its own, without assets.
 cp "$program" "$work/orvel"
 
-# A free display number.
-display=
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free X display"
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-  sleep 0.1
-done
-export DISPLAY=$display
+source "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb "$work" || fail "no X server"
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 # In the sanitizer build: small allocations that system libraries never free are not the game's.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -43,19 +31,7 @@ export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN
 (cd "$work" && exec ./orvel >"$work/out.txt" 2>"$work/err.txt") &
 game_pid=$!
 
-# xdotool's name search reads the legacy window name, where the non-ASCII part
-# of the title is encoded: search by its ASCII start, then compare the whole
-# UTF-8 title.
-window=
-for _ in $(seq 600); do
-  for candidate in $(xdotool search --name "^ORVEL DEFENSE" 2>/dev/null || true); do
-    if [ "$(xdotool getwindowname "$candidate")" = "$title" ]; then window=$candidate; break; fi
-  done
-  [ -n "$window" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window opened"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled '$title'"
+window=$(find_game_window "$game_pid") || fail "no game window"
 
 # The asset folder was generated before the window opened.
 head -n1 "$work/out.txt" | grep -qx "Assets missing — generating…" || fail "no generation message: $(head -n1 "$work/out.txt")"
@@ -63,9 +39,6 @@ head -n1 "$work/out.txt" | grep -qx "Assets missing — generating…" || fail "
 [ "$(find "$work/assets/sfx" -name '*.wav' | wc -l)" -eq 8 ] || fail "sounds missing"
 
 eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X and Y
-pixel() {  # pixel <png> <x> <y> -> "r,g,b" at window coordinates
-  convert "$1" -crop "1x1+$((X + $2))+$((Y + $3))" -depth 8 txt:- | tail -n1 | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
-}
 shoot() { import -window root "$1"; [ -z "$shots" ] || cp "$1" "$shots/"; }
 # Waits until the pixel shows the colour, taking fresh screenshots.
 expect_pixel() {  # expect_pixel <name> <x> <y> <r,g,b> <what>

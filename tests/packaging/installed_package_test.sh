@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The Debian package as a player gets it: made with CPack from this build
+# folder, checked with dpkg-deb and desktop-file-validate, unpacked with dpkg -x
+# into a temporary root (nothing is installed on this machine), and the game
+# started from there under Xvfb with a read-only program folder and a fresh
+# HOME: its window opens, its assets appear in that home's data folder, and it
+# ends cleanly.
+#   usage: installed_package_test.sh <build folder>
+set -euo pipefail
+
+build=$1
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  chmod -R u+w "$work"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$work/err.txt" ] && sed 's/^/  game stderr: /' "$work/err.txt" >&2; exit 1; }
+
+# The package.
+cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+debs=("$work"/package/orvel-defense_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one package, found: ${debs[*]}"
+deb=${debs[0]}
+
+# Its fields: the runtime libraries and the fonts, never a -dev package.
+[ "$(dpkg-deb --field "$deb" Package)" = orvel-defense ] || fail "package name"
+[ "$(dpkg-deb --field "$deb" Section)" = games ] || fail "section"
+depends=$(dpkg-deb --field "$deb" Depends)
+names=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
+for needed in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 \
+              libcairo2 libfontconfig1 libsndfile1 fonts-nanum fonts-noto-color-emoji; do
+  grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
+done
+if grep -q -- "-dev$" <<<"$names"; then fail "Depends names a development package: $depends"; fi
+
+# Its files, owned by root.
+expected="./usr/games/orvel
+./usr/share/applications/orvel-defense.desktop
+./usr/share/doc/orvel-defense/README.md
+./usr/share/icons/hicolor/128x128/apps/orvel-defense.png
+./usr/share/icons/hicolor/256x256/apps/orvel-defense.png
+./usr/share/icons/hicolor/64x64/apps/orvel-defense.png
+./usr/share/man/man6/orvel.6.gz"
+dpkg-deb --contents "$deb" >"$work/contents"
+files=$(grep -v '^d' "$work/contents" | awk '{print $6}' | sort)
+[ "$files" = "$expected" ] || fail "package files:
+$files"
+if awk '$2 != "root/root"' "$work/contents" | grep -q .; then fail "files not owned by root: $(awk '$2 != "root/root"' "$work/contents")"; fi
+
+# Unpacked into a root of its own.
+root=$work/root
+dpkg -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/orvel-defense.desktop" || fail "desktop entry"
+exec_line=$(grep '^Exec=' "$root/usr/share/applications/orvel-defense.desktop")
+[ "$exec_line" = "Exec=orvel" ] && [ -x "$root/usr/games/orvel" ] || fail "the menu entry starts another program: $exec_line"
+for size in 64 128 256; do
+  got=$(identify -format '%wx%h' "$root/usr/share/icons/hicolor/${size}x${size}/apps/orvel-defense.png")
+  [ "$got" = "${size}x${size}" ] || fail "icon ${size}x${size} is $got"
+done
+zcat "$root/usr/share/man/man6/orvel.6.gz" | grep -q '^\.TH ORVEL 6' || fail "man page"
+program=$root/usr/games/orvel
+[ "$("$program" --version)" = "ORVEL DEFENSE $(dpkg-deb --field "$deb" Version)" ] || fail "--version differs from the package"
+
+# The program folder is read-only, as under /usr/games; root ignores
+# permission bits, so as root the game runs without the capabilities that let it.
+chmod -R a-w "$root"
+as_player=()
+[ "$(id -u)" -eq 0 ] && as_player=(setpriv --bounding-set -dac_override,-dac_read_search,-fowner --)
+if "${as_player[@]}" touch "$root/usr/games/probe" 2>/dev/null; then fail "the program folder stays writable"; fi
+
+home=$work/home
+mkdir "$home"
+source "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb "$work" || fail "no X server"
+(cd / && exec env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$home" SDL_AUDIODRIVER=dummy \
+   "${as_player[@]}" "$program" >"$work/out.txt" 2>"$work/err.txt") &
+game_pid=$!
+window=$(find_game_window "$game_pid") || fail "no game window"
+
+data=$home/.local/share/orvel-defense
+[ "$(find "$data/assets/sprites" -name '*.png' | wc -l)" -eq 15 ] || fail "sprites missing from $data"
+[ "$(find "$data/assets/sfx" -name '*.wav' | wc -l)" -eq 8 ] || fail "sounds missing from $data"
+eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X and Y
+for _ in $(seq 50); do
+  import -window root "$work/screen.png"
+  [ "$(pixel "$work/screen.png" 1050 650)" = "139,164,200" ] && break
+  sleep 0.2
+done
+[ "$(pixel "$work/screen.png" 1050 650)" = "139,164,200" ] || fail "the museum is not drawn"
+
+kill -TERM "$game_pid"
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+if grep -q "ORVEL DEFENSE:" "$work/err.txt"; then fail "the game reported an error"; fi
+echo "installed package test passed"

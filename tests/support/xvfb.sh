@@ -1,0 +1,43 @@
+# Shared by the window tests (source it): a private Xvfb server, and the game's
+# window on it. The caller kills "$xvfb_pid" when it is done.
+
+ORVEL_TITLE="ORVEL DEFENSE — 가온 캠퍼스 방어전"
+
+# Starts Xvfb on a display number it finds free itself (so tests running at the
+# same time never share one), waits for it and exports DISPLAY.
+start_xvfb() {  # start_xvfb <work folder>
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$1/display" >"$1/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local number=
+  for _ in $(seq 100); do
+    number=$(cat "$1/display")
+    [ -n "$number" ] && break
+    sleep 0.1
+  done
+  [ -n "$number" ] || { echo "Xvfb did not start: $(cat "$1/xvfb.log")" >&2; return 1; }
+  export DISPLAY=":$number"
+}
+
+# Prints the id of the window titled $ORVEL_TITLE once it exists; fails when the
+# process `pid` ends first or after a minute.
+# xdotool's name search reads the legacy window name, where the non-ASCII part
+# of the title is encoded: search by its ASCII start, then compare the whole
+# UTF-8 title.
+find_game_window() {  # find_game_window <pid>
+  local candidate
+  for _ in $(seq 600); do
+    for candidate in $(xdotool search --name "^ORVEL DEFENSE" 2>/dev/null || true); do
+      if [ "$(xdotool getwindowname "$candidate")" = "$ORVEL_TITLE" ]; then echo "$candidate"; return 0; fi
+    done
+    kill -0 "$1" 2>/dev/null || { echo "the game ended before its window opened" >&2; return 1; }
+    sleep 0.1
+  done
+  echo "no window titled '$ORVEL_TITLE'" >&2
+  return 1
+}
+
+# The colour of one pixel of a screenshot, as "r,g,b", at window coordinates
+# (X and Y: the window's position, from `xdotool getwindowgeometry --shell`).
+pixel() {  # pixel <png> <x> <y>
+  convert "$1" -crop "1x1+$((X + $2))+$((Y + $3))" -depth 8 txt:- | tail -n1 | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}

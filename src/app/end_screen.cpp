@@ -53,6 +53,10 @@ void App::_save_hof() {
     entry.score = state->score;
     entry.wave = state->wm.current;
     entry.victory = state->status == game_status::victory;
+    const GameStats stats = state->stats();
+    const TowerStats* best = stats.most_valuable();
+    entry.game = HofGameStats{stats.kills(), stats.leaks(),
+                              best ? std::optional<std::string>(best->kind) : std::nullopt};
     std::vector<HofEntry> entries = add_entry(ui.hof_entries, entry);
     try {
         save_hof(hof_path(root_), entries);

@@ -85,6 +85,7 @@ std::vector<HofEntry> add_entry(const std::vector<HofEntry>& entries, const HofE
     record.wave = std::max(0LL, entry.wave);
     record.victory = entry.victory;
     record.date = entry.date.empty() ? today_iso() : entry.date;
+    record.game = entry.game;
 
     std::vector<HofEntry> list = entries;
     list.push_back(std::move(record));
@@ -113,6 +114,11 @@ ordered_json entry_to_json(const HofEntry& entry) {
     object["wave"] = entry.wave;
     object["victory"] = entry.victory;
     object["date"] = entry.date;
+    if (entry.game) {
+        object["kills"] = entry.game->kills;
+        object["leaks"] = entry.game->leaks;
+        object["best_tower"] = entry.game->best_tower ? ordered_json(*entry.game->best_tower) : ordered_json(nullptr);
+    }
     return object;
 }
 

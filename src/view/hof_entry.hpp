@@ -9,6 +9,15 @@
 
 namespace orvel {
 
+// What a new record adds after the five members of HofEntry below:
+// the game's kills, leaks and the kind of its most valuable tower (absent
+// when none was built). Not shown in the panel.
+struct HofGameStats {
+    long long kills = 0;
+    long long leaks = 0;
+    std::optional<std::string> best_tower;
+};
+
 // One recorded game. Entries read from the file keep the object they came from
 // in `stored`, so writing the list back keeps their members and member order.
 struct HofEntry {
@@ -18,6 +27,7 @@ struct HofEntry {
     bool victory = false;
     std::string date;               // year-month-day; empty when missing
     nlohmann::ordered_json stored;  // the object as read; null for a record made here
+    std::optional<HofGameStats> game;  // a new record's statistics; absent in one read from the file
 };
 
 }  // namespace orvel

@@ -133,7 +133,7 @@ TEST_F(AppKeys, EscapeLeavesPlacementAndClosesTheHallButKeepsSelection) {
 }
 
 TEST_F(AppKeys, HTogglesTheHallAndReloadsItEachTime) {
-    save_hof(hof_path(folder.path()), add_entry({}, HofEntry{"first", 10, 1, false, "2024-01-01", {}}));
+    save_hof(hof_path(folder.path()), add_entry({}, HofEntry{"first", 10, 1, false, "2024-01-01", {}, {}}));
     press(SDLK_h);
     EXPECT_TRUE(ui().show_hof);
     ASSERT_EQ(ui().hof_entries.size(), 1u);
@@ -435,7 +435,7 @@ TEST_F(AppEffects, ShotsBecomeStreaksAndBursts) {
 }
 
 TEST_F(AppEffects, ResetStartsANewGameAndKeepsTheHall) {
-    ui().hof_entries = add_entry({}, HofEntry{"kept", 1, 1, false, "2024-01-01", {}});
+    ui().hof_entries = add_entry({}, HofEntry{"kept", 1, 1, false, "2024-01-01", {}, {}});
     ui().name_input = "abc";
     ui().hof_saved = true;
     ui().show_hof = true;

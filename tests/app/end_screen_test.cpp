@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/app_fixture.hpp"
 #include "app/read_only_folder.hpp"
 #include "app/utf8.hpp"
@@ -40,7 +42,10 @@ TEST_F(EndScreen, FirstRecordingWritesBothFilesExactly) {
               "    \"score\": 4321,\n"
               "    \"wave\": 9,\n"
               "    \"victory\": false,\n"
-              "    \"date\": \"" + today_iso() + "\"\n"
+              "    \"date\": \"" + today_iso() + "\",\n"
+              "    \"kills\": 0,\n"
+              "    \"leaks\": 0,\n"
+              "    \"best_tower\": null\n"
               "  }\n"
               "]\n");
     EXPECT_EQ(read_bytes(save()),
@@ -49,6 +54,36 @@ TEST_F(EndScreen, FirstRecordingWritesBothFilesExactly) {
               "  \"last_wave\": 9\n"
               "}");
     ASSERT_EQ(ui().hof_entries.size(), 1u);
+}
+
+TEST_F(EndScreen, TheRecordKeepsTheGamesKillsLeaksAndBestTower) {
+    GameState& g = game();
+    g.status = game_status::playing;
+    const Building& library = *std::find_if(g.map->buildings.begin(), g.map->buildings.end(),
+                                            [](const Building& b) { return b.id == "library"; });
+    const CommandResult placed = g.place_tower("cannon", library.x + library.w / 2, library.y + library.h / 2);
+    ASSERT_TRUE(placed.ok);
+    const NodePath route{"spawn", "gate", "tower", "c1", "c2", "e4", "s2", "museum"};
+    for (int i = 0; i < 3; ++i) {
+        auto dead = std::make_shared<Enemy>("freshman", *g.map, route);
+        dead->take_damage(1e9, true);
+        dead->killed_by = placed.tower;
+        g.enemies.push_back(dead);
+    }
+    auto leaker = std::make_shared<Enemy>("freshman", *g.map, route);
+    leaker->distance = 1e9;
+    g.enemies.push_back(leaker);
+    g.update(0.01);
+    end_game(game_status::gameover, 50, 1);
+
+    press(SDLK_RETURN);
+    const std::string text = read_bytes(hof());
+    EXPECT_NE(text.find("    \"date\": \"" + today_iso() + "\",\n"
+                        "    \"kills\": 3,\n"
+                        "    \"leaks\": 1,\n"
+                        "    \"best_tower\": \"cannon\"\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(EndScreen, NamesAsRecorded) {
@@ -159,7 +194,7 @@ TEST_F(EndScreen, OtherEventsAreIgnored) {
 
 TEST_F(EndScreen, FullHallKeepsItsTwelveWhenTheNewGameRanksBelow) {
     std::vector<HofEntry> full;
-    for (int i = 0; i < 12; ++i) full = add_entry(full, HofEntry{"p" + std::to_string(i), 10000 + i, 5, false, "2024-01-01", {}});
+    for (int i = 0; i < 12; ++i) full = add_entry(full, HofEntry{"p" + std::to_string(i), 10000 + i, 5, false, "2024-01-01", {}, {}});
     save_hof(hof(), full);
     ui().hof_entries = load_hof(hof());
     const std::string before = read_bytes(hof());
@@ -176,7 +211,7 @@ TEST_F(EndScreen, StoredListThatIsNotAListIsReplaced) {
 }
 
 TEST_F(EndScreen, FailedSaveKeepsTheOldFileAndEnterCanRetry) {
-    save_hof(hof(), add_entry({}, HofEntry{"old", 1, 1, false, "2024-01-01", {}}));
+    save_hof(hof(), add_entry({}, HofEntry{"old", 1, 1, false, "2024-01-01", {}, {}}));
     ui().hof_entries = load_hof(hof());
     const std::string old_bytes = read_bytes(hof());
     {

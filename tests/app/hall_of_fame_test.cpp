@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/read_only_folder.hpp"
+#include "view/hud_layout.hpp"
 #include "support/temp_folder.hpp"
 
 namespace orvel {
@@ -127,6 +128,46 @@ TEST_F(HofFiles, FirstRecordingWritesBothFilesExactly) {
               "  \"last_score\": 1234,\n"
               "  \"last_wave\": 7\n"
               "}");
+}
+
+TEST_F(HofFiles, ANewGameAddsItsStatisticsAfterTheFiveMembers) {
+    HofEntry with_tower = record("가온", 900, 6, "2024-05-01");
+    with_tower.game = HofGameStats{57, 3, "cannon"};
+    HofEntry without = record("나래", 800, 2, "2024-05-02");
+    without.game = HofGameStats{4, 9, std::nullopt};
+    save_hof(hof, add_entry(add_entry({}, with_tower), without));
+    const std::string written = read_bytes(hof);
+    EXPECT_EQ(written,
+              "[\n"
+              "  {\n"
+              "    \"name\": \"가온\",\n"
+              "    \"score\": 900,\n"
+              "    \"wave\": 6,\n"
+              "    \"victory\": false,\n"
+              "    \"date\": \"2024-05-01\",\n"
+              "    \"kills\": 57,\n"
+              "    \"leaks\": 3,\n"
+              "    \"best_tower\": \"cannon\"\n"
+              "  },\n"
+              "  {\n"
+              "    \"name\": \"나래\",\n"
+              "    \"score\": 800,\n"
+              "    \"wave\": 2,\n"
+              "    \"victory\": false,\n"
+              "    \"date\": \"2024-05-02\",\n"
+              "    \"kills\": 4,\n"
+              "    \"leaks\": 9,\n"
+              "    \"best_tower\": null\n"
+              "  }\n"
+              "]\n");
+
+    // Read back, the records rank and show as before and are written back unchanged.
+    const auto loaded = load_hof(hof);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(hof_line(0, loaded[0]), hof_line(0, record("가온", 900, 6, "2024-05-01")));
+    save_hof(hof, add_entry(loaded, record("다온", 1, 1, "2024-05-03")));
+    const std::string both = written.substr(0, written.size() - std::string("\n]\n").size());
+    EXPECT_EQ(read_bytes(hof).substr(0, both.size()), both);
 }
 
 TEST_F(HofFiles, EmptyListIsTwoBrackets) {

@@ -124,21 +124,17 @@ void App::_select_place(const std::string& key) {
 }
 
 PlacementGhost App::_ghost_at(double x, double y, const std::string& key) const {
-    const CampusMap& map = *state->map;
-    PlacementGhost ghost{x, y, false, std::nullopt};
-    if (key == BARRICADE_KEY) {
-        const auto snap = map.find_road_placement(x, y, BARRICADE_REACH);
-        ghost.ok = snap.has_value();
-        if (snap) ghost.x = snap->x, ghost.y = snap->y;
+    const bool barricade = key == BARRICADE_KEY;
+    // The very check the placement command makes.
+    const PlacementCheck check = barricade ? state->check_barricade(x, y) : state->check_tower(key, x, y);
+    PlacementGhost ghost{x, y, check.ok(), std::nullopt, check.only_gold};
+    // On a road the piece snaps to it; elsewhere the ring stays at the mouse.
+    if (check.edge_id) ghost.x = check.x, ghost.y = check.y;
+    if (barricade) {
         ghost.range = BARRICADE_GHOST_RANGE;
-        return ghost;
+    } else if (const TowerType* type = TOWER_TYPES.find(key)) {
+        ghost.range = type->range;
     }
-    const TowerType* type = TOWER_TYPES.find(key);
-    if (type == nullptr) return ghost;
-    const PlacementZone zone = tower_zone_at(map, *type, x, y);
-    ghost.ok = Tower::can_place(key, zone);
-    if (zone.type == "road" && zone.snap) ghost.x = zone.snap->x, ghost.y = zone.snap->y;
-    ghost.range = type->range;
     return ghost;
 }
 

@@ -54,71 +54,119 @@ std::shared_ptr<Barricade> GameState::find_barricade(const std::string& bar_id) 
     return find_by_id(barricades, bar_id);
 }
 
-CommandResult GameState::place_tower(const std::string& type_key, double x, double y) {
-    if (!playing()) return CommandResult::refused(reason::not_playing);
+namespace {
+
+// Records a refusal found after the gold check: the command names the gold
+// first when both fail.
+PlacementCheck& refuse(PlacementCheck& check, bool short_of_gold, std::string why) {
+    check.refusal = short_of_gold ? std::string(reason::gold) : std::move(why);
+    return check;
+}
+
+CommandResult refused_by(const PlacementCheck& check) {
+    return CommandResult::refused(*check.refusal, check.refusal == reason::placement ? check.zone : std::nullopt);
+}
+
+}  // namespace
+
+PlacementCheck GameState::check_tower(const std::string& type_key, double x, double y) const {
+    PlacementCheck check;
+    check.x = x;
+    check.y = y;
+    if (!playing()) return refuse(check, false, reason::not_playing);
     const TowerType* kind = TOWER_TYPES.find(type_key);
-    if (!kind) return CommandResult::refused(reason::invalid);
-    if (!Tower::unlocked(type_key, shop_wave())) return CommandResult::refused(reason::locked);
-    const int price = kind->cost;
-    if (gold < price) return CommandResult::refused(reason::gold);
+    if (!kind) return refuse(check, false, reason::invalid);
+    if (!Tower::unlocked(type_key, shop_wave())) return refuse(check, false, reason::locked);
+    check.price = kind->cost;
+    // The site rules are still worked out when the gold is short, so that the
+    // preview can tell "only the gold" from "not here".
+    const bool short_of_gold = gold < check.price;
 
     const PlacementZone zone = tower_zone_at(*map, *kind, x, y);
-    if (!Tower::can_place(type_key, zone)) return CommandResult::refused(reason::placement, zone.type);
+    if (!Tower::can_place(type_key, zone)) {
+        check.zone = zone.type;
+        return refuse(check, short_of_gold, reason::placement);
+    }
 
     const double margin = ROOF_MARGIN * map->scale;
     const double overlap = OVERLAP_DIST * map->scale;
     const double spike_gap = SPIKE_SEPARATION * map->scale;
 
-    double px = x;
-    double py = y;
-    TowerOptions options;
     if (zone.type == "rooftop" && zone.building) {
         const Building& b = *zone.building;
-        options.building_id = b.id;
-        px = std::max(std::min(px, b.x + b.w - margin), b.x + margin);
-        py = std::max(std::min(py, b.y + b.h - margin), b.y + margin);
+        check.building_id = b.id;
+        check.x = std::max(std::min(x, b.x + b.w - margin), b.x + margin);
+        check.y = std::max(std::min(y, b.y + b.h - margin), b.y + margin);
     } else if (zone.type == "road" && zone.snap) {
-        options.edge_id = zone.snap->edge.id;
-        px = zone.snap->x;
-        py = zone.snap->y;
+        check.edge_id = zone.snap->edge.id;
+        check.x = zone.snap->x;
+        check.y = zone.snap->y;
         if (type_key == "spikes") {
             for (const auto& other : towers) {
-                if (other->type == "spikes" && distance(other->x, other->y, px, py) < spike_gap) {
-                    return CommandResult::refused(reason::occupied);
+                if (other->type == "spikes" && distance(other->x, other->y, check.x, check.y) < spike_gap) {
+                    return refuse(check, short_of_gold, reason::occupied);
                 }
             }
         }
     }
     for (const auto& other : towers) {
-        if (distance(other->pad_x, other->pad_y, px, py) < overlap) return CommandResult::refused(reason::occupied);
+        if (distance(other->pad_x, other->pad_y, check.x, check.y) < overlap) {
+            return refuse(check, short_of_gold, reason::occupied);
+        }
     }
+    if (short_of_gold) {
+        check.only_gold = true;
+        return refuse(check, true, reason::gold);
+    }
+    return check;
+}
 
-    options.range_scale = type_key == "spikes" ? map->scale : 1.0;
-    auto tower = std::make_shared<Tower>(type_key, px, py, std::move(options), rng_);
-    spend(GoldUse::towers, price);
+CommandResult GameState::place_tower(const std::string& type_key, double x, double y) {
+    const PlacementCheck check = check_tower(type_key, x, y);
+    if (!check.ok()) return refused_by(check);
+
+    TowerOptions options{check.building_id, check.edge_id, type_key == "spikes" ? map->scale : 1.0};
+    auto tower = std::make_shared<Tower>(type_key, check.x, check.y, std::move(options), rng_);
+    spend(GoldUse::towers, check.price);
     towers.push_back(tower);
     stats_.tower_placed(tower);
-    emit(TowerPlacedEvent{tower, price});
+    emit(TowerPlacedEvent{tower, check.price});
     CommandResult result;
     result.ok = true;
     result.tower = std::move(tower);
     return result;
 }
 
-CommandResult GameState::place_barricade(double x, double y) {
-    if (!playing()) return CommandResult::refused(reason::not_playing);
-    const int price = Barricade::base_cost();
-    if (gold < price) return CommandResult::refused(reason::gold);
+PlacementCheck GameState::check_barricade(double x, double y) const {
+    PlacementCheck check;
+    check.x = x;
+    check.y = y;
+    if (!playing()) return refuse(check, false, reason::not_playing);
+    check.price = Barricade::base_cost();
+    const bool short_of_gold = gold < check.price;
     const std::optional<RoadSnap> snap = map->find_road_placement(x, y, BARRICADE_REACH);
-    if (!snap) return CommandResult::refused(reason::road);
+    if (!snap) return refuse(check, short_of_gold, reason::road);
+    check.x = snap->x;
+    check.y = snap->y;
+    check.edge_id = snap->edge.id;
 
     EdgeSet blocked = blocked_edges();
-    if (blocked.contains(snap->edge.id)) return CommandResult::refused(reason::occupied);
+    if (blocked.contains(snap->edge.id)) return refuse(check, short_of_gold, reason::occupied);
     blocked.insert(snap->edge.id);
-    if (!map->is_path_possible(blocked)) return CommandResult::refused(reason::softlock);
+    if (!map->is_path_possible(blocked)) return refuse(check, short_of_gold, reason::softlock);
+    if (short_of_gold) {
+        check.only_gold = true;
+        return refuse(check, true, reason::gold);
+    }
+    return check;
+}
 
-    spend(GoldUse::barricades, price);
-    auto barricade = std::make_shared<Barricade>(snap->edge.id, snap->x, snap->y, price);
+CommandResult GameState::place_barricade(double x, double y) {
+    const PlacementCheck check = check_barricade(x, y);
+    if (!check.ok()) return refused_by(check);
+
+    spend(GoldUse::barricades, check.price);
+    auto barricade = std::make_shared<Barricade>(*check.edge_id, check.x, check.y, check.price);
     barricades.push_back(barricade);
     emit(BarricadePlacedEvent{barricade});
     CommandResult result;

@@ -37,6 +37,28 @@ inline constexpr const char* road = "road";
 inline constexpr const char* softlock = "softlock";
 }  // namespace reason
 
+// What a placement at a point would meet, worked out without changing the
+// game. The placement commands act on it, and the placement preview shows it,
+// so the two can never disagree.
+struct PlacementCheck {
+    // What the command would answer, in the command's order of checks (gold
+    // comes before the site rules); absent when it would build.
+    std::optional<std::string> refusal;
+    // Refused for the gold alone: every other rule would let it build.
+    bool only_gold = false;
+    // With a `placement` refusal, the zone type found there.
+    std::optional<std::string> zone;
+
+    // Where the piece would stand, and what holds it.
+    double x = 0.0;
+    double y = 0.0;
+    std::optional<std::string> building_id;  // towers on a roof
+    std::optional<EdgeId> edge_id;           // towers on a road, barricades
+    int price = 0;
+
+    bool ok() const { return !refusal; }
+};
+
 struct CommandResult {
     bool ok = false;
 

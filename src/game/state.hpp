@@ -119,6 +119,9 @@ public:
     int shop_wave() const;
     CommandResult place_tower(const std::string& type_key, double x, double y);
     CommandResult place_barricade(double x, double y);
+    // What those two would meet at (x, y); changes nothing.
+    PlacementCheck check_tower(const std::string& type_key, double x, double y) const;
+    PlacementCheck check_barricade(double x, double y) const;
     CommandResult upgrade_tower(const std::string& tower_id, const std::string& stat);
     CommandResult sell_tower(const std::string& tower_id);
     CommandResult upgrade_barricade(const std::string& bar_id);

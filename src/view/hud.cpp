@@ -150,7 +150,7 @@ void Renderer::_draw_hof(const std::vector<HofEntry>& entries) {
 void Renderer::_draw_ghost(const PlacementGhost& ghost, int ox, int oy) {
     const int cx = static_cast<int>(truncate_toward_zero(ghost.x + ox));
     const int cy = static_cast<int>(truncate_toward_zero(ghost.y + oy));
-    canvas_.ring(cx, cy, 16, 2, ghost.ok ? Rgb{80, 200, 120} : Rgb{220, 80, 80});
+    canvas_.ring(cx, cy, 16, 2, ghost.ok ? GHOST_BUILDS : ghost.only_gold ? GHOST_NEEDS_GOLD : GHOST_REFUSED);
     if (ghost.range && *ghost.range != 0)
         canvas_.ring(cx, cy, static_cast<int>(truncate_toward_zero(*ghost.range)), 1, WHITE);
 }

@@ -18,6 +18,11 @@ inline constexpr Rgb ACCENT{212, 160, 48};      // selection ring, borders, high
 inline constexpr Rgb TEXT{245, 245, 242};       // normal text
 inline constexpr Rgb MUTED{170, 180, 190};      // secondary text
 
+// The placement preview's ring: a click builds / only the gold is missing / refused.
+inline constexpr Rgb GHOST_BUILDS{80, 200, 120};
+inline constexpr Rgb GHOST_NEEDS_GOLD{235, 170, 50};
+inline constexpr Rgb GHOST_REFUSED{220, 80, 80};
+
 inline constexpr Rgb WHITE{255, 255, 255};
 inline constexpr Rgb FLOAT_COLOR{255, 220, 100};  // default floating text (gold rewards)
 

@@ -64,8 +64,9 @@ struct Toast {
 struct PlacementGhost {
     double x = 0.0;               // where the piece would stand (screen pixels)
     double y = 0.0;
-    bool ok = false;              // the place suits that kind
+    bool ok = false;              // a click there builds the piece
     std::optional<double> range;  // radius of the preview circle, pixels
+    bool only_gold = false;       // refused for the gold alone
 };
 
 inline constexpr std::string_view MODE_SELECT = "select";

@@ -168,15 +168,17 @@ TEST_F(HudTest, HallOfFameListsAtMostTenEntries) {
 TEST_F(HudTest, GhostRingsShowWhetherThePlaceSuits) {
     const struct {
         bool ok;
+        bool only_gold;
         std::optional<double> range;
         Rgb ring;
         bool white;
-    } cases[] = {{true, 60.0, {80, 200, 120}, true},
-                 {false, 20.0, {220, 80, 80}, true},
-                 {false, std::nullopt, {220, 80, 80}, false},
-                 {true, 0.0, {80, 200, 120}, false}};
+    } cases[] = {{true, false, 60.0, {80, 200, 120}, true},
+                 {false, false, 20.0, {220, 80, 80}, true},
+                 {false, false, std::nullopt, {220, 80, 80}, false},
+                 {true, false, 0.0, {80, 200, 120}, false},
+                 {false, true, 60.0, {235, 170, 50}, true}};
     for (const auto& c : cases) {
-        ui.ghost = PlacementGhost{330, 410, c.ok, c.range};
+        ui.ghost = PlacementGhost{330, 410, c.ok, c.range, c.only_gold};
         draw();
         SurfacePtr with_ghost = copy();
         EXPECT_EQ(at(330 + 15, 410), c.ring);

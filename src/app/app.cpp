@@ -63,9 +63,10 @@ bool App::frame(double dt) {
 
     renderer->update_fx(dt);
 
+    const SDL_Point mouse = mouse_position();
+    ui.mouse = ScreenPoint{mouse.x, mouse.y};
     ui.ghost.reset();
     if (ui.mode == MODE_PLACE && ui.place_type) {
-        const SDL_Point mouse = mouse_position();
         if (mouse.x < SIDE_PANEL_X) ui.ghost = _ghost_at(mouse.x, mouse.y, *ui.place_type);
     }
 
@@ -108,6 +109,7 @@ void App::reset() {
     ui.name_input.clear();
     ui.hof_saved = false;
     ui.show_hof = false;
+    ui.show_help = false;
     toast("새 게임 시작!");
 }
 

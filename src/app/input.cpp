@@ -27,6 +27,10 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
         ui.mode = std::string(MODE_SELECT);
         ui.place_type.reset();
         ui.show_hof = false;
+        ui.show_help = false;
+        return;
+    case SDLK_F1:
+        ui.show_help = !ui.show_help;
         return;
     case SDLK_SPACE:
         _start_wave();
@@ -61,6 +65,11 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
 void App::_click(int x, int y) {
     if (ui.show_hof) {
         ui.show_hof = false;
+        return;
+    }
+    // A click closes the help, like the hall of fame, and does nothing else.
+    if (ui.show_help) {
+        ui.show_help = false;
         return;
     }
     if (const std::string* button = key_at(ui.buttons, x, y)) {

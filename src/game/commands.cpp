@@ -41,6 +41,13 @@ PlacementZone tower_zone_at(const CampusMap& map, const TowerType& kind, double 
     return map.get_placement_zone(x, y, on_road, on_road ? ROAD_TOWER_REACH : OTHER_TOWER_REACH);
 }
 
+std::optional<int> repair_price(const Barricade& bar) {
+    if (!bar.is_alive()) return std::nullopt;
+    const double missing = bar.max_hp - bar.hp;
+    if (missing <= 0) return std::nullopt;
+    return std::max(MIN_REPAIR_PRICE, static_cast<int>(std::ceil(missing * REPAIR_RATE)));
+}
+
 int GameState::shop_wave() const {
     if (wm.current == 0) return 1;
     return wm.in_intermission ? wm.current + 1 : wm.current;
@@ -210,14 +217,12 @@ CommandResult GameState::upgrade_barricade(const std::string& bar_id) {
 
 CommandResult GameState::repair_barricade(const std::string& bar_id) {
     const std::shared_ptr<Barricade> bar = find_barricade(bar_id);
-    if (!bar || !bar->is_alive()) return CommandResult::refused();
-    const double missing = bar->max_hp - bar->hp;
-    if (missing <= 0) return CommandResult::refused();
-    const int price = std::max(MIN_REPAIR_PRICE, static_cast<int>(std::ceil(missing * REPAIR_RATE)));
-    if (gold < price) return CommandResult::refused();
-    spend(GoldUse::repairs, price);
-    bar->repair(missing);
-    return CommandResult::paid(price);
+    if (!bar) return CommandResult::refused();
+    const std::optional<int> price = repair_price(*bar);
+    if (!price || gold < *price) return CommandResult::refused();
+    spend(GoldUse::repairs, *price);
+    bar->repair(bar->max_hp - bar->hp);
+    return CommandResult::paid(*price);
 }
 
 CommandResult GameState::sell_barricade(const std::string& bar_id) {

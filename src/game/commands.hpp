@@ -25,6 +25,10 @@ inline constexpr double BARRICADE_REACH = 40.0;
 // Placement and the placement preview share it, so the preview never disagrees.
 PlacementZone tower_zone_at(const CampusMap& map, const TowerType& kind, double x, double y);
 
+// What repairing the barricade would cost now; absent when there is nothing
+// to repair (whole, or broken).
+std::optional<int> repair_price(const Barricade& bar);
+
 // Reason codes of refused placements.
 namespace reason {
 inline constexpr const char* not_playing = "not_playing";

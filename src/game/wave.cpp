@@ -61,10 +61,33 @@ std::vector<SpawnEntry> entries_in_order(int w) {
     return list;
 }
 
+// Adds one enemy of `kind` to the tally, keeping the kinds in first-seen order.
+void tally(std::vector<KindCount>& counts, const std::string& kind) {
+    for (KindCount& entry : counts) {
+        if (entry.kind == kind) {
+            ++entry.count;
+            return;
+        }
+    }
+    counts.push_back({kind, 1});
+}
+
 EdgeSet no_blocked_edges() { return {}; }
 EdgeThreat no_threat() { return {}; }
 
 }  // namespace
+
+std::vector<KindCount> wave_makeup(int w) {
+    std::vector<KindCount> counts;
+    // Bosses first, as the composed queue has them.
+    for (const SpawnEntry& entry : entries_in_order(w)) {
+        if (entry.type == BOSS_KIND) tally(counts, entry.type);
+    }
+    for (const SpawnEntry& entry : entries_in_order(w)) {
+        if (entry.type != BOSS_KIND) tally(counts, entry.type);
+    }
+    return counts;
+}
 
 WaveManager::WaveManager(const CampusMap& cmap, int total_waves, double first_prep_seconds, double intermission,
                          BlockedFn blocked_source, ThreatFn threat_source, RandomFn random)
@@ -188,6 +211,14 @@ WaveProgress WaveManager::progress() const {
         out.total = in_wave;
     }
     return out;
+}
+
+std::vector<KindCount> WaveManager::upcoming() const {
+    std::vector<KindCount> counts;
+    if (in_intermission) return current < total ? wave_makeup(current + 1) : counts;
+    if (!active) return counts;
+    for (const SpawnEntry& entry : queue) tally(counts, entry.type);
+    return counts;
 }
 
 }  // namespace orvel

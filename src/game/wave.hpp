@@ -25,6 +25,17 @@ struct SpawnEntry {
     friend bool operator==(const SpawnEntry&, const SpawnEntry&) = default;
 };
 
+// How many enemies of one kind a wave holds.
+struct KindCount {
+    std::string kind;  // enemy kind key
+    int count = 0;
+    friend bool operator==(const KindCount&, const KindCount&) = default;
+};
+
+// The make-up of wave `w` by kind, in the order the kinds are first composed
+// (the boss first). Draws nothing: the shuffle changes the order, not the counts.
+std::vector<KindCount> wave_makeup(int w);
+
 // What `start_next` reports about the wave it started.
 struct WaveStart {
     int wave = 0;  // number of the wave just started
@@ -87,6 +98,11 @@ public:
     // Stats of one enemy of `type_key` spawned in `wave`: the wave's scaling,
     // then the level's factor on hit points.
     EnemyOverrides enemy_stats(const std::string& type_key, int wave) const;
+
+    // What is coming: in a countdown the whole next wave, during a wave what
+    // is still to spawn; empty once nothing more will come. Changes nothing
+    // and draws nothing.
+    std::vector<KindCount> upcoming() const;
 
     const CampusMap* map = nullptr; // shared, not owned
     int current = 0;                // last wave started

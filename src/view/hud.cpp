@@ -128,6 +128,8 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
 
     _text(*font_sm, HINT_TEXT, MUTED, 16, h - 78);
 
+    if (state.playing()) _draw_wave_strip(state);
+
     if (ui.toast && ui.toast->remaining > 0) _text_centred(*font, ui.toast->message, {255, 230, 160}, 56);
 
     if (ui.show_hof) _draw_hof(ui.hof_entries);

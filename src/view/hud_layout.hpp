@@ -42,7 +42,13 @@ inline constexpr std::array<HudButton, 4> HUD_BUTTONS{{
 }};
 
 inline constexpr std::string_view HINT_TEXT =
-    "클릭=배치/선택  |  ESC=취소  |  1~5 단축키  |  도로=스파이크/바리케이드  |  옥상=대포·드론";
+    "클릭=배치/선택  |  ESC=취소  |  1~5 단축키  |  도로=스파이크/바리케이드  |  옥상=대포·드론  |  F1=도움말";
+
+// Edges of the HUD's fixed panels, in pixels: the status bar's bottom, the
+// shop panel's left edge counted from the right, the button row's height.
+inline constexpr int STATUS_BAR_BOTTOM = 52;
+inline constexpr int SHOP_PANEL_RIGHT = 218;
+inline constexpr int BUTTON_ROW_HEIGHT = 52;
 
 inline constexpr std::size_t HOF_SHOWN = 10;  // lines of the hall-of-fame panel
 

@@ -151,6 +151,7 @@ void Renderer::draw(const GameState& state, UiState& ui) {
     _draw_floats(ox, oy);
     _draw_hud(state, ui);
     if (ui.ghost) _draw_ghost(*ui.ghost, ox, oy);
+    _draw_info(state, ui);
     if (state.status == game_status::gameover || state.status == game_status::victory) _draw_end_overlay(state, ui);
     SDL_Surface* drawn = canvas_.surface();  // hand the finished pixels back to SDL
     if (drawn != screen) SDL_BlitSurface(drawn, nullptr, screen, nullptr);

@@ -18,6 +18,7 @@
 #include "game/random.hpp"
 #include "game/types.hpp"
 #include "view/asset_bank.hpp"
+#include "view/box_layout.hpp"
 #include "view/canvas.hpp"
 #include "view/effects.hpp"
 #include "view/palette.hpp"
@@ -30,6 +31,7 @@ class GameState;
 class Tower;
 struct HofEntry;
 struct GameStats;
+struct InfoBox;
 
 // Seed of the private generator behind the grass patches: the same lawn on every start.
 inline constexpr std::uint64_t GRASS_SEED = 7;
@@ -91,6 +93,18 @@ public:
     void _draw_end_overlay(const GameState& state, const UiState& ui);
     // The game summary under the end overlay's name line (summary_panel.cpp).
     void _draw_summary(const GameStats& stats);
+
+    // ---- Hover boxes, next-wave strip, help (info_layer.cpp) ----
+    // The box of whatever is under the mouse (or of the selected tower), or
+    // the help overlay when it is open; drawn after the ghost.
+    void _draw_info(const GameState& state, const UiState& ui);
+    // A box near `anchor`, inside the screen and off the mouse point; where it went.
+    ScreenRect _draw_box(const InfoBox& box, ScreenPoint anchor, int gap, BoxSide side, ScreenPoint mouse);
+    // Under the status bar: what the coming wave holds, or what is left to spawn.
+    void _draw_wave_strip(const GameState& state);
+    void _draw_help();
+    // The status bar, the shop panel and the button row: no map hover there.
+    bool _over_hud(ScreenPoint p) const;
 
     // Text helpers: top-left at (x, y); the width drawn.
     int _text(Font& f, std::string_view text, Rgb color, int x, int y, int alpha = 255);

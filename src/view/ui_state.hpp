@@ -28,6 +28,13 @@ struct ScreenRect {
     friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
+// A point on the screen, in whole pixels.
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
 // A rectangle under its key (a build key or a button key).
 struct KeyedRect {
     std::string key;
@@ -82,6 +89,8 @@ struct UiState {
     KeyedRects buttons;                         // "start", "sell", "upgrade", "hof" (written by the HUD)
     std::optional<Toast> toast;
     bool show_hof = false;
+    bool show_help = false;                     // the help overlay (F1)
+    std::optional<ScreenPoint> mouse;           // where the pointer is; absent: no hover boxes
     std::vector<HofEntry> hof_entries;
     std::string name_input;                     // at most 16 characters
     bool hof_saved = false;

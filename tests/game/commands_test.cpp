@@ -226,6 +226,7 @@ TEST_F(CommandsTest, RepairPrices) {
         auto bar = std::make_shared<Barricade>("tower->c1", 0, 0);
         bar->hp = bar->max_hp - c.missing;
         game.barricades = {bar};
+        EXPECT_EQ(repair_price(*bar), c.price) << "the price the command asks is the one shown";
         game.gold = c.price - 1;
         expect_refused([&] { return game.repair_barricade(bar->id); });  // no partial repair
 
@@ -236,6 +237,7 @@ TEST_F(CommandsTest, RepairPrices) {
         EXPECT_EQ(game.gold, 100 - c.price);
         EXPECT_DOUBLE_EQ(bar->hp, bar->max_hp);
         expect_refused([&] { return game.repair_barricade(bar->id); });  // nothing missing
+        EXPECT_FALSE(repair_price(*bar));
     }
 }
 

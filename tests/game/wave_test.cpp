@@ -406,3 +406,58 @@ TEST_F(WaveTiming, NoRouteWithClosedEdgesRetriesOnTheOpenMapWithoutThreat) {
 
 }  // namespace
 }  // namespace orvel
+
+// --- What is coming ----------------------------------------------------------
+
+namespace upcoming_checks {
+
+std::map<std::string, int> totals(const std::vector<SpawnEntry>& entries) {
+    std::map<std::string, int> out;
+    for (const SpawnEntry& entry : entries) ++out[entry.type];
+    return out;
+}
+
+std::map<std::string, int> totals(const std::vector<KindCount>& counts) {
+    std::map<std::string, int> out;
+    for (const KindCount& entry : counts) out[entry.kind] += entry.count;
+    return out;
+}
+
+}  // namespace upcoming_checks
+
+TEST_F(WaveFixture, MakeupCountsWhatTheShuffledWaveHoldsWithTheBossFirst) {
+    RandomSource source(77);
+    WaveManager wm(map, 25, 18.0, 7.0, {}, {}, source.fn());
+    for (int w = 1; w <= 25; ++w) {
+        const std::vector<KindCount> makeup = wave_makeup(w);
+        EXPECT_EQ(upcoming_checks::totals(makeup), upcoming_checks::totals(wm.compose(w))) << "wave " << w;
+        for (std::size_t i = 0; i < makeup.size(); ++i) {
+            EXPECT_GT(makeup[i].count, 0);
+            if (makeup[i].kind == "boss") EXPECT_EQ(i, 0u) << "wave " << w;
+        }
+    }
+    EXPECT_EQ(wave_makeup(1), (std::vector<KindCount>{{"freshman", 3}, {"swarm", 1}}));
+}
+
+TEST_F(WaveTiming, UpcomingShowsTheNextWaveThenWhatIsLeftToSpawn) {
+    RandomSource source(5);
+    WaveManager wm(map, 2, 18.0, 7.0, {}, {}, source.fn());
+    EXPECT_EQ(wm.upcoming(), wave_makeup(1));
+    ASSERT_TRUE(wm.update(18.0).started.has_value());
+    EXPECT_EQ(upcoming_checks::totals(wm.upcoming()), upcoming_checks::totals(wave_makeup(1)));
+    wm.update(4.0);  // the first entry spawns
+    EXPECT_EQ(upcoming_checks::totals(wm.upcoming()), upcoming_checks::totals(wm.queue));
+    int left = 0;
+    for (const KindCount& entry : wm.upcoming()) left += entry.count;
+    EXPECT_EQ(left, wm.in_wave - wm.spawned);
+
+    while (!wm.queue.empty()) wm.update(30.0);
+    EXPECT_TRUE(wm.upcoming().empty()) << "all spawned, the wave still running";
+    ASSERT_TRUE(wm.notify_cleared());
+    EXPECT_EQ(wm.upcoming(), wave_makeup(2));
+    ASSERT_TRUE(wm.start_next().has_value());
+    while (!wm.queue.empty()) wm.update(30.0);
+    ASSERT_TRUE(wm.notify_cleared());
+    EXPECT_TRUE(wm.completed);
+    EXPECT_TRUE(wm.upcoming().empty()) << "nothing after the last wave";
+}

@@ -1,0 +1,215 @@
+// The words of the tooltips, detail boxes, next-wave strip and help.
+
+#include "view/info_texts.hpp"
+
+#include <array>
+#include <cstdio>
+#include <utility>
+
+#include "game/commands.hpp"
+#include "game/enemy_types.hpp"
+#include "game/state.hpp"
+#include "game/tower_types.hpp"
+#include "view/palette.hpp"
+
+namespace orvel {
+
+namespace {
+
+constexpr Rgb LOCKED_NOTE{240, 120, 100};
+constexpr double PERCENT = 100.0;
+
+// Whole numbers, an exact half to even, as the selection box writes them.
+std::string whole(double value) { return std::to_string(round_half_even(value)); }
+
+// At most one decimal, without a trailing ".0".
+std::string short_number(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f", value);
+    std::string text = buffer;
+    if (text.size() > 2 && text.ends_with(".0")) text.resize(text.size() - 2);
+    return text;
+}
+
+std::string percent(double share) { return whole(share * PERCENT) + "%"; }
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 14> ROLES{{
+    {"megaphone", "빠른 연사로 가까운 적을 막는 기본 방어"},
+    {"cannon", "옥상에서 포탄을 쏘아 주변까지 범위 피해"},
+    {"cryo", "냉기로 맞힌 적을 느리게 만든다"},
+    {"laser", "방어를 무시하는 멀리 닿는 강한 한 발"},
+    {"spikes", "도로 위를 지나는 지상 적을 모두 찌른다"},
+    {"tesla", "번개가 적 사이를 튀며 기절시킨다"},
+    {"bookCannon", "책 더미로 범위 피해를 주고 느리게 한다"},
+    {"debugger", "방어를 무시하는 빔이 여러 적을 잇는다"},
+    {"gavel", "느리지만 가장 센 한 방, 방어 무시"},
+    {"tuitionTrap", "이것이 처치한 적은 골드를 더 준다"},
+    {"bassCannon", "음파 범위 피해, 맞힌 적을 기절시킨다"},
+    {"patrolDrone", "자리 주변을 돌며 쏘는 순찰 드론"},
+    {"siegeDrone", "적을 쫓아가 범위 폭격하는 드론"},
+    {"barricade", "도로를 막아 지상 적의 발을 묶는다"},
+}};
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> MODE_NAMES{{
+    {"first", "선두"},
+    {"strongest", "최강"},
+    {"weakest", "최약"},
+    {"closest", "최근접"},
+}};
+
+std::string building_name(const CampusMap& map, const std::string& id) {
+    for (const Building& b : map.buildings) {
+        if (b.id == id) return b.name;
+    }
+    return id;
+}
+
+std::string where_it_stands(const TowerType& kind, const CampusMap& map) {
+    if (kind.placement == "road") return "배치: 도로 위";
+    if (kind.placement == "rooftop") return "배치: 아무 건물 옥상";
+    if (kind.placement == "ground") return "배치: 도로 밖 빈 땅 또는 옥상";
+    std::string names;
+    for (const std::string& id : kind.buildings) {
+        if (!names.empty()) names += ", ";
+        names += building_name(map, id);
+    }
+    return "배치: " + names + " 옥상";
+}
+
+// The lines of a kind's special abilities, each with its unit.
+std::vector<std::string> specials(const TowerType& kind) {
+    std::vector<std::string> out;
+    if (kind.splash > 0) out.push_back("범위 피해 반경 " + whole(kind.splash) + "px");
+    if (kind.slow > 0) out.push_back("감속 " + percent(kind.slow) + " · " + short_number(kind.slow_dur) + "초");
+    if (kind.special == "stun" && kind.stun > 0) out.push_back("기절 " + short_number(kind.stun) + "초");
+    if (kind.chain > 0) out.push_back("연쇄 " + std::to_string(kind.chain) + "회");
+    if (kind.pierce) out.push_back("방어 무시");
+    if (kind.contact) out.push_back("닿은 지상 적 모두 공격 (공중 제외)");
+    if (kind.special == "convert") out.push_back("처치 골드 ×" + short_number(kind.convert));
+    if (kind.mobile) {
+        out.push_back(kind.chase ? "비행 드론: 적 추격 (최대 " + whole(kind.leash) + "px)"
+                                 : "비행 드론: 반경 " + whole(kind.orbit) + "px 순찰");
+    }
+    return out;
+}
+
+InfoBox barricade_shop_info(const ShopRow& row) {
+    InfoBox box{row.name + "  $" + std::to_string(row.cost), {}};
+    box.lines.push_back({std::string(build_role(row.key)), TEXT});
+    for (std::size_t i = 0; i < TIERS.size(); ++i) {
+        const BarricadeTier& tier = TIERS[i];
+        std::string line = std::to_string(i + 1) + "단계 " + tier.name + ": 체력 " + std::to_string(tier.max_hp) +
+                           (i == 0 ? " · 설치 $" : " · 강화 $") + std::to_string(tier.cost);
+        if (tier.thorns > 0) line += " · 가시 " + std::to_string(tier.thorns);
+        box.lines.push_back({std::move(line), MUTED});
+    }
+    box.lines.push_back({"배치: 도로 위, 마지막 남은 길은 막을 수 없음", MUTED});
+    return box;
+}
+
+}  // namespace
+
+std::string_view build_role(std::string_view build_key) {
+    for (const auto& [key, role] : ROLES) {
+        if (key == build_key) return role;
+    }
+    return {};
+}
+
+std::string_view target_mode_name(std::string_view mode) {
+    for (const auto& [key, name] : MODE_NAMES) {
+        if (key == mode) return name;
+    }
+    return MODE_NAMES.front().second;
+}
+
+InfoBox shop_info(const ShopRow& row, int shop_wave, const CampusMap& map) {
+    const TowerType* kind = TOWER_TYPES.find(row.key);
+    InfoBox box = kind ? InfoBox{row.name + "  $" + std::to_string(row.cost), {}} : barricade_shop_info(row);
+    if (kind) {
+        box.lines.push_back({std::string(build_role(row.key)), TEXT});
+        box.lines.push_back({"피해 " + short_number(kind->damage) + " · 사거리 " + whole(kind->range) + "px", MUTED});
+        box.lines.push_back({"연사 " + short_number(kind->fire_rate) + "회/초 · 초당 피해 " +
+                                 short_number(kind->damage * kind->fire_rate),
+                             MUTED});
+        for (std::string& line : specials(*kind)) box.lines.push_back({std::move(line), MUTED});
+        box.lines.push_back({where_it_stands(*kind, map), MUTED});
+    }
+    if (shop_wave < row.unlock) box.lines.push_back({"Wave " + std::to_string(row.unlock) + "부터 해금", LOCKED_NOTE});
+    return box;
+}
+
+InfoBox tower_info(const Tower& tower) {
+    InfoBox box{tower.name + "  Lv" + std::to_string(tower.level), {}};
+    // The U key's upgrade, tried on a copy: the numbers come from the tower's own rules.
+    Tower next = tower;
+    const bool can_upgrade = next.upgrade("damage").ok;
+    const auto row = [&](const char* label, const std::string& now, const std::string& after) {
+        box.lines.push_back({std::string(label) + now + (can_upgrade ? "  ->  " + after : ""), TEXT});
+    };
+    row("피해 ", short_number(tower.damage()), short_number(next.damage()));
+    row("사거리 ", whole(tower.range()) + "px", whole(next.range()) + "px");
+    row("연사 ", short_number(tower.fire_rate()) + "회/초", short_number(next.fire_rate()) + "회/초");
+    const std::optional<int> price = tower.upgrade_cost();
+    box.lines.push_back({price ? "강화 [U] $" + std::to_string(*price) : std::string("최대 레벨"), MUTED});
+    box.lines.push_back({"판매 [X] +" + std::to_string(tower.sell_value()) + "G", MUTED});
+    box.lines.push_back({"타겟 [T] " + std::string(target_mode_name(tower.target_mode)), MUTED});
+    box.lines.push_back(
+        {"처치 " + std::to_string(tower.kills) + " · 준 피해 " + whole(tower.damage_dealt()), ACCENT});
+    return box;
+}
+
+InfoBox barricade_info(const Barricade& bar) {
+    InfoBox box{bar.name, {}};
+    box.lines.push_back({std::to_string(bar.tier + 1) + "/" + std::to_string(TIERS.size()) + "단계 · 체력 " +
+                             whole(bar.hp) + "/" + std::to_string(bar.max_hp),
+                         TEXT});
+    const std::optional<int> repair = repair_price(bar);
+    box.lines.push_back(
+        {repair ? "수리 [R] $" + std::to_string(*repair) : std::string(bar.is_alive() ? "수리 필요 없음" : "파괴됨"),
+         MUTED});
+    const std::optional<int> upgrade = bar.upgrade_cost();
+    box.lines.push_back({upgrade ? "강화 [U] $" + std::to_string(*upgrade) : std::string("최고 단계"), MUTED});
+    box.lines.push_back({"판매 [X] +" + std::to_string(bar.sell_value()) + "G", MUTED});
+    return box;
+}
+
+InfoBox enemy_info(const Enemy& enemy) {
+    InfoBox box{enemy.name, {}};
+    box.lines.push_back({"체력 " + whole(enemy.hp) + "/" + std::to_string(enemy.max_hp), TEXT});
+    std::string speed = "속도 " + whole(enemy.speed());
+    if (enemy.speed() != enemy.base_speed) speed += " (원래 " + whole(enemy.base_speed) + ")";
+    box.lines.push_back({std::move(speed) + " · 방어 " + percent(enemy.armor), MUTED});
+    std::string status = enemy.flying ? "비행" : "지상";
+    if (enemy.slow > 0 && enemy.slow_timer > 0) status += " · 감속 " + percent(enemy.slow);
+    if (enemy.stun_timer > 0) status += " · 기절";
+    box.lines.push_back({std::move(status), MUTED});
+    return box;
+}
+
+std::optional<WaveStrip> wave_strip(const GameState& state) {
+    const WaveManager& wm = state.wm;
+    const std::vector<KindCount> coming = wm.upcoming();
+    if (coming.empty()) return std::nullopt;
+    WaveStrip strip{wm.in_intermission ? "다음 Wave " + std::to_string(wm.current + 1) : std::string("남은 적"), {}};
+    for (const KindCount& entry : coming) {
+        const EnemyType* kind = ENEMY_TYPES.find(entry.kind);
+        strip.items.push_back({entry.kind, entry.count, kind != nullptr && kind->flying, entry.kind == "boss"});
+    }
+    return strip;
+}
+
+const std::vector<HelpKey> HELP_KEYS{
+    {"클릭", "상점에서 고른 시설 배치 / 시설 선택"},
+    {"우클릭 · ESC", "배치 취소 (ESC는 창도 닫음)"},
+    {"1~8", "시설 단축키"},
+    {"Space", "웨이브 바로 시작 (보너스 골드)"},
+    {"U", "선택한 시설 강화"},
+    {"X", "선택한 시설 판매"},
+    {"R", "바리케이드 수리"},
+    {"T", "타워 타겟 방식 바꾸기"},
+    {"H", "명예의 전당"},
+    {"F1", "도움말 열기 / 닫기"},
+};
+
+}  // namespace orvel

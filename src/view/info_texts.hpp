@@ -1,0 +1,71 @@
+#pragma once
+// What the tooltips, the detail boxes, the next-wave strip and the help
+// overlay say: plain data built from the game, so that tests can read the
+// words without looking at pixels. Drawing them is info_layer.cpp's job.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/types.hpp"
+#include "view/hud_layout.hpp"
+
+namespace orvel {
+
+class Barricade;
+class CampusMap;
+class Enemy;
+class GameState;
+class Tower;
+
+struct InfoLine {
+    std::string text;
+    Rgb color;
+};
+
+// A box: a title line, then smaller lines.
+struct InfoBox {
+    std::string title;
+    std::vector<InfoLine> lines;
+};
+
+// One line on each build kind's job, shared by the shop tooltips and the
+// help; empty for an unknown key.
+std::string_view build_role(std::string_view build_key);
+
+// The Korean name of a target mode (선두, 최강, 최약, 최근접); a mode outside
+// the list reads as the default, 선두.
+std::string_view target_mode_name(std::string_view mode);
+
+// Hovering a shop row: the kind's job, level-1 numbers, where it may stand,
+// the price and when it unlocks. `map` names the buildings.
+InfoBox shop_info(const ShopRow& row, int shop_wave, const CampusMap& map);
+// A placed tower: now and after the next upgrade, prices, target mode, record.
+InfoBox tower_info(const Tower& tower);
+InfoBox barricade_info(const Barricade& bar);
+InfoBox enemy_info(const Enemy& enemy);
+
+// The next-wave strip: each kind still to come with its count.
+struct StripItem {
+    std::string kind;  // enemy kind key
+    int count = 0;
+    bool flying = false;
+    bool boss = false;
+};
+struct WaveStrip {
+    std::string label;  // "다음 Wave 3" in a countdown, "남은 적" during a wave
+    std::vector<StripItem> items;
+};
+// Absent when nothing more is coming. Reads the game only: no draws from its
+// random source, no change.
+std::optional<WaveStrip> wave_strip(const GameState& state);
+
+// The help overlay's list of keys: (key, what it does).
+struct HelpKey {
+    std::string_view key;
+    std::string_view action;
+};
+extern const std::vector<HelpKey> HELP_KEYS;
+
+}  // namespace orvel

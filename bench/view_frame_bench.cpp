@@ -1,5 +1,6 @@
 // One busy frame of play: 100 enemies, 30 towers, 5 barricades, 200 sparks,
-// 20 floating texts, the HUD with a toast, drawn on the window's surface.
+// 20 floating texts, the HUD with a toast, drawn on the window's surface; and
+// the same frame with a hover box open.
 // Runs on whatever SDL video driver the environment names (dummy or x11).
 //
 // Sprites: the generated asset folder of the stand-alone generator in this
@@ -68,6 +69,22 @@ void BM_BusyFrame(benchmark::State& st) {
     st.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + (f.bank->images.empty() ? ", no sprites" : ", sprites"));
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The busy frame with the mouse on a tower: its range ring and its detail
+// box (numbers now and after the next upgrade, prices, record) on top.
+void BM_BusyFrameWithTooltip(benchmark::State& st) {
+    Frame& f = frame();
+    const Tower& hovered = *f.state.towers[7];
+    f.ui.mouse = ScreenPoint{static_cast<int>(hovered.x) + 2, static_cast<int>(hovered.y) + 2};
+    for (int i = 0; i < 30; ++i) f.renderer->draw(f.state, f.ui);
+    for (auto _ : st) {
+        f.renderer->draw(f.state, f.ui);
+        benchmark::ClobberMemory();
+    }
+    f.ui.mouse.reset();
+    st.SetLabel(f.ui.info_box ? "box drawn" : "no box");
+}
+BENCHMARK(BM_BusyFrameWithTooltip)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // The same frame and presenting it, as the game's loop does.
 void BM_BusyFramePresented(benchmark::State& st) {

@@ -80,7 +80,8 @@ bool Renderer::_over_hud(ScreenPoint p) const {
     return p.y < STATUS_BAR_BOTTOM || p.x >= w - SHOP_PANEL_RIGHT || p.y >= h - BUTTON_ROW_HEIGHT;
 }
 
-void Renderer::_draw_info(const GameState& state, const UiState& ui) {
+void Renderer::_draw_info(const GameState& state, UiState& ui) {
+    ui.info_box.reset();
     if (!state.playing()) return;
     if (ui.show_help) {
         _draw_help();
@@ -94,7 +95,7 @@ void Renderer::_draw_info(const GameState& state, const UiState& ui) {
             if (row.key != *key) continue;
             const ScreenRect* rect = find_rect(ui.shop_rects, *key);
             const ScreenPoint anchor{w - SHOP_PANEL_RIGHT - SHOP_BOX_GAP, rect->y};
-            _draw_box(shop_info(row, state.shop_wave(), *state.map), anchor, 0, BoxSide::left, mouse);
+            ui.info_box = _draw_box(shop_info(row, state.shop_wave(), *state.map), anchor, 0, BoxSide::left, mouse);
         }
         return;
     }
@@ -110,24 +111,24 @@ void Renderer::_draw_info(const GameState& state, const UiState& ui) {
         const std::shared_ptr<Tower> tower = nearest(state.towers, mx, my, best);
         const std::shared_ptr<Barricade> bar = nearest(state.barricades, mx, my, best);
         if (bar) {
-            _draw_box(barricade_info(*bar), at_piece(bar->x, bar->y), BOX_GAP, BoxSide::right, mouse);
+            ui.info_box = _draw_box(barricade_info(*bar), at_piece(bar->x, bar->y), BOX_GAP, BoxSide::right, mouse);
             return;
         }
         if (tower) {
             const ScreenPoint at = at_piece(tower->x, tower->y);
             canvas_.ring(at.x, at.y, trunc_int(tower->range()), 1, WHITE);
-            _draw_box(tower_info(*tower), at, BOX_GAP, BoxSide::right, mouse);
+            ui.info_box = _draw_box(tower_info(*tower), at, BOX_GAP, BoxSide::right, mouse);
             return;
         }
         if (const std::shared_ptr<Enemy> enemy = enemy_under(state, mx, my)) {
-            _draw_box(enemy_info(*enemy), at_piece(enemy->x, enemy->y), BOX_GAP, BoxSide::right, mouse);
+            ui.info_box = _draw_box(enemy_info(*enemy), at_piece(enemy->x, enemy->y), BOX_GAP, BoxSide::right, mouse);
             return;
         }
     }
     // Nothing hovered: the selected tower keeps its box (its ring is drawn with it).
     if (ui.selected_tower) {
         const Tower& tower = *ui.selected_tower;
-        _draw_box(tower_info(tower), at_piece(tower.x, tower.y), BOX_GAP, BoxSide::right, mouse);
+        ui.info_box = _draw_box(tower_info(tower), at_piece(tower.x, tower.y), BOX_GAP, BoxSide::right, mouse);
     }
 }
 

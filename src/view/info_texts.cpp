@@ -22,12 +22,13 @@ constexpr double PERCENT = 100.0;
 // Whole numbers, an exact half to even, as the selection box writes them.
 std::string whole(double value) { return std::to_string(round_half_even(value)); }
 
-// At most one decimal, without a trailing ".0".
+// At most two decimals, without trailing zeros: 7.5, 0.75, 51.
 std::string short_number(double value) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f", value);
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
     std::string text = buffer;
-    if (text.size() > 2 && text.ends_with(".0")) text.resize(text.size() - 2);
+    while (text.ends_with('0')) text.pop_back();
+    if (text.ends_with('.')) text.pop_back();
     return text;
 }
 

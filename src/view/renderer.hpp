@@ -96,8 +96,9 @@ public:
 
     // ---- Hover boxes, next-wave strip, help (info_layer.cpp) ----
     // The box of whatever is under the mouse (or of the selected tower), or
-    // the help overlay when it is open; drawn after the ghost.
-    void _draw_info(const GameState& state, const UiState& ui);
+    // the help overlay when it is open; drawn after the ghost. Records the
+    // box's rectangle in `info_box`.
+    void _draw_info(const GameState& state, UiState& ui);
     // A box near `anchor`, inside the screen and off the mouse point; where it went.
     ScreenRect _draw_box(const InfoBox& box, ScreenPoint anchor, int gap, BoxSide side, ScreenPoint mouse);
     // Under the status bar: what the coming wave holds, or what is left to spawn.

@@ -91,6 +91,7 @@ struct UiState {
     bool show_hof = false;
     bool show_help = false;                     // the help overlay (F1)
     std::optional<ScreenPoint> mouse;           // where the pointer is; absent: no hover boxes
+    std::optional<ScreenRect> info_box;         // the hover box of the last frame (written by the renderer)
     std::vector<HofEntry> hof_entries;
     std::string name_input;                     // at most 16 characters
     bool hof_saved = false;

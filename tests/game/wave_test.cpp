@@ -404,8 +404,6 @@ TEST_F(WaveTiming, NoRouteWithClosedEdgesRetriesOnTheOpenMapWithoutThreat) {
     EXPECT_EQ(seq.draws(), 2u);
 }
 
-}  // namespace
-}  // namespace orvel
 
 // --- What is coming ----------------------------------------------------------
 
@@ -433,7 +431,9 @@ TEST_F(WaveFixture, MakeupCountsWhatTheShuffledWaveHoldsWithTheBossFirst) {
         EXPECT_EQ(upcoming_checks::totals(makeup), upcoming_checks::totals(wm.compose(w))) << "wave " << w;
         for (std::size_t i = 0; i < makeup.size(); ++i) {
             EXPECT_GT(makeup[i].count, 0);
-            if (makeup[i].kind == "boss") EXPECT_EQ(i, 0u) << "wave " << w;
+            if (makeup[i].kind == "boss") {
+                EXPECT_EQ(i, 0u) << "wave " << w;
+            }
         }
     }
     EXPECT_EQ(wave_makeup(1), (std::vector<KindCount>{{"freshman", 3}, {"swarm", 1}}));
@@ -461,3 +461,6 @@ TEST_F(WaveTiming, UpcomingShowsTheNextWaveThenWhatIsLeftToSpawn) {
     EXPECT_TRUE(wm.completed);
     EXPECT_TRUE(wm.upcoming().empty()) << "nothing after the last wave";
 }
+
+}  // namespace
+}  // namespace orvel

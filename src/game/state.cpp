@@ -7,6 +7,14 @@ namespace orvel {
 
 namespace {
 
+// One source for the whole game, whatever callable was given: copies of the
+// result all advance the same generator, so a generator that keeps its state
+// by value never splits into two streams repeating each other's numbers.
+RandomFn one_source(RandomFn given) {
+    auto source = std::make_shared<RandomFn>(given ? std::move(given) : shared_rng());
+    return [source] { return (*source)(); };
+}
+
 // Museum hit points one leaked enemy takes: bosses hit harder as waves go on.
 int leak_amount(const std::string& type, int wave) {
     if (type == "boss") {
@@ -30,7 +38,8 @@ void keep_alive(std::vector<std::shared_ptr<T>>& list) {
 }  // namespace
 
 GameState::GameState(GameOptions options)
-    : map(options.map ? std::move(options.map) : std::make_shared<const CampusMap>()),
+    : rng_(one_source(std::move(options.rng))),
+      map(options.map ? std::move(options.map) : std::make_shared<const CampusMap>()),
       difficulty(options.difficulty),
       gold(options.gold.value_or(difficulty_rules(options.difficulty).gold)),
       museum_hp(options.museum_hp.value_or(difficulty_rules(options.difficulty).museum_hp)),
@@ -38,9 +47,7 @@ GameState::GameState(GameOptions options)
       interest_rate(options.interest_rate),
       max_interest(options.max_interest),
       wm(*map, options.total_waves, options.first_prep, options.intermission,
-         [this] { return blocked_edges(); }, [this] { return spike_threat(); },
-         options.rng ? options.rng : shared_rng()),
-      rng_(options.rng ? std::move(options.rng) : shared_rng()),
+         [this] { return blocked_edges(); }, [this] { return spike_threat(); }, rng_),
       stats_(gold, museum_hp) {
     wm.enemy_hp_factor = difficulty_rules(difficulty).enemy_hp_factor;
 }

@@ -68,6 +68,13 @@ public:
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;
 
+private:
+    // The game's one random source, shared with the wave manager; declared
+    // first so that it exists before the manager takes its copy.
+    RandomFn rng_;
+
+public:
+
     std::shared_ptr<const CampusMap> map;
     Difficulty difficulty = Difficulty::normal;
     int gold = 520;
@@ -142,7 +149,6 @@ private:
     void earn(GoldSource source, int amount);
     void spend(GoldUse use, int amount);
 
-    RandomFn rng_;
     StatsRecorder stats_;
 };
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "game/state.hpp"
@@ -67,6 +69,30 @@ protected:
         return types;
     }
 };
+
+// A generator that keeps its state by value and writes down the number of
+// each draw: two copies of it would draw the same numbers again.
+struct CountingGenerator {
+    std::shared_ptr<std::vector<int>> drawn;
+    int next = 0;
+    double operator()() {
+        drawn->push_back(next);
+        return std::fmod(0.37 * ++next, 1.0);
+    }
+};
+
+TEST(GameStateRandom, TheWholeGameDrawsFromOneSourceWhateverCallableIsGiven) {
+    auto drawn = std::make_shared<std::vector<int>>();
+    GameState game{GameOptions{.rng = CountingGenerator{drawn}}};
+    ASSERT_TRUE(game.start_wave_early().ok);                  // the wave manager shuffles
+    ASSERT_TRUE(game.place_tower("megaphone", 300, 620).ok);  // the state draws an orbit
+    game.add_enemy("freshman");                               // and a route
+    for (int i = 0; i < 100; ++i) game.update(0.1);           // spawns draw their routes
+    ASSERT_GT(drawn->size(), 5u);
+    std::vector<int> one_stream(drawn->size());
+    std::iota(one_stream.begin(), one_stream.end(), 0);
+    EXPECT_EQ(*drawn, one_stream) << "no number is drawn twice";
+}
 
 TEST_F(GameStateTest, StartsWithTheDefaultOptions) {
     EXPECT_EQ(game.gold, 520);

@@ -1,8 +1,9 @@
 #pragma once
 // A busy moment of play for the drawing tests and the screenshot: enemies of
 // every kind spread along the roads, towers of every kind beside them,
-// barricades, sparks, floating texts and a toast.
+// barricades, sparks, floating texts and a toast. Any count works, 0 included.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,14 +62,16 @@ inline void fill_busy_scene(GameState& state, Renderer& renderer, UiState& ui, i
         reward += std::to_string(10 + i);
         renderer.float_text(p.x, p.y - 20, reward);
     }
-    for (int i = 0; i < 8; ++i) {
-        const auto& tower = state.towers[static_cast<std::size_t>(i)];
-        const auto& enemy = state.enemies[static_cast<std::size_t>(i) * 3];
+    // Streaks from the first towers to every third enemy, as many as both lists allow.
+    const std::size_t streaks = std::min({std::size_t{8}, state.towers.size(), state.enemies.size()});
+    for (std::size_t i = 0; i < streaks; ++i) {
+        const auto& tower = state.towers[i];
+        const auto& enemy = state.enemies[(i * 3) % state.enemies.size()];
         renderer.spawn_projectile(tower->x, tower->y, enemy->x, enemy->y, tower->color);
     }
     renderer.update_fx(0.05, source.fn());
     ui.toast = Toast{"Wave 3 시작!", 1.5};
-    ui.selected_tower = state.towers[4];
+    if (!state.towers.empty()) ui.selected_tower = state.towers[std::min<std::size_t>(4, state.towers.size() - 1)];
 }
 
 }  // namespace orvel::test

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "busy_scene.hpp"
 #include "game/random.hpp"
 #include "renderer_fixture.hpp"
 
@@ -219,6 +221,34 @@ TEST_F(SceneTest, ShakenBackgroundLeavesTheUncoveredStripAsItWas) {
 
 namespace orvel {
 namespace {
+
+// The busy scene of the drawing tests and benchmarks, with any number of
+// enemies and towers: streaks only between pieces that exist.
+TEST_F(SceneTest, BusySceneFitsAnyNumberOfPieces) {
+    struct Case {
+        int enemies;
+        int towers;
+        std::size_t streaks;
+    };
+    for (const Case c : {Case{0, 30, 0}, Case{1, 30, 1}, Case{10, 30, 8}, Case{21, 30, 8}, Case{100, 0, 0},
+                         Case{100, 3, 3}}) {
+        SCOPED_TRACE(::testing::Message() << c.enemies << " enemies, " << c.towers << " towers");
+        GameState scene;
+        Renderer drawn(screen.get(), bank);
+        UiState scene_ui;
+        test::fill_busy_scene(scene, drawn, scene_ui, c.enemies, c.towers);
+        EXPECT_EQ(scene.enemies.size(), static_cast<std::size_t>(c.enemies));
+        ASSERT_EQ(drawn.projectiles.size(), c.streaks);
+        for (std::size_t i = 0; i < c.streaks; ++i) {
+            const Projectile& p = drawn.projectiles[i];
+            EXPECT_EQ(p.x, scene.towers[i]->x);
+            const auto aimed_at = [&p](const std::shared_ptr<Enemy>& e) { return e->x == p.tx && e->y == p.ty; };
+            EXPECT_TRUE(std::any_of(scene.enemies.begin(), scene.enemies.end(), aimed_at));
+        }
+        EXPECT_EQ(scene_ui.selected_tower != nullptr, c.towers > 0);
+        drawn.draw(scene, scene_ui);
+    }
+}
 
 TEST(SceneSurfaces, DrawsOnTheWindowSurfaceAndOnScreensOfOtherLayouts) {
     test::SdlVideo video;

@@ -16,7 +16,9 @@ void App::_handle_end(const SDL_Event& event) {
         text_from_repeat_ = false;
         switch (event.key.keysym.sym) {
         case SDLK_n:
-            reset();
+            // A name being typed for an unrecorded game takes n as a letter
+            // (its text follows); otherwise N starts a new game.
+            if (n_starts_new_game()) reset();
             return;
         case SDLK_RETURN:
             _save_hof();
@@ -35,13 +37,15 @@ void App::_handle_end(const SDL_Event& event) {
         }
         std::u32string name = utf8_decode(ui.name_input);
         for (char32_t c : utf8_decode(event.text.text)) {
-            // The N key starts a new game, so its letter never reaches a name.
-            if (c == U'n' || c == U'N') continue;
+            // Where the N key starts a new game its letter is not typed.
+            if ((c == U'n' || c == U'N') && (name.empty() || ui.hof_saved)) continue;
             if (is_printable(c) && name.size() < MAX_NAME_CHARS) name.push_back(c);
         }
         ui.name_input = utf8_encode(name);
     }
 }
+
+bool App::n_starts_new_game() const { return ui.name_input.empty() || ui.hof_saved; }
 
 void App::_save_hof() {
     if (ui.hof_saved) {

@@ -158,6 +158,36 @@ TEST_F(EndScreen, NOrShiftNStartsANewGame) {
     }
 }
 
+// N starts a new game only with an empty name or a recorded game; otherwise
+// n is a letter like any other. Each key press is followed by the text it types.
+TEST_F(EndScreen, NIsALetterOfANameNotYetRecorded) {
+    const auto key_then_text = [this](SDL_Keycode sym, Uint16 mod, const std::string& text) {
+        press(sym, mod);
+        type(text);
+    };
+    key_then_text(SDLK_n, KMOD_NONE, "n");
+    EXPECT_TRUE(game().playing()) << "with an empty name N starts a new game";
+    EXPECT_EQ(ui().name_input, "");
+    EXPECT_FALSE(std::filesystem::exists(hof()));
+
+    end_game(game_status::gameover, 4321, 9);
+    key_then_text(SDLK_d, KMOD_LSHIFT, "D");
+    key_then_text(SDLK_a, KMOD_NONE, "a");
+    key_then_text(SDLK_n, KMOD_NONE, "n");
+    key_then_text(SDLK_n, KMOD_LSHIFT, "N");
+    EXPECT_FALSE(game().playing()) << "the unrecorded game is still on the end screen";
+    EXPECT_EQ(ui().name_input, "DanN");
+
+    press(SDLK_RETURN);
+    ASSERT_TRUE(ui().hof_saved);
+    ASSERT_EQ(ui().hof_entries.size(), 1u);
+    EXPECT_EQ(ui().hof_entries[0].name, "DanN");
+
+    key_then_text(SDLK_n, KMOD_NONE, "n");
+    EXPECT_TRUE(game().playing()) << "once recorded, N starts a new game";
+    EXPECT_EQ(ui().name_input, "");
+}
+
 TEST_F(EndScreen, SecondEnterWritesNothing) {
     press(SDLK_RETURN);
     const std::string bytes = read_bytes(hof());

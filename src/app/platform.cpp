@@ -57,12 +57,14 @@ Window::~Window() {
 }
 
 SDL_Surface* Window::surface() const {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = current_surface();
     if (surface == nullptr) fail("cannot get the window surface");
     return surface;
 }
 
-void Window::present() const { SDL_UpdateWindowSurface(window_); }
+SDL_Surface* Window::current_surface() const { return SDL_GetWindowSurface(window_); }
+
+bool Window::present() const { return SDL_UpdateWindowSurface(window_) == 0; }
 
 Music::~Music() {
     if (music_ != nullptr) {

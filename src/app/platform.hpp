@@ -52,7 +52,11 @@ public:
 
     SDL_Window* get() const { return window_; }
     SDL_Surface* surface() const;  // throws PlatformError
-    void present() const;
+    // The window's current surface, or null when the window system has none
+    // for it now. A resize or an expose replaces it and frees the old one.
+    SDL_Surface* current_surface() const;
+    // False when the surface has gone stale and must be taken anew.
+    bool present() const;
 
 private:
     SDL_Window* window_ = nullptr;

@@ -93,17 +93,31 @@ bool ScreenCanvas::can_draw_on(const SDL_Surface* surface) {
     return drawable_format(surface) && !SDL_MUSTLOCK(surface);
 }
 
-ScreenCanvas::ScreenCanvas(SDL_Surface* surface) : sdl_(surface) {
+ScreenCanvas::ScreenCanvas(SDL_Surface* surface) { attach(surface); }
+
+ScreenCanvas::~ScreenCanvas() { detach(); }
+
+void ScreenCanvas::retarget(SDL_Surface* surface) {
+    if (surface == sdl_) return;
+    if (!can_draw_on(surface)) throw std::invalid_argument("ScreenCanvas needs an unlocked 32-bit ARGB8888 or RGB888 surface");
+    // The old pixels may already be gone (a window's surface is freed when the
+    // window resizes): leave them untouched.
+    detach();
+    attach(surface);
+}
+
+void ScreenCanvas::attach(SDL_Surface* surface) {
     if (!can_draw_on(surface)) throw std::invalid_argument("ScreenCanvas needs an unlocked 32-bit ARGB8888 or RGB888 surface");
     const cairo_format_t format = surface->format->Amask ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
     if (cairo_format_stride_for_width(format, surface->w) > surface->pitch)
         throw std::invalid_argument("ScreenCanvas surface pitch too small");
+    sdl_ = surface;
+    cairo_drew_ = false;
     target_ = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels), format, surface->w,
                                                   surface->h, surface->pitch);
     cr_ = cairo_create(target_);
     if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
-        cairo_destroy(cr_);
-        cairo_surface_destroy(target_);
+        detach();
         throw std::runtime_error("Cannot create Cairo context");
     }
     cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
@@ -112,9 +126,12 @@ ScreenCanvas::ScreenCanvas(SDL_Surface* surface) : sdl_(surface) {
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
 }
 
-ScreenCanvas::~ScreenCanvas() {
-    cairo_destroy(cr_);
-    cairo_surface_destroy(target_);
+void ScreenCanvas::detach() {
+    if (cr_ != nullptr) cairo_destroy(cr_);
+    if (target_ != nullptr) cairo_surface_destroy(target_);
+    cr_ = nullptr;
+    target_ = nullptr;
+    sdl_ = nullptr;
 }
 
 SDL_Surface* ScreenCanvas::surface() {
@@ -318,13 +335,13 @@ void ScreenCanvas::begin_smooth() {
     cairo_new_path(cr_);
 }
 
-void ScreenCanvas::blend_rect(const ScreenRect& rect, Rgb color, int alpha) {
+void ScreenCanvas::blend_rect(const ScreenRect& rect, Rgb color, int alpha, int radius) {
     if (rect.w <= 0 || rect.h <= 0) return;
     cairo_turn();
     cairo_save(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
     cairo_set_source_rgba(cr_, color.r / 255.0, color.g / 255.0, color.b / 255.0, std::clamp(alpha, 0, 255) / 255.0);
-    cairo_rectangle(cr_, rect.x, rect.y, rect.w, rect.h);
+    rounded_path(rect.x, rect.y, rect.w, rect.h, radius);
     cairo_fill(cr_);
     cairo_restore(cr_);
 }

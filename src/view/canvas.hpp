@@ -38,6 +38,9 @@ public:
     ScreenCanvas(const ScreenCanvas&) = delete;
     ScreenCanvas& operator=(const ScreenCanvas&) = delete;
 
+    // Draws on another surface from now on (same rules as the constructor).
+    void retarget(SDL_Surface* surface);
+
     SDL_Surface* surface();  // flushed, ready for SDL
     void sdl_wrote();        // SDL changed the pixels behind Cairo's back
     cairo_t* context() { return cr_; }
@@ -52,8 +55,9 @@ public:
     void fill_rect(const ScreenRect& rect, Rgb color, int radius = 0);
     // The rectangle's border, `width` pixels thick, inside the rectangle.
     void outline_rect(const ScreenRect& rect, Rgb color, int width = 1, int radius = 0);
-    // Blends colour at `alpha` (0-255) over the rectangle; square corners.
-    void blend_rect(const ScreenRect& rect, Rgb color, int alpha);
+    // Blends colour at `alpha` (0-255) over the rectangle, with corners of
+    // `radius` pixels (square by default).
+    void blend_rect(const ScreenRect& rect, Rgb color, int alpha, int radius = 0);
 
     // Anti-aliased, blended drawing straight with Cairo, for the charts:
     // `draw(cr)` runs with anti-aliasing on and the OVER operator, and the
@@ -67,6 +71,8 @@ public:
     }
 
 private:
+    void attach(SDL_Surface* surface);
+    void detach();
     void set_colour(Rgb color);
     void begin_smooth();
     void rounded_path(double x, double y, double w, double h, double radius);
@@ -75,7 +81,7 @@ private:
     void span(int y, int x0, int x1, Uint32 colour);  // pixels x0..x1 inclusive, clipped
     Uint32 map(Rgb color) const;
 
-    SDL_Surface* sdl_;
+    SDL_Surface* sdl_ = nullptr;
     cairo_surface_t* target_ = nullptr;
     cairo_t* cr_ = nullptr;
     bool cairo_drew_ = false;  // Cairo has drawn since SDL last touched the pixels

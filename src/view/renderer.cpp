@@ -38,6 +38,18 @@ Renderer::Renderer(SDL_Surface* screen_surface, const AssetBank& bank)
     _build_bg();
 }
 
+void Renderer::set_screen(SDL_Surface* screen_surface) {
+    screen = screen_surface;
+    const bool direct = ScreenCanvas::can_draw_on(screen) && screen->w == w && screen->h == h;
+    if (direct) {
+        canvas_.retarget(screen);
+        back_.reset();
+    } else if (!back_) {
+        back_.reset(make_surface(w, h, false));
+        canvas_.retarget(back_.get());
+    }
+}
+
 Renderer::~Renderer() = default;
 
 void Renderer::_build_bg() {
@@ -153,8 +165,17 @@ void Renderer::draw(const GameState& state, UiState& ui) {
     if (ui.ghost) _draw_ghost(*ui.ghost, ox, oy);
     _draw_info(state, ui);
     if (state.status == game_status::gameover || state.status == game_status::victory) _draw_end_overlay(state, ui);
+    // Last, over every overlay: a confirmation must never be dimmed or hidden.
+    _draw_toast(ui);
     SDL_Surface* drawn = canvas_.surface();  // hand the finished pixels back to SDL
-    if (drawn != screen) SDL_BlitSurface(drawn, nullptr, screen, nullptr);
+    if (drawn != screen) {
+        // A larger window shows the frame at its top-left, black elsewhere.
+        const SDL_Rect right{w, 0, screen->w - w, screen->h};
+        const SDL_Rect below{0, h, std::min(w, screen->w), screen->h - h};
+        if (right.w > 0) SDL_FillRect(screen, &right, SDL_MapRGB(screen->format, 0, 0, 0));
+        if (below.h > 0) SDL_FillRect(screen, &below, SDL_MapRGB(screen->format, 0, 0, 0));
+        SDL_BlitSurface(drawn, nullptr, screen, nullptr);
+    }
 }
 
 void Renderer::_draw_roads(const GameState& state, int ox, int oy) {

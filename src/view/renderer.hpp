@@ -54,7 +54,12 @@ public:
     void spawn_projectile(double sx, double sy, double tx, double ty, Rgb color, double life = PROJECTILE_LIFE);
     void update_fx(double dt, const RandomFn& rng = shared_rng());
 
-    // One frame: the scene, the HUD, the ghost and the end overlay.
+    // The window's surface changed (it is taken anew after a resize or an
+    // expose): draw the frame there from now on, at its top-left, black
+    // elsewhere. `screen` must outlive its use, as for the constructor.
+    void set_screen(SDL_Surface* screen);
+
+    // One frame: the scene, the HUD, the ghost, the end overlay and the toast.
     void draw(const GameState& state, UiState& ui);
 
     SDL_Surface* screen;
@@ -93,6 +98,7 @@ public:
     void _draw_end_overlay(const GameState& state, const UiState& ui);
     // The game summary under the end overlay's name line (summary_panel.cpp).
     void _draw_summary(const GameStats& stats);
+    void _draw_toast(const UiState& ui);
 
     // ---- Hover boxes, next-wave strip, help (info_layer.cpp) ----
     // The box of whatever is under the mouse (or of the selected tower), or
@@ -120,7 +126,8 @@ private:
     void _blit_scaled(SDL_Surface* image, int cx, int cy, int tw, int th);
 
     // Where the frame is drawn: the screen itself, or, when the screen's pixel
-    // layout is one the canvas cannot draw on, a persistent copy blitted to it.
+    // layout is one the canvas cannot draw on or its size is not the frame's,
+    // a persistent copy blitted to it.
     SurfacePtr back_;
     ScreenCanvas canvas_;
     // Sprites scaled to the sizes they are drawn at. The sprites never change

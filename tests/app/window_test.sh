@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game in a real X window (Xvfb): first start without assets, the first
-# frame's pixels, a megaphone placed with the keyboard and the mouse, and a
+# frame's pixels, a megaphone placed with the keyboard and the mouse, drawing
+# that goes on after a resize there and back and after an unmap and map, and a
 # clean exit on SIGTERM.
 #   usage: window_test.sh <path of the built game program> [folder for screenshots]
 set -euo pipefail
@@ -62,6 +63,25 @@ sleep 0.3
 xdotool click --window "$window" 1
 expect_pixel placed.png 306 620 "0,206,201" "megaphone"
 expect_pixel placed.png 1260 112 "80,100,60" "shop row being placed"
+
+# A window manager shrinks the window and gives its size back: the frame is
+# drawn on at its top-left, and whole again afterwards.
+xdotool windowsize --sync "$window" 800 600
+xdotool mousemove --window "$window" 120 480
+sleep 0.3
+xdotool click --window "$window" 1
+expect_pixel small.png 126 480 "0,206,201" "megaphone placed in the shrunken window"
+xdotool windowsize --sync "$window" 1280 720
+expect_pixel restored.png 1050 650 "139,164,200" "museum body after the resize"
+xdotool key --window "$window" Escape
+expect_pixel restored.png 1260 112 "50,70,90" "shop row after leaving placement"
+
+# Unmapped and mapped again (minimised and restored): still drawing.
+xdotool windowunmap --sync "$window"
+xdotool windowmap --sync "$window"
+xdotool key --window "$window" 1
+expect_pixel remapped.png 1260 112 "80,100,60" "shop row being placed after a remap"
+expect_pixel remapped.png 1050 650 "139,164,200" "museum body after a remap"
 
 kill -TERM "$game_pid"
 status=0

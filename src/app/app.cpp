@@ -67,15 +67,30 @@ bool App::frame(double dt) {
     ui.mouse = ScreenPoint{mouse.x, mouse.y};
     ui.ghost.reset();
     if (ui.mode == MODE_PLACE && ui.place_type) {
-        if (mouse.x < SIDE_PANEL_X) ui.ghost = _ghost_at(mouse.x, mouse.y, *ui.place_type);
+        if (mouse.x < SIDE_PANEL_X && !over_hud_panel(mouse.x, mouse.y))
+            ui.ghost = _ghost_at(mouse.x, mouse.y, *ui.place_type);
     }
 
-    renderer->draw(*state, ui);
-    window_.present();
+    if (screen_stale_) {
+        // Until the window system gives a surface again the game runs on unseen.
+        if (SDL_Surface* fresh = window_.current_surface()) {
+            screen = fresh;
+            renderer->set_screen(screen);
+            screen_stale_ = false;
+        }
+    }
+    if (!screen_stale_) {
+        renderer->draw(*state, ui);
+        if (!window_.present()) screen_stale_ = true;
+    }
     return keep_running;
 }
 
 void App::handle(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT) {
+        _window_event(event.window);
+        return;
+    }
     if (!state->playing()) {
         _handle_end(event);
         return;
@@ -93,6 +108,22 @@ void App::handle(const SDL_Event& event) {
             ui.selected_tower.reset();
             ui.selected_bar.reset();
         }
+        break;
+    default:
+        break;
+    }
+}
+
+void App::_window_event(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        // The surface drawn on so far may be gone: drawing there would freeze
+        // the picture, or worse.
+        screen_stale_ = true;
         break;
     default:
         break;

@@ -38,6 +38,7 @@ public:
     bool frame(double dt);
 
     void handle(const SDL_Event& event);
+    void _window_event(const SDL_WindowEvent& event);
     void reset();
     void toast(std::string message, double duration = TOAST_SECONDS);
     void play(std::string_view sound);
@@ -48,6 +49,8 @@ public:
     // Player input while playing.
     void _keydown(const SDL_KeyboardEvent& key);
     void _click(int x, int y);
+    // Whether a point lies on a panel the HUD drew last frame (never the map).
+    bool over_hud_panel(double x, double y) const;
     void _select_place(const std::string& key);
     PlacementGhost _ghost_at(double x, double y, const std::string& key) const;
     void _try_place(double x, double y, const std::string& key);
@@ -60,6 +63,8 @@ public:
     // The end screen.
     void _handle_end(const SDL_Event& event);
     void _save_hof();
+    // N starts a new game unless it is a letter of a name not yet recorded.
+    bool n_starts_new_game() const;
 
     // Where the mouse is, in window pixels; tests replace it.
     std::function<SDL_Point()> mouse_position;
@@ -87,6 +92,8 @@ private:
     std::set<std::string, std::less<>> command_sounds_;
     // A held key is one press: the text its auto-repeat sends is not typed.
     bool text_from_repeat_ = false;
+    // The window's surface must be taken anew before the next drawing.
+    bool screen_stale_ = false;
 };
 
 }  // namespace orvel

@@ -91,7 +91,7 @@ void App::_click(int x, int y) {
         _select_place(std::string(*row));
         return;
     }
-    if (x > SIDE_PANEL_X) return;
+    if (x > SIDE_PANEL_X || over_hud_panel(x, y)) return;
     if (ui.mode == MODE_PLACE && ui.place_type) {
         _try_place(x, y, *ui.place_type);
         return;
@@ -116,6 +116,8 @@ void App::_click(int x, int y) {
         }
     }
 }
+
+bool App::over_hud_panel(double x, double y) const { return key_at(ui.panels, x, y) != nullptr; }
 
 void App::_select_place(const std::string& key) {
     const std::string_view name = build_name(key);

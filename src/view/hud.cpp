@@ -31,6 +31,12 @@ std::vector<ShopRow> shop_rows() {
     return rows;
 }
 
+ScreenRect button_band(int y0) {
+    const HudButton& first = HUD_BUTTONS.front();
+    const HudButton& last = HUD_BUTTONS.back();
+    return {first.x, y0, last.x + last.w - first.x, BUTTON_H};
+}
+
 std::string status_wave_text(const WaveProgress& p, int total_waves) {
     std::string text = "Wave " + std::to_string(p.wave) + "/" + std::to_string(total_waves);
     if (p.phase == "intermission") {
@@ -62,8 +68,15 @@ void Renderer::_panel(const ScreenRect& rect, int alpha) {
 }
 
 void Renderer::_draw_hud(const GameState& state, UiState& ui) {
+    // Every panel drawn here covers the map: clicks there are not map clicks.
+    ui.panels.clear();
+    const auto panel = [&](std::string_view key, const ScreenRect& rect, int alpha) {
+        _panel(rect, alpha);
+        ui.panels.push_back({std::string(key), rect});
+    };
+
     // Status bar.
-    _panel({8, 8, w - 16, 44}, 200);
+    panel("status", {8, 8, w - 16, 44}, 200);
     const WaveProgress progress = state.wm.progress();
     struct Item {
         std::string text;
@@ -80,7 +93,7 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     for (const Item& item : items) x += _text(*font, item.text, item.color, x, 18) + 28;
 
     // Shop.
-    _panel({w - 218, 60, 210, h - 120}, 200);
+    panel("shop", {w - 218, 60, 210, h - 120}, 200);
     _text(*font, "방어 상점", ACCENT, w - 210, 70);
     const int wave = state.shop_wave();
     const bool placing = ui.mode == MODE_PLACE;
@@ -100,8 +113,9 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     // Buttons.
     ui.buttons.clear();
     const int y0 = h - 52;
+    ui.panels.push_back({"buttons", button_band(y0)});
     for (const HudButton& button : HUD_BUTTONS) {
-        const ScreenRect rect{button.x, y0, button.w, 36};
+        const ScreenRect rect{button.x, y0, button.w, BUTTON_H};
         ui.buttons.push_back({std::string(button.key), rect});
         canvas_.fill_rect(rect, {45, 70, 90}, 6);
         canvas_.outline_rect(rect, ACCENT, 1, 6);
@@ -111,14 +125,14 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     // Selection box: a selected tower wins over a selected barricade.
     if (ui.selected_tower) {
         const Tower& t = *ui.selected_tower;
-        _panel({16, 60, 260, 110});
+        panel("selection", SELECTION_BOX, PANEL_ALPHA);
         _text(*font, t.name, TEXT, 26, 70);
         _text(*font_sm, "Lv" + std::to_string(t.level) + "  DMG " + whole(t.damage()) + "  RNG " + whole(t.range()),
               MUTED, 26, 100);
         _text(*font_sm, "타겟 [T] first/strong/weak/near", MUTED, 26, 122);
     } else if (ui.selected_bar) {
         const Barricade& b = *ui.selected_bar;
-        _panel({16, 60, 260, 110});
+        panel("selection", SELECTION_BOX, PANEL_ALPHA);
         _text(*font, b.name, TEXT, 26, 70);
         _text(*font_sm,
               "Tier " + std::to_string(b.tier + 1) + "  HP " + whole(b.hp) + "/" + std::to_string(b.max_hp), MUTED,
@@ -129,8 +143,6 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     _text(*font_sm, HINT_TEXT, MUTED, 16, h - 78);
 
     if (state.playing()) _draw_wave_strip(state);
-
-    if (ui.toast && ui.toast->remaining > 0) _text_centred(*font, ui.toast->message, {255, 230, 160}, 56);
 
     if (ui.show_hof) _draw_hof(ui.hof_entries);
 }
@@ -155,6 +167,17 @@ void Renderer::_draw_ghost(const PlacementGhost& ghost, int ox, int oy) {
     canvas_.ring(cx, cy, 16, 2, ghost.ok ? GHOST_BUILDS : ghost.only_gold ? GHOST_NEEDS_GOLD : GHOST_REFUSED);
     if (ghost.range && *ghost.range != 0)
         canvas_.ring(cx, cy, static_cast<int>(truncate_toward_zero(*ghost.range)), 1, WHITE);
+}
+
+void Renderer::_draw_toast(const UiState& ui) {
+    if (!ui.toast || ui.toast->remaining <= 0) return;
+    SDL_Surface* text = font->render(ui.toast->message, TOAST_COLOR);
+    if (!text) return;
+    const int left = w / 2 - text->w / 2;
+    const ScreenRect plate{left - TOAST_PAD_X, TOAST_Y - TOAST_PAD_Y, text->w + 2 * TOAST_PAD_X,
+                           text->h + 2 * TOAST_PAD_Y};
+    canvas_.blend_rect(plate, TOAST_PLATE, TOAST_PLATE_ALPHA, TOAST_PLATE_RADIUS);
+    _text(*font, ui.toast->message, TOAST_COLOR, left, TOAST_Y);
 }
 
 void Renderer::_draw_end_overlay(const GameState& state, const UiState& ui) {

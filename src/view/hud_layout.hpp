@@ -10,6 +10,7 @@
 
 #include "game/wave.hpp"
 #include "view/hof_entry.hpp"
+#include "view/ui_state.hpp"
 
 namespace orvel {
 
@@ -33,6 +34,9 @@ struct HudButton {
     std::string_view label;
 };
 
+inline constexpr int BUTTON_H = 36;
+inline constexpr ScreenRect SELECTION_BOX{16, 60, 260, 110};
+
 // Left to right along the bottom edge, in click-test order.
 inline constexpr std::array<HudButton, 4> HUD_BUTTONS{{
     {"start", 16, 200, "웨이브 시작 [Space]"},
@@ -41,14 +45,23 @@ inline constexpr std::array<HudButton, 4> HUD_BUTTONS{{
     {"hof", 452, 120, "명예의 전당"},
 }};
 
+// The band along the bottom edge that holds the buttons, gaps included.
+ScreenRect button_band(int y0);
+
 inline constexpr std::string_view HINT_TEXT =
-    "클릭=배치/선택  |  ESC=취소  |  1~5 단축키  |  도로=스파이크/바리케이드  |  옥상=대포·드론  |  F1=도움말";
+    "클릭=배치/선택  |  ESC=취소  |  1~8 단축키  |  도로=스파이크/바리케이드  |  옥상=대포·드론  |  F1=도움말";
 
 // Edges of the HUD's fixed panels, in pixels: the status bar's bottom, the
 // shop panel's left edge counted from the right, the button row's height.
 inline constexpr int STATUS_BAR_BOTTOM = 52;
 inline constexpr int SHOP_PANEL_RIGHT = 218;
 inline constexpr int BUTTON_ROW_HEIGHT = 52;
+
+// The toast: its text's top edge, and the plate's margin around the text.
+inline constexpr int TOAST_Y = 56;
+inline constexpr int TOAST_PAD_X = 8;
+inline constexpr int TOAST_PAD_Y = 3;
+inline constexpr int TOAST_PLATE_RADIUS = 6;
 
 inline constexpr std::size_t HOF_SHOWN = 10;  // lines of the hall-of-fame panel
 

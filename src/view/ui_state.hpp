@@ -87,6 +87,7 @@ struct UiState {
     std::optional<PlacementGhost> ghost;        // recomputed every frame
     KeyedRects shop_rects;                      // build key -> row, in row order (written by the HUD)
     KeyedRects buttons;                         // "start", "sell", "upgrade", "hof" (written by the HUD)
+    KeyedRects panels;                          // HUD panels drawn over the map: never map clicks (written by the HUD)
     std::optional<Toast> toast;
     bool show_hof = false;
     bool show_help = false;                     // the help overlay (F1)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.hpp"
+#include "view/hud_layout.hpp"
 
 namespace orvel {
 namespace {
@@ -105,6 +106,13 @@ TEST_F(AppKeys, LockedKindOnlyTellsItsWave) {
     EXPECT_EQ(ui().mode, "select");
     EXPECT_FALSE(ui().place_type);
     EXPECT_THAT(sounds, IsEmpty());
+}
+
+// The hint line tells the range of digit keys that choose build kinds.
+TEST(AppHint, NamesEveryHotkey) {
+    for (std::size_t i = 0; i < HOTKEYS.size(); ++i) EXPECT_EQ(HOTKEYS[i].first, SDLK_1 + static_cast<int>(i));
+    const std::string range = "1~" + std::to_string(HOTKEYS.size()) + " 단축키";
+    EXPECT_NE(HINT_TEXT.find(range), std::string_view::npos) << HINT_TEXT;
 }
 
 TEST_F(AppKeys, KeypadDigitsAndOtherKeysDoNothing) {
@@ -294,6 +302,46 @@ TEST_F(AppClicks, SidePanelClicksAreIgnoredButX1060StillPlaces) {
     click(SIDE_PANEL_X, 300);
     ASSERT_EQ(game().towers.size(), 1u);
     EXPECT_EQ(game().towers[0]->x, SIDE_PANEL_X);
+}
+
+// The HUD's panels lie over the map: a click or the mouse there never means the
+// map below, even where a tower could stand.
+TEST_F(AppClicks, HudPanelsAreNeverTheMap) {
+    struct Case {
+        const char* where;
+        SDL_Point at;
+    };
+    const Case cases[] = {
+        {"status bar", {700, 25}},
+        {"status bar's bottom left", {20, 51}},
+        {"gap between two buttons", {222, 686}},
+        {"gap between sell and upgrade", {334, 670}},
+    };
+    game().gold = 100000;
+    press(SDLK_1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_TRUE(app->_ghost_at(c.at.x, c.at.y, "megaphone").ok) << "a megaphone could stand below";
+        mouse = c.at;
+        app->frame(0.0);
+        EXPECT_FALSE(ui().ghost) << "no preview over a panel";
+        click(c.at);
+        EXPECT_TRUE(game().towers.empty());
+        EXPECT_EQ(game().gold, 100000);
+    }
+    // Just outside the status bar the map takes the click again.
+    click(700, 53);
+    EXPECT_EQ(game().towers.size(), 1u);
+
+    // The selection box hides the tower it does not describe.
+    press(SDLK_ESCAPE);
+    auto described = add_tower("megaphone", GROUND.x, GROUND.y);
+    add_tower("megaphone", 150, 150);
+    click(GROUND);
+    ASSERT_EQ(ui().selected_tower, described);
+    app->frame(0.0);
+    click(150, 150);
+    EXPECT_EQ(ui().selected_tower, described) << "a click on the selection box changes nothing";
 }
 
 TEST_F(AppClicks, RightClickCancelsEverythingButTheHall) {

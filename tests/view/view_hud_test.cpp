@@ -14,7 +14,6 @@ namespace {
 constexpr Rgb ROW_OPEN{50, 70, 90};
 constexpr Rgb ROW_LOCKED{40, 40, 45};
 constexpr Rgb ROW_PLACING{80, 100, 60};
-constexpr Rgb TOAST_COLOUR{255, 230, 160};
 
 HofEntry entry(std::optional<std::string> name, long long score, long long wave, bool victory) {
     HofEntry e;
@@ -143,10 +142,35 @@ TEST_F(HudTest, ToastIsShownWhileItHasTimeLeft) {
     const SDL_Rect band{300, 56, 680, 24};
     ui.toast = Toast{"Wave 1 시작!", 1.0};
     draw();
-    EXPECT_GT(count(band, TOAST_COLOUR), 10);
+    EXPECT_GT(count(band, TOAST_COLOR), 10);
     ui.toast->remaining = 0;
     draw();
-    EXPECT_EQ(count(band, TOAST_COLOUR), 0);
+    EXPECT_EQ(count(band, TOAST_COLOR), 0);
+}
+
+// Confirmations on the end screen must be readable: the toast is drawn over
+// every overlay, on a dark translucent plate a few pixels wider than its text.
+TEST_F(HudTest, ToastIsDrawnLastOnADarkPlate) {
+    const std::string message = "명예의 전당에 기록되었습니다!";
+    const SDL_Rect band{300, TOAST_Y, 680, 24};
+    const int left = 1280 / 2 - renderer->font->width(message) / 2;
+    const SDL_Point in_plate{left - TOAST_PAD_X / 2, TOAST_Y + 8};  // beside the text, clear of the corners
+    for (const char* status : {"playing", "gameover", "victory"}) {
+        SCOPED_TRACE(status);
+        state.status = status;
+        ui.show_hof = true;
+        ui.toast.reset();
+        draw();
+        const Rgb under = at(in_plate.x, in_plate.y);
+        ui.toast = Toast{message, 1.0};
+        draw();
+        EXPECT_GT(count(band, TOAST_COLOR), 10) << "the text is not dimmed";
+        const Rgb plate = at(in_plate.x, in_plate.y);
+        const auto blend = [](int below, int over) { return (below * (255 - TOAST_PLATE_ALPHA) + over * TOAST_PLATE_ALPHA) / 255; };
+        EXPECT_NEAR(plate.r, blend(under.r, TOAST_PLATE.r), 1);
+        EXPECT_NEAR(plate.g, blend(under.g, TOAST_PLATE.g), 1);
+        EXPECT_NEAR(plate.b, blend(under.b, TOAST_PLATE.b), 1);
+    }
 }
 
 TEST_F(HudTest, HallOfFameListsAtMostTenEntries) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -13,6 +14,10 @@ namespace orvel::tools {
 
 namespace {
 
+// More games than a team run would ever ask for: a typo with extra digits is
+// refused instead of keeping the machine busy for days.
+constexpr long long MAX_GAMES = 100000;
+
 constexpr const char* USAGE =
     "usage: orvel-sim [--seed N] [--games K] [--strategy basic|strong|none]\n"
     "                 [--difficulty easy|normal|hard] [--table] [--csv FILE]\n"
@@ -20,7 +25,7 @@ constexpr const char* USAGE =
     "Plays whole games of ORVEL DEFENSE without a window and prints one line per\n"
     "cleared wave and a summary per game.\n"
     "  --seed N        seed of the first game (default 1); game i uses N + i - 1\n"
-    "  --games K       number of games to play (default 1)\n"
+    "  --games K       number of games to play (default 1, at most 100000)\n"
     "  --strategy S    basic: a beginner's build order with upgrades, barricades and\n"
     "                  early starts; strong: a seasoned player's; none: let the waves\n"
     "                  run (default basic)\n"
@@ -39,8 +44,9 @@ std::optional<T> parse_number(std::string_view text) {
     return value;
 }
 
+// One line, so scripts that call the simulator can show it as it is.
 int fail(std::ostream& err, const std::string& message) {
-    err << "orvel-sim: " << message << "\nTry 'orvel-sim --help'.\n";
+    err << "orvel-sim: " << message << " (see orvel-sim --help)\n";
     return 2;
 }
 
@@ -80,8 +86,9 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
             seed = *parsed;
         } else if (arg == "--games") {
             const auto parsed = parse_number<long long>(value);
-            if (!parsed || *parsed < 1) {
-                return fail(err, "--games needs a whole number of 1 or more, not '" + value + "'");
+            if (!parsed || *parsed < 1 || *parsed > MAX_GAMES) {
+                return fail(err, "--games needs a whole number from 1 to " + std::to_string(MAX_GAMES) + ", not '" +
+                                     value + "'");
             }
             games = *parsed;
         } else if (arg == "--csv") {
@@ -99,6 +106,13 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         }
     }
 
+    // Game i plays seed + i - 1: the last seed must not wrap around to 0.
+    if (seed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(games - 1)) {
+        return fail(err, "--seed " + std::to_string(seed) + " with --games " + std::to_string(games) +
+                             " runs past the largest seed " +
+                             std::to_string(std::numeric_limits<std::uint64_t>::max()));
+    }
+
     // Opened before the games, so a file that cannot be made costs no play.
     std::ofstream csv_file;
     if (csv_path) {
@@ -106,6 +120,7 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         if (!csv_file) return cannot_write(err, *csv_path);
     }
     std::string csv = stats_csv_header();
+
     int victories = 0;
     for (long long game = 1; game <= games; ++game) {
         SimOptions options;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -35,7 +36,11 @@ TEST(SimCliTest, BadArgumentsAreRefusedClearly) {
         {{"--seed"}, "needs a value"},
         {{"--seed", "-3"}, "--seed needs a whole number"},
         {{"--seed", "12abc"}, "--seed needs a whole number"},
-        {{"--games", "0"}, "--games needs a whole number of 1 or more"},
+        {{"--games", "0"}, "--games needs a whole number from 1 to 100000"},
+        {{"--games", "100001"}, "--games needs a whole number from 1 to 100000, not '100001'"},
+        {{"--games", "99999999999999999999"}, "--games needs a whole number"},
+        {{"--seed", "18446744073709551615", "--games", "2"}, "runs past the largest seed"},
+        {{"--seed", "18446744073709551606", "--games", "11"}, "runs past the largest seed"},
         {{"--games", ""}, "--games needs a whole number"},
         {{"--strategy", "turtle"}, "unknown strategy 'turtle'"},
         {{"--difficulty"}, "needs a value"},
@@ -51,8 +56,16 @@ TEST(SimCliTest, BadArgumentsAreRefusedClearly) {
         const CliRun result = run(args);
         EXPECT_EQ(result.code, 2);
         EXPECT_THAT(result.err, HasSubstr(message));
+        // One line: a script shows it as it is.
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_TRUE(result.out.empty());
     }
+}
+
+TEST(SimCliTest, TheLastSeedMayBeTheLargestOne) {
+    const CliRun result = run({"--seed", "18446744073709551615", "--strategy", "none"});
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("game 1 (seed 18446744073709551615, none): "));
 }
 
 TEST(SimCliTest, HelpShowsTheUsage) {

@@ -28,7 +28,10 @@ App::App(std::filesystem::path root)
     assets.load();
     renderer = std::make_unique<Renderer>(screen, assets);
     state = std::make_unique<GameState>();
-    ui.hof_entries = load_hof(hof_path(root_));
+    // Left by a save that was killed before it finished.
+    remove_stale_temporaries(hof_path(root_));
+    remove_stale_temporaries(save_path(root_));
+    _load_hof();
     std::error_code ec;
     if (std::filesystem::exists(assets.bgm_path, ec)) music_.start(assets.bgm_path.string(), MUSIC_VOLUME);
 }
@@ -142,6 +145,14 @@ void App::reset() {
     ui.show_hof = false;
     ui.show_help = false;
     toast("새 게임 시작!");
+}
+
+void App::_load_hof() {
+    const std::filesystem::path path = hof_path(root_);
+    HofFile file = read_hof(path);
+    ui.hof_entries = std::move(file.entries);
+    // Kept under another name, so the next record cannot overwrite it.
+    if (file.damaged && set_aside(path)) toast(std::string(HOF_SET_ASIDE_TOAST));
 }
 
 void App::toast(std::string message, double duration) { ui.toast = Toast{std::move(message), duration}; }

@@ -60,6 +60,10 @@ public:
     void _repair();
     void _next_target_mode();
 
+    // Reads the hall of fame into the UI state; a damaged file is moved aside
+    // and the player told.
+    void _load_hof();
+
     // The end screen.
     void _handle_end(const SDL_Event& event);
     void _save_hof();

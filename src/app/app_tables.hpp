@@ -29,6 +29,9 @@ inline constexpr double MUSIC_VOLUME = 0.28;
 
 inline constexpr double TOAST_SECONDS = 2.0;
 
+// Told whenever a record file that could not be read was moved aside.
+inline constexpr std::string_view HOF_SET_ASIDE_TOAST = "명예의 전당 파일이 손상되어 따로 보관했습니다";
+
 // The record files under the data folder.
 inline std::filesystem::path hof_path(const std::filesystem::path& root) { return root / "data" / "hall_of_fame.json"; }
 inline std::filesystem::path save_path(const std::filesystem::path& root) { return root / "data" / "save_data.json"; }

@@ -1,5 +1,7 @@
 #include "app/atomic_file.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -14,6 +16,16 @@ namespace orvel {
 namespace fs = std::filesystem;
 
 namespace {
+
+// mkstemp's six random characters.
+constexpr std::string_view TEMP_SUFFIX = "XXXXXX";
+
+std::string temp_prefix(const fs::path& path) {
+    std::string prefix = ".";
+    prefix += path.filename().string();
+    prefix += ".";
+    return prefix;
+}
 
 [[noreturn]] void fail(const fs::path& path, const std::string& what, int error) {
     std::string text = "cannot write ";
@@ -45,9 +57,8 @@ void write_file_atomically(const fs::path& path, std::string_view bytes) {
     if (ec) fail(path, "cannot create the folder", ec.value());
 
     TempFile temp;
-    std::string temp_name = ".";
-    temp_name += path.filename().string();
-    temp_name += ".XXXXXX";
+    std::string temp_name = temp_prefix(path);
+    temp_name += TEMP_SUFFIX;
     std::string pattern = (folder / temp_name).string();
     temp.fd = ::mkstemp(pattern.data());
     if (temp.fd < 0) fail(path, "cannot create a temporary file", errno);
@@ -70,6 +81,20 @@ void write_file_atomically(const fs::path& path, std::string_view bytes) {
     if (::close(fd) != 0) fail(path, "close failed", errno);
     if (::rename(temp.name.c_str(), path.c_str()) != 0) fail(path, "rename failed", errno);
     temp.keep = true;
+}
+
+void remove_stale_temporaries(const fs::path& path) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string prefix = temp_prefix(path);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + TEMP_SUFFIX.size() || !name.starts_with(prefix)) continue;
+        const std::string_view random = std::string_view(name).substr(prefix.size());
+        if (!std::all_of(random.begin(), random.end(), [](unsigned char c) { return std::isalnum(c); })) continue;
+        std::error_code ignored;
+        if (it->is_regular_file(ignored) && !it->is_symlink(ignored)) fs::remove(it->path(), ignored);
+    }
 }
 
 }  // namespace orvel

@@ -19,4 +19,9 @@ public:
 // is raised.
 void write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Removes the temporary files a write of `path` leaves when the program is
+// killed before its rename (".<name>.XXXXXX" beside it); files named otherwise
+// are left alone. Call it at start, before anything writes `path`.
+void remove_stale_temporaries(const std::filesystem::path& path);
+
 }  // namespace orvel

@@ -62,8 +62,9 @@ void App::_save_hof() {
     entry.game = HofGameStats{stats.kills(), stats.leaks(),
                               best ? std::optional<std::string>(best->kind) : std::nullopt};
     std::vector<HofEntry> entries = add_entry(ui.hof_entries, entry);
+    bool set_aside = false;
     try {
-        save_hof(hof_path(root_), entries);
+        set_aside = save_hof(hof_path(root_), entries).has_value();
     } catch (const FileWriteError&) {
         // Nothing recorded: the old file is intact and Enter may try again.
         toast("기록 저장 실패");
@@ -75,10 +76,10 @@ void App::_save_hof() {
         save_last_score(save_path(root_), state->score, state->wm.current);
     } catch (const FileWriteError&) {
         // The hall of fame holds the record; only the last-score file is stale.
-        toast("기록 저장 실패");
+        toast("명예의 전당에 기록됨 · 최근 점수 저장 실패");
         return;
     }
-    toast("명예의 전당에 기록되었습니다!");
+    toast(set_aside ? std::string(HOF_SET_ASIDE_TOAST) : std::string("명예의 전당에 기록되었습니다!"));
     play("ui");
 }
 

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "app/utf8.hpp"
 
@@ -20,13 +18,14 @@ namespace {
 long long read_integer(const ordered_json& object, const char* key) {
     const auto it = object.find(key);
     if (it == object.end()) return 0;
-    if (it->is_number_integer()) return it->get<long long>();
+    // Unsigned first: the library counts unsigned numbers as integers too.
     if (it->is_number_unsigned()) {
         const auto value = it->get<unsigned long long>();
         return value > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
                    ? std::numeric_limits<long long>::max()
                    : static_cast<long long>(value);
     }
+    if (it->is_number_integer()) return it->get<long long>();
     if (it->is_number_float()) {
         const double value = std::trunc(it->get<double>());
         constexpr double limit = 9.2e18;  // inside the range of long long
@@ -97,7 +96,9 @@ std::vector<HofEntry> add_entry(const std::vector<HofEntry>& entries, const HofE
 std::optional<HofEntry> entry_from_json(const ordered_json& value) {
     if (!value.is_object()) return std::nullopt;
     HofEntry entry;
-    if (const auto it = value.find("name"); it != value.end() && it->is_string()) entry.name = it->get<std::string>();
+    if (const auto it = value.find("name"); it != value.end() && it->is_string()) {
+        entry.name = utf8_prefix(it->get_ref<const std::string&>(), MAX_NAME_CHARS);
+    }
     entry.score = read_integer(value, "score");
     entry.wave = read_integer(value, "wave");
     if (const auto it = value.find("victory"); it != value.end()) entry.victory = it->is_boolean() && it->get<bool>();
@@ -135,22 +136,33 @@ std::string last_score_file_text(long long last_score, long long last_wave) {
     return dump(object);
 }
 
-std::vector<HofEntry> load_hof(const fs::path& path) {
+std::optional<std::vector<HofEntry>> parse_hof(std::string_view text) {
+    if (!json_depth_within(text)) return std::nullopt;
+    const ordered_json value = ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!value.is_array()) return std::nullopt;
     std::vector<HofEntry> entries;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return entries;
-    std::stringstream text;
-    text << in.rdbuf();
-    const ordered_json value = ordered_json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (!value.is_array()) return entries;
     for (const ordered_json& element : value) {
         if (auto entry = entry_from_json(element)) entries.push_back(std::move(*entry));
     }
     return entries;
 }
 
-void save_hof(const fs::path& path, const std::vector<HofEntry>& entries) {
-    write_file_atomically(path, hof_file_text(entries));
+HofFile read_hof(const fs::path& path) {
+    HofFile file;
+    RecordText read = read_record_file(path);
+    if (read.status == RecordStatus::missing) return file;
+    std::optional<std::vector<HofEntry>> entries;
+    if (read.status == RecordStatus::read) entries = parse_hof(read.text);
+    file.damaged = !entries;
+    if (entries) file.entries = std::move(*entries);
+    return file;
+}
+
+std::vector<HofEntry> load_hof(const fs::path& path) { return read_hof(path).entries; }
+
+std::optional<fs::path> save_hof(const fs::path& path, const std::vector<HofEntry>& entries) {
+    return replace_record_file(path, hof_file_text(entries),
+                               [](std::string_view text) { return parse_hof(text).has_value(); });
 }
 
 void save_last_score(const fs::path& path, long long last_score, long long last_wave) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/atomic_file.hpp"
+#include "app/record_file.hpp"
 #include "view/hof_entry.hpp"
 
 namespace orvel {
@@ -35,7 +36,9 @@ std::vector<HofEntry> add_entry(const std::vector<HofEntry>& entries, const HofE
 std::string today_iso();
 
 // An entry from one element of the stored array; nothing for a non-object.
-// Numbers that cannot be read count as 0.
+// Numbers that cannot be read count as 0; numbers beyond the integer range are
+// clamped to it. A name longer than MAX_NAME_CHARS is shown cut to that length
+// (the stored object keeps it whole).
 std::optional<HofEntry> entry_from_json(const nlohmann::ordered_json& value);
 nlohmann::ordered_json entry_to_json(const HofEntry& entry);
 
@@ -44,11 +47,24 @@ std::string hof_file_text(const std::vector<HofEntry>& entries);
 // The last-score file's text: no final line break.
 std::string last_score_file_text(long long last_score, long long last_wave);
 
-// The stored list; empty when the file is missing, unreadable or not an array.
+// The list held by a file's text; nothing when the text is not JSON, is nested
+// deeper than MAX_RECORD_DEPTH or does not hold an array.
+std::optional<std::vector<HofEntry>> parse_hof(std::string_view text);
+
+// What a read of the hall-of-fame file found.
+struct HofFile {
+    std::vector<HofEntry> entries;  // empty unless the file was read
+    bool damaged = false;           // it exists but cannot be read or parsed
+};
+HofFile read_hof(const std::filesystem::path& path);
+
+// The stored list; empty when the file is missing or damaged.
 std::vector<HofEntry> load_hof(const std::filesystem::path& path);
 
-// Replace the file whole; never leaves a half-written file. Raises FileWriteError.
-void save_hof(const std::filesystem::path& path, const std::vector<HofEntry>& entries);
+// Replace the file whole; never leaves a half-written file. A damaged file in
+// its place is first moved aside (see replace_record_file); returns where it
+// went, if one was. Raises FileWriteError.
+std::optional<std::filesystem::path> save_hof(const std::filesystem::path& path, const std::vector<HofEntry>& entries);
 void save_last_score(const std::filesystem::path& path, long long last_score, long long last_wave);
 
 }  // namespace orvel

@@ -37,7 +37,7 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
         return;
     case SDLK_h:
         ui.show_hof = !ui.show_hof;
-        ui.hof_entries = load_hof(hof_path(root_));
+        _load_hof();
         return;
     case SDLK_x:
         _sell();
@@ -82,7 +82,7 @@ void App::_click(int x, int y) {
             _upgrade();
         } else if (key == "hof") {
             ui.show_hof = true;
-            ui.hof_entries = load_hof(hof_path(root_));
+            _load_hof();
         }
         play("ui");
         return;

@@ -3,16 +3,36 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 namespace orvel {
 
 namespace {
+
 [[noreturn]] void fail(const std::string& what) { throw PlatformError(what + ": " + SDL_GetError()); }
+
+// SDL's video drivers that show nothing; it falls back to them when there is no
+// display, and the game would then run unseen.
+constexpr std::array<std::string_view, 3> HEADLESS_VIDEO_DRIVERS{"offscreen", "dummy", "evdev"};
+
+bool driver_asked_for() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked != nullptr && *asked != '\0';
+}
+
 }  // namespace
 
 PlatformLibraries::PlatformLibraries() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) fail("cannot start SDL video");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver_asked_for() && driver != nullptr &&
+        std::ranges::find(HEADLESS_VIDEO_DRIVERS, std::string_view(driver)) != HEADLESS_VIDEO_DRIVERS.end()) {
+        SDL_Quit();
+        throw PlatformError(std::string(NO_DISPLAY_MESSAGE));
+    }
     audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
         SDL_Quit();

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace orvel {
 
@@ -16,9 +17,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Said when SDL finds no display; a driver named in SDL_VIDEODRIVER (the tests'
+// dummy driver among them) is used as asked.
+inline constexpr std::string_view NO_DISPLAY_MESSAGE = "no display (set DISPLAY or start it from a desktop)";
+
 class PlatformLibraries {
 public:
-    PlatformLibraries();  // throws PlatformError when there is no video
+    PlatformLibraries();  // throws PlatformError when there is no video or no display
     ~PlatformLibraries();
     PlatformLibraries(const PlatformLibraries&) = delete;
     PlatformLibraries& operator=(const PlatformLibraries&) = delete;

@@ -101,6 +101,12 @@ std::string utf8_encode(std::u32string_view text) {
 
 std::size_t utf8_length(std::string_view text) { return utf8_decode(text).size(); }
 
+std::string utf8_prefix(std::string_view text, std::size_t count) {
+    const std::u32string chars = utf8_decode(text);
+    if (chars.size() <= count) return std::string(text);
+    return utf8_encode(std::u32string_view(chars).substr(0, count));
+}
+
 std::string utf8_drop_last(std::string_view text) {
     std::u32string chars = utf8_decode(text);
     if (!chars.empty()) chars.pop_back();

@@ -14,6 +14,9 @@ std::string utf8_encode(std::u32string_view text);
 // The number of code points in a UTF-8 text.
 std::size_t utf8_length(std::string_view text);
 
+// The first `count` code points of `text` (all of it when shorter).
+std::string utf8_prefix(std::string_view text, std::size_t count);
+
 // `text` without its last code point (empty stays empty).
 std::string utf8_drop_last(std::string_view text);
 

@@ -263,5 +263,25 @@ TEST_F(EndScreen, FailedSaveKeepsTheOldFileAndEnterCanRetry) {
     EXPECT_TRUE(std::filesystem::exists(save()));
 }
 
+TEST_F(EndScreen, OnlyTheLastScoreFileFailingSaysTheRecordWasKept) {
+    // A folder holding something where the last-score file goes: its rename fails.
+    std::filesystem::create_directories(save() / "in the way");
+    press(SDLK_RETURN);
+    EXPECT_EQ(toast(), "명예의 전당에 기록됨 · 최근 점수 저장 실패");
+    EXPECT_TRUE(ui().hof_saved);
+    EXPECT_EQ(load_hof(hof()).size(), 1u);
+    press(SDLK_RETURN);
+    EXPECT_EQ(toast(), "이미 저장됨");
+}
+
+TEST_F(EndScreen, FileDamagedSinceStartIsSetAsideBeforeTheRecord) {
+    testing::write_bytes(hof(), "[{\"name\": \"cut sh");
+    press(SDLK_RETURN);
+    EXPECT_EQ(toast(), HOF_SET_ASIDE_TOAST);
+    EXPECT_TRUE(ui().hof_saved);
+    EXPECT_EQ(read_bytes(hof().string() + ".bad"), "[{\"name\": \"cut sh");
+    EXPECT_EQ(load_hof(hof()).size(), 1u);
+}
+
 }  // namespace
 }  // namespace orvel

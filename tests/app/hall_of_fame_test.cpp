@@ -2,11 +2,15 @@
 
 #include "app/hall_of_fame.hpp"
 
+#include <functional>
+#include <limits>
+#include <memory>
 #include <regex>
 
 #include <gtest/gtest.h>
 
 #include "app/read_only_folder.hpp"
+#include "app/record_file.hpp"
 #include "view/hud_layout.hpp"
 #include "support/temp_folder.hpp"
 
@@ -16,7 +20,9 @@ namespace {
 using testing::read_bytes;
 using testing::ReadOnlyFolder;
 using testing::TempFolder;
+using testing::UnreadableFile;
 using testing::write_bytes;
+namespace fs = std::filesystem;
 
 HofEntry record(std::string name, long long score, long long wave, std::string date, bool victory = false) {
     HofEntry entry;
@@ -251,6 +257,120 @@ TEST_F(HofFiles, OddElementsAreSkippedOrReadAsZero) {
     save_hof(hof, add_entry(list, record("me", 50, 2, "2024-05-01")));
     EXPECT_EQ(names(load_hof(hof)), (std::vector<std::string>{"?", "me", "float", "words"}));
 }
+
+TEST_F(HofFiles, UnsignedNumbersBeyondTheIntegerRangeAreClamped) {
+    write_bytes(hof, R"([{"name": "big", "score": 18446744073709551615, "wave": 9223372036854775808},
+                         {"name": "edge", "score": 9223372036854775807, "wave": 1}])");
+    const auto list = load_hof(hof);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].score, std::numeric_limits<long long>::max());
+    EXPECT_EQ(list[0].wave, std::numeric_limits<long long>::max());
+    EXPECT_EQ(list[1].score, std::numeric_limits<long long>::max());
+    // Written back exactly as read.
+    save_hof(hof, list);
+    EXPECT_NE(read_bytes(hof).find("18446744073709551615"), std::string::npos);
+}
+
+TEST_F(HofFiles, LongNamesAreShownCutAndStoredWhole) {
+    const std::string long_name = "가나다라마바사아자차카타파하가나다라마바";  // 20 characters
+    write_bytes(hof, R"([{"name": ")" + long_name + R"(", "score": 5}])");
+    const auto list = load_hof(hof);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "가나다라마바사아자차카타파하가나");
+    save_hof(hof, add_entry(list, record("me", 1, 1, "2024-05-01")));
+    EXPECT_NE(read_bytes(hof).find(long_name), std::string::npos);
+}
+
+// ---- hostile files ----------------------------------------------------------------
+
+std::string valid_hof_text() {
+    return hof_file_text(add_entry(add_entry({}, record("first", 90, 9, "2024-05-01")), record("second", 80, 8, "2024-05-02")));
+}
+
+std::string nested_in_an_entry(int depth) {
+    return R"([{"name": "deep", "score": 1, "x": )" + std::string(depth, '[') + std::string(depth, ']') + "}]";
+}
+
+struct HostileCase {
+    const char* label;
+    // Puts the hostile thing at the path; may return a guard that keeps it so.
+    std::function<std::unique_ptr<UnreadableFile>(const fs::path&)> make;
+    bool damaged;          // read as a damaged file (and moved aside before the next write)
+    std::size_t entries;   // entries read when not damaged
+};
+
+std::function<std::unique_ptr<UnreadableFile>(const fs::path&)> text(std::string bytes) {
+    return [bytes](const fs::path& path) {
+        write_bytes(path, bytes);
+        return nullptr;
+    };
+}
+
+class HostileHofFile : public HofFiles, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileHofFile, IsNeverOverwrittenByTheNextRecord) {
+    const HostileCase& c = GetParam();
+    fs::create_directories(hof.parent_path());
+    const auto guard = c.make(hof);
+    if (guard && !guard->effective()) GTEST_SKIP() << "cannot make a file unreadable here";
+    const bool was_directory = fs::is_directory(hof);
+    const std::string before = was_directory ? "" : read_bytes(hof);
+
+    const HofFile read = read_hof(hof);
+    EXPECT_EQ(read.damaged, c.damaged);
+    EXPECT_EQ(read.entries.size(), c.damaged ? 0u : c.entries);
+
+    const auto moved = save_hof(hof, add_entry(read.entries, record("new", 1000, 3, "2024-06-01")));
+    if (c.damaged) {
+        ASSERT_TRUE(moved);
+        EXPECT_EQ(*moved, fs::path(hof.string() + ".bad"));
+        if (was_directory) {
+            EXPECT_TRUE(fs::is_directory(*moved));
+        } else if (!guard) {
+            EXPECT_EQ(read_bytes(*moved), before);
+        }
+    } else {
+        EXPECT_FALSE(moved);
+    }
+    const HofFile after = read_hof(hof);
+    EXPECT_FALSE(after.damaged);
+    ASSERT_FALSE(after.entries.empty());
+    EXPECT_EQ(after.entries[0].name, "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostileHofFile,
+    ::testing::Values(
+        HostileCase{"valid", text(valid_hof_text()), false, 2},
+        HostileCase{"truncated", text(valid_hof_text().substr(0, valid_hof_text().size() / 2)), true, 0},
+        HostileCase{"one wrong byte", text(std::regex_replace(valid_hof_text(), std::regex("\}"), ")")), true, 0},
+        HostileCase{"invalid UTF-8", text("[{\"name\": \"\xff\xfe\", \"score\": 1}]\n"), true, 0},
+        HostileCase{"nested at the limit", text(nested_in_an_entry(MAX_RECORD_DEPTH - 2)), false, 1},
+        HostileCase{"deep", text(nested_in_an_entry(MAX_RECORD_DEPTH - 1)), true, 0},
+        HostileCase{"very deep", text(nested_in_an_entry(20000)), true, 0},
+        HostileCase{"huge", text("[" + std::string(MAX_RECORD_FILE_BYTES, ' ') + "]"), true, 0},
+        HostileCase{"unsigned", text(R"([{"name": "u", "score": 18446744073709551615}])"), false, 1},
+        HostileCase{"object", text(R"({"name": "a", "score": 3})"), true, 0},
+        HostileCase{"empty", text(""), true, 0},
+        HostileCase{"unreadable",
+                    [](const fs::path& path) {
+                        write_bytes(path, valid_hof_text());
+                        return std::make_unique<UnreadableFile>(path);
+                    },
+                    true, 0},
+        HostileCase{"directory in its place",
+                    [](const fs::path& path) {
+                        fs::create_directories(path / "inside");
+                        return nullptr;
+                    },
+                    true, 0}),
+    [](const auto& info) {
+        std::string name = info.param.label;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        }
+        return name;
+    });
 
 TEST_F(HofFiles, FailedWriteKeepsTheOldFileAndCanBeRetried) {
     const auto old_list = add_entry({}, record("old", 10, 1, "2024-05-01"));

@@ -105,5 +105,31 @@ TEST(Startup, ProgramAnswersItsCommandLineWithoutStarting) {
     EXPECT_FALSE(fs::exists(root / "data"));
 }
 
+// Without a display SDL would fall back to a driver that shows nothing, and the
+// game would run unseen forever: it says so in one line and stops.
+TEST(Startup, ProgramWithoutADisplaySaysSoInOneLine) {
+    const fs::path program = fs::path(ORVEL_BINARY_DIR) / "orvel";
+    if (!fs::exists(program)) GTEST_SKIP() << "the game program is not built";
+    TempFolder root;
+    fs::copy_file(program, root / "orvel");
+    fs::create_directories(root / "assets/sprites");
+    // A desktop login without a display still has its runtime folder (without
+    // one the Wayland library prints a complaint of its own).
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+                                "XDG_RUNTIME_DIR='" + root.path().string() +
+                                "' ASAN_OPTIONS=detect_leaks=0 timeout 60 '" + (root / "orvel").string() + "' >/dev/null 2>'" + (root / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "124 means it ran on without a window";
+    EXPECT_EQ(read_bytes(root / "err.txt"), "ORVEL DEFENSE: no display (set DISPLAY or start it from a desktop)\n");
+}
+
+TEST(Startup, ADriverAskedForByNameIsUsedEvenWithoutADisplay) {
+    // The test main names SDL's dummy driver; the game runs on it as asked.
+    ASSERT_NE(SDL_getenv("SDL_VIDEODRIVER"), nullptr);
+    PlatformLibraries platform;
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
+}
+
 }  // namespace
 }  // namespace orvel

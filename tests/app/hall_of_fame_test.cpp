@@ -334,8 +334,9 @@ TEST_P(HostileHofFile, IsNeverOverwrittenByTheNextRecord) {
     }
     const HofFile after = read_hof(hof);
     EXPECT_FALSE(after.damaged);
-    ASSERT_FALSE(after.entries.empty());
-    EXPECT_EQ(after.entries[0].name, "new");
+    EXPECT_EQ(after.entries.size(), read.entries.size() + 1);
+    EXPECT_EQ(std::count_if(after.entries.begin(), after.entries.end(),
+                         [](const HofEntry& e) { return e.name == "new"; }), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -343,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileCase{"valid", text(valid_hof_text()), false, 2},
         HostileCase{"truncated", text(valid_hof_text().substr(0, valid_hof_text().size() / 2)), true, 0},
-        HostileCase{"one wrong byte", text(std::regex_replace(valid_hof_text(), std::regex("\}"), ")")), true, 0},
+        HostileCase{"one wrong byte", text(std::regex_replace(valid_hof_text(), std::regex("[}]"), ")")), true, 0},
         HostileCase{"invalid UTF-8", text("[{\"name\": \"\xff\xfe\", \"score\": 1}]\n"), true, 0},
         HostileCase{"nested at the limit", text(nested_in_an_entry(MAX_RECORD_DEPTH - 2)), false, 1},
         HostileCase{"deep", text(nested_in_an_entry(MAX_RECORD_DEPTH - 1)), true, 0},

@@ -66,6 +66,9 @@ Canvas::Canvas(int width, int height)
                                  " canvas: " + cairo_status_to_string(cairo_surface_status(surface_.get())));
     }
     cr_.reset(cairo_create(surface_.get()));
+    if (cairo_status(cr_.get()) != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error(std::string("cannot draw on a canvas: ") + cairo_status_to_string(cairo_status(cr_.get())));
+    }
     cairo_set_operator(cr_.get(), CAIRO_OPERATOR_SOURCE);
     cairo_set_antialias(cr_.get(), CAIRO_ANTIALIAS_NONE);
     // A new image surface is already cleared to (0, 0, 0, 0).

@@ -2,10 +2,55 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <string>
 #include <system_error>
 
 namespace orvel {
+
+std::optional<ImageSize> png_size(const std::filesystem::path& file) {
+    // The signature, then the first chunk, which must be the header: its length
+    // (13), its name, then width and height as big-endian 32-bit numbers.
+    constexpr std::array<unsigned char, 16> START{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                                  0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::array<unsigned char, 24> head{};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
+    if (!std::equal(START.begin(), START.end(), head.begin())) return std::nullopt;
+    const auto number = [&head](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | head[at + i];
+        return value;
+    };
+    const std::uint32_t width = number(16);
+    const std::uint32_t height = number(20);
+    // The format allows up to 2^31 - 1; larger values are not a PNG header.
+    if (width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) return std::nullopt;
+    return ImageSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
+namespace {
+
+std::string size_text(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+// Refuses, by name, a file that is not a PNG image of the sprite's size, before
+// anything is decoded.
+void check_sprite_header(const std::filesystem::path& file, const SpriteFile& sprite) {
+    const std::optional<ImageSize> size = png_size(file);
+    if (!size) throw AssetLoadError("Cannot load image " + file.string() + ": not a PNG image");
+    if (size->width > MAX_IMAGE_SIDE || size->height > MAX_IMAGE_SIDE || size->width != sprite.width ||
+        size->height != sprite.height) {
+        throw AssetLoadError("Cannot load image " + file.string() + ": it is " + size_text(size->width, size->height) +
+                             " pixels, the sprite is " + size_text(sprite.width, sprite.height) +
+                             " (delete the sprite folder to draw it again)");
+    }
+}
+
+}  // namespace
 
 AssetBank::AssetBank(std::filesystem::path root_folder)
     : root(std::move(root_folder)), bgm_path(sfx_dir(root) / "bgm.wav") {}
@@ -21,8 +66,13 @@ void AssetBank::load() {
     for (const SpriteFile& sprite : SPRITE_KEYS) {
         const std::filesystem::path file = sprites / sprite.file;
         if (!std::filesystem::exists(file, ec)) continue;
+        check_sprite_header(file, sprite);
         SurfacePtr loaded(IMG_Load(file.c_str()));
         if (!loaded) throw AssetLoadError("Cannot load image " + file.string() + ": " + IMG_GetError());
+        if (loaded->w != sprite.width || loaded->h != sprite.height) {
+            throw AssetLoadError("Cannot load image " + file.string() + ": it decodes to " +
+                                 size_text(loaded->w, loaded->h) + " pixels");
+        }
         // One layout with per-pixel alpha for every sprite: blits need no
         // conversion, and the window surfaces are the same layout without alpha.
         SurfacePtr image(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,26 +25,31 @@ namespace orvel {
 struct SpriteFile {
     std::string_view key;   // enemy or tower type key
     std::string_view file;  // PNG file in the sprites folder
+    int width;              // the size the sprite generator draws it at; a file
+    int height;             // of any other size is refused
 };
 
 // In load order.
 inline constexpr std::array<SpriteFile, 15> SPRITE_KEYS{{
-    {"freshman", "freshman.png"},
-    {"athlete", "athlete.png"},
-    {"professor", "professor.png"},
-    {"swarm", "swarm.png"},
-    {"glider", "glider.png"},
-    {"balloon", "balloon.png"},
-    {"shield", "shield.png"},
-    {"car", "car.png"},
-    {"boss", "boss.png"},
-    {"patrolDrone", "drone_patrol.png"},
-    {"siegeDrone", "drone_siege.png"},
-    {"cannon", "cannon.png"},
-    {"spikes", "spikes.png"},
-    {"particle", "particle.png"},
-    {"banner", "banner.png"},
+    {"freshman", "freshman.png", 48, 48},
+    {"athlete", "athlete.png", 48, 48},
+    {"professor", "professor.png", 56, 56},
+    {"swarm", "swarm.png", 36, 36},
+    {"glider", "glider.png", 64, 56},
+    {"balloon", "balloon.png", 256, 80},
+    {"shield", "shield.png", 52, 52},
+    {"car", "car.png", 72, 48},
+    {"boss", "boss.png", 72, 72},
+    {"patrolDrone", "drone_patrol.png", 56, 48},
+    {"siegeDrone", "drone_siege.png", 72, 56},
+    {"cannon", "cannon.png", 48, 48},
+    {"spikes", "spikes.png", 48, 32},
+    {"particle", "particle.png", 16, 16},
+    {"banner", "banner.png", 320, 64},
 }};
+
+// No image is decoded whose header claims more pixels than this on a side.
+inline constexpr int MAX_IMAGE_SIDE = 4096;
 
 // Sound effect keys, in load order; each file is the key plus ".wav".
 inline constexpr std::array<std::string_view, 7> SFX_KEYS{"shoot", "place", "explode", "hit", "leak", "wave", "ui"};
@@ -60,6 +66,14 @@ inline constexpr std::string_view GENERATOR_COMMAND = "generate_assets";
 inline std::filesystem::path assets_dir(const std::filesystem::path& root) { return root / "assets"; }
 inline std::filesystem::path sprites_dir(const std::filesystem::path& root) { return assets_dir(root) / "sprites"; }
 inline std::filesystem::path sfx_dir(const std::filesystem::path& root) { return assets_dir(root) / "sfx"; }
+
+// A PNG file's width and height from its header; nothing when the file cannot
+// be read or does not start like a PNG image.
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+};
+std::optional<ImageSize> png_size(const std::filesystem::path& file);
 
 // `load` on a bank whose sprite folder does not exist.
 class AssetsMissingError : public std::runtime_error {
@@ -87,7 +101,8 @@ public:
     // Reads every sprite (converted to the window's format when a window
     // exists) and, when the mixer is open, every sound effect. Missing single
     // files are skipped. Throws AssetsMissingError when the sprite folder is
-    // missing and AssetLoadError for a file that cannot be decoded.
+    // missing and AssetLoadError for a file that cannot be decoded or is not a
+    // PNG image of its sprite's size (checked from its header, before decoding).
     void load();
 
     // The image for an enemy of kind `typ` at game time `t`, or null. The

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,9 @@ bool drawable_format(const SDL_Surface* s) {
     return s && s->format->BytesPerPixel == 4 && s->format->Rmask == 0x00FF0000u && s->format->Gmask == 0x0000FF00u &&
            s->format->Bmask == 0x000000FFu && (s->format->Amask == 0 || s->format->Amask == 0xFF000000u);
 }
+
+// Owners for Cairo objects, so a failure part-way frees them.
+using CairoImage = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
 }  // namespace
 
@@ -32,8 +36,10 @@ cairo_surface_t* premultiplied_copy(SDL_Surface* image) {
     const int h = converted->h;
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+        const std::string why = cairo_status_to_string(cairo_surface_status(out));
         cairo_surface_destroy(out);
-        throw std::runtime_error("Cannot create Cairo image");
+        throw std::runtime_error("Cannot create a " + std::to_string(w) + " x " + std::to_string(h) +
+                                 " Cairo image: " + why);
     }
     cairo_surface_flush(out);
     unsigned char* dst = cairo_image_surface_get_data(out);
@@ -55,16 +61,26 @@ cairo_surface_t* premultiplied_copy(SDL_Surface* image) {
 
 SurfacePtr scale_smooth(SDL_Surface* image, int w, int h) {
     SurfacePtr out(make_surface(std::max(1, w), std::max(1, h), true));
-    cairo_surface_t* src = premultiplied_copy(image);
-    cairo_surface_t* dst = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, out->w, out->h);
-    cairo_t* cr = cairo_create(dst);
-    cairo_scale(cr, static_cast<double>(out->w) / std::max(1, image->w), static_cast<double>(out->h) / std::max(1, image->h));
-    cairo_set_source_surface(cr, src, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    const CairoImage src(premultiplied_copy(image), cairo_surface_destroy);
+    const CairoImage target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, out->w, out->h), cairo_surface_destroy);
+    if (cairo_surface_status(target.get()) != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error("Cannot create a " + std::to_string(out->w) + " x " + std::to_string(out->h) +
+                                 " Cairo image: " + cairo_status_to_string(cairo_surface_status(target.get())));
+    }
+    cairo_surface_t* dst = target.get();
+    {
+        const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context(cairo_create(dst), cairo_destroy);
+        cairo_t* cr = context.get();
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+            throw std::runtime_error(std::string("Cannot draw a scaled image: ") + cairo_status_to_string(cairo_status(cr)));
+        }
+        cairo_scale(cr, static_cast<double>(out->w) / std::max(1, image->w), static_cast<double>(out->h) / std::max(1, image->h));
+        cairo_set_source_surface(cr, src.get(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+    }
     cairo_surface_flush(dst);
     const unsigned char* data = cairo_image_surface_get_data(dst);
     const int stride = cairo_image_surface_get_stride(dst);
@@ -82,8 +98,6 @@ SurfacePtr scale_smooth(SDL_Surface* image, int w, int h) {
             dst_row[x] = (a << 24) | (div((p >> 16) & 0xFF) << 16) | (div((p >> 8) & 0xFF) << 8) | div(p & 0xFF);
         }
     }
-    cairo_surface_destroy(dst);
-    cairo_surface_destroy(src);
     SDL_SetSurfaceBlendMode(out.get(), SDL_BLENDMODE_BLEND);
     return out;
 }
@@ -115,6 +129,12 @@ void ScreenCanvas::attach(SDL_Surface* surface) {
     cairo_drew_ = false;
     target_ = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels), format, surface->w,
                                                   surface->h, surface->pitch);
+    if (cairo_surface_status(target_) != CAIRO_STATUS_SUCCESS) {
+        const std::string why = cairo_status_to_string(cairo_surface_status(target_));
+        cairo_surface_destroy(target_);
+        throw std::runtime_error("Cannot draw on a " + std::to_string(surface->w) + " x " + std::to_string(surface->h) +
+                                 " surface: " + why);
+    }
     cr_ = cairo_create(target_);
     if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
         detach();

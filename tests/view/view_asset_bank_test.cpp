@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "view/asset_bank.hpp"
+#include "support/temp_folder.hpp"
 #include "view_fixture.hpp"
 
 namespace orvel {
@@ -91,35 +92,28 @@ TEST_F(AssetBankTest, EmptySpriteFolderLoadsNothingWithoutError) {
 
 TEST_F(AssetBankTest, SpritesAreStoredUnderTheirKeysWithAlpha) {
     make_folders();
-    test::write_png(sprites() / "drone_patrol.png", 40, 30);
-    test::write_png(sprites() / "freshman.png", 20, 24);
+    test::write_png(sprites() / "drone_patrol.png", 56, 48);
+    test::write_png(sprites() / "freshman.png", 48, 48);
     test::write_png(sprites() / "unrelated.png", 8, 8);
     AssetBank bank(root.path());
     bank.load();
     ASSERT_EQ(bank.images.size(), 2u);
     SDL_Surface* drone = bank.image("patrolDrone");
     ASSERT_NE(drone, nullptr);
-    EXPECT_EQ(drone->w, 40);
+    EXPECT_EQ(drone->w, 56);
     EXPECT_NE(drone->format->Amask, 0u);
     EXPECT_EQ(bank.enemy_sprite("freshman"), bank.image("freshman"));
     EXPECT_EQ(bank.enemy_sprite("boss"), nullptr);
 }
 
-struct StripCase {
-    int width;
-    std::size_t frames;
-};
-
-class BalloonStripTest : public AssetBankTest, public ::testing::WithParamInterface<StripCase> {};
-
-TEST_P(BalloonStripTest, FramesAreWholeSixtyFourPixelViewsOfTheStrip) {
+TEST_F(AssetBankTest, BalloonFramesAreWholeSixtyFourPixelViewsOfTheStrip) {
     make_folders();
-    test::write_png(sprites() / "balloon.png", GetParam().width, 80);
+    test::write_png(sprites() / "balloon.png", 256, 80);
     AssetBank bank(root.path());
     bank.load();
     SDL_Surface* strip = bank.image("balloon");
     ASSERT_NE(strip, nullptr);
-    ASSERT_EQ(bank.balloon_frames.size(), GetParam().frames);
+    ASSERT_EQ(bank.balloon_frames.size(), 4u);
     for (std::size_t i = 0; i < bank.balloon_frames.size(); ++i) {
         SDL_Surface* frame = bank.balloon_frames[i].get();
         EXPECT_EQ(frame->w, 64);
@@ -128,13 +122,75 @@ TEST_P(BalloonStripTest, FramesAreWholeSixtyFourPixelViewsOfTheStrip) {
         EXPECT_EQ(frame->pixels, static_cast<Uint8*>(strip->pixels) + 64 * 4 * i);
         EXPECT_EQ(frame->pitch, strip->pitch);
     }
-    if (GetParam().frames == 0) {
-        EXPECT_EQ(bank.enemy_sprite("balloon", 0.5), strip);
+}
+
+// Sprites of another size than the generator draws are refused by name before
+// anything is drawn with them (a very tall one once overflowed a scaled copy).
+struct WrongSizeCase {
+    const char* file;
+    int width;
+    int height;
+};
+
+class WrongSizeSprite : public AssetBankTest, public ::testing::WithParamInterface<WrongSizeCase> {};
+
+TEST_P(WrongSizeSprite, IsRefusedByName) {
+    make_folders();
+    test::write_png(sprites() / GetParam().file, GetParam().width, GetParam().height);
+    AssetBank bank(root.path());
+    try {
+        bank.load();
+        FAIL() << "expected AssetLoadError";
+    } catch (const AssetLoadError& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().file), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(std::to_string(GetParam().width) + " x " + std::to_string(GetParam().height)),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(bank.ready);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WrongSizeSprite,
+                         ::testing::Values(WrongSizeCase{"balloon.png", 200, 80}, WrongSizeCase{"balloon.png", 64, 80},
+                                           WrongSizeCase{"balloon.png", 50, 80}, WrongSizeCase{"car.png", 1, 1200},
+                                           WrongSizeCase{"freshman.png", 20, 24},
+                                           WrongSizeCase{"banner.png", 5000, 64}));
+
+// A small file whose header claims a vast image: refused from the header, in
+// no time, without decoding a pixel.
+TEST_F(AssetBankTest, HugeImageIsRefusedFromItsHeader) {
+    make_folders();
+    test::write_png(sprites() / "boss.png", 72, 72);
+    std::string bytes = testing::read_bytes(sprites() / "boss.png");
+    ASSERT_GT(bytes.size(), 24u);
+    const auto put = [&bytes](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+    };
+    put(16, 60000);
+    put(20, 60000);
+    testing::write_bytes(sprites() / "boss.png", bytes);
+    EXPECT_EQ(png_size(sprites() / "boss.png")->width, 60000);
+    AssetBank bank(root.path());
+    try {
+        bank.load();
+        FAIL() << "expected AssetLoadError";
+    } catch (const AssetLoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("boss.png: it is 60000 x 60000 pixels"), std::string::npos) << e.what();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, BalloonStripTest,
-                         ::testing::Values(StripCase{256, 4}, StripCase{200, 3}, StripCase{64, 1}, StripCase{50, 0}));
+TEST_F(AssetBankTest, PngSizeReadsOnlyPngHeaders) {
+    make_folders();
+    test::write_png(sprites() / "a.png", 7, 3);
+    ASSERT_TRUE(png_size(sprites() / "a.png"));
+    EXPECT_EQ(png_size(sprites() / "a.png")->width, 7);
+    EXPECT_EQ(png_size(sprites() / "a.png")->height, 3);
+    testing::write_bytes(sprites() / "b.png", "\x89PNG\r\n\x1a\n");  // cut inside the header
+    EXPECT_FALSE(png_size(sprites() / "b.png"));
+    testing::write_bytes(sprites() / "c.png", std::string(64, 'x'));
+    EXPECT_FALSE(png_size(sprites() / "c.png"));
+    EXPECT_FALSE(png_size(sprites() / "missing.png"));
+}
 
 TEST_F(AssetBankTest, BalloonAnimatesAtSixFramesPerSecondOfGameTime) {
     make_folders();
@@ -149,15 +205,6 @@ TEST_F(AssetBankTest, BalloonAnimatesAtSixFramesPerSecondOfGameTime) {
         SCOPED_TRACE(c.t);
         EXPECT_EQ(bank.enemy_sprite("balloon", c.t), bank.balloon_frames[c.frame].get());
     }
-}
-
-TEST_F(AssetBankTest, ThreeFrameStripCyclesThroughThree) {
-    make_folders();
-    test::write_png(sprites() / "balloon.png", 200, 80);
-    AssetBank bank(root.path());
-    bank.load();
-    EXPECT_EQ(bank.enemy_sprite("balloon", 0.5), bank.balloon_frames[0].get());  // int(3.0) mod 3
-    EXPECT_EQ(bank.enemy_sprite("balloon", 0.7), bank.balloon_frames[1].get());  // int(4.2) mod 3
 }
 
 TEST_F(AssetBankTest, UndecodableImageStopsLoadingNamingTheFile) {

@@ -149,6 +149,20 @@ TEST(CanvasFormat, RejectsSurfacesItCannotDrawOn) {
     EXPECT_THROW(ScreenCanvas{rgb24.get()}, std::invalid_argument);
 }
 
+// Past Cairo's largest image (32767 on a side) the scaled copy cannot be made:
+// that is an error with a message, never a read through a missing image.
+TEST(SmoothScaling, ImagesPastCairosLimitAreRefused) {
+    test::SdlVideo video;
+    SurfacePtr tall(make_surface(1, 1200, true));
+    SDL_FillRect(tall.get(), nullptr, 0xFF0000FFu);
+    try {
+        scale_smooth(tall.get(), 2, 40000);
+        FAIL() << "expected an error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("2 x 40000"), std::string::npos) << error.what();
+    }
+}
+
 TEST(SmoothScaling, KeepsEdgesFreeOfDarkFringes) {
     test::SdlVideo video;
     // An opaque red disc on a fully transparent (black) background.

@@ -34,6 +34,9 @@ App::App(std::filesystem::path root)
     _load_hof();
     std::error_code ec;
     if (std::filesystem::exists(assets.bgm_path, ec)) music_.start(assets.bgm_path.string(), MUSIC_VOLUME);
+    // The first frame counts from here: loading is not play time, and a toast
+    // set while starting (a damaged record set aside) must stay in view.
+    clock = FrameClock();
 }
 
 void App::run() {

@@ -40,7 +40,7 @@ TEST_F(DamagedRecords, DamagedHallIsSetAsideAtStartAndThePlayerTold) {
 }
 
 TEST_F(DamagedRecords, GoodHallIsReadWithoutAWord) {
-    save_hof(hof(), add_entry({}, HofEntry{"kept", 5, 1, false, "2024-01-01", {}}));
+    save_hof(hof(), add_entry({}, HofEntry{"kept", 5, 1, false, "2024-01-01", {}, {}}));
     restart();
     EXPECT_EQ(toast(), "");
     EXPECT_EQ(ui().hof_entries.size(), 1u);

@@ -1,5 +1,6 @@
 // The whole program's costs: start-up to the first presented frame, and one
-// frame of a busy wave (tick, events, effects, drawing, present). Run under the
+// frame of a busy wave (tick, events, effects, drawing, present) at 1x and at
+// 3x speed. Run under the
 // dummy video driver for the drawing cost alone, or under Xvfb (unset
 // SDL_VIDEODRIVER, set DISPLAY) to include the window system.
 
@@ -75,8 +76,10 @@ void top_up_enemies(GameState& game, std::size_t count) {
     }
 }
 
+// The argument is the game speed: at 3x a frame runs three ticks.
 void BM_BusyWaveFrame(benchmark::State& bench) {
     App app(program_folder_with_assets());
+    app.ui.speed = static_cast<int>(bench.range(0));
     app.state->gold = 100000;
     build_defence(*app.state);
     app.ui.selected_tower = app.state->towers.front();
@@ -97,7 +100,7 @@ void BM_BusyWaveFrame(benchmark::State& bench) {
 }
 
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BusyWaveFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyWaveFrame)->Unit(benchmark::kMillisecond)->ArgName("speed")->Arg(1)->Arg(3);
 
 }  // namespace
 }  // namespace orvel

@@ -1,8 +1,11 @@
 #include "app/app.hpp"
 #include "app/message.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
+
+#include "game/frame_time.hpp"
 
 namespace orvel {
 
@@ -60,14 +63,27 @@ bool App::frame(double dt) {
         if (ui.toast->remaining <= 0.0) ui.toast.reset();
     }
 
-    if (state->playing()) {
-        const TickResult result = state->update(dt);
-        _process_events();
-        for (const Shot& shot : result.shots) _on_shot(shot);
+    const bool playing = state->playing();
+    if (playing && !ui.paused) {
+        // k whole ticks per frame tick at k times the speed, never one tick of
+        // k times the time: the game ends exactly as it would at 1x.
+        const FrameTicks ticks = frame_ticks(dt);
+        for (int i = 0; i < ticks.count * ui.speed && state->playing(); ++i) {
+            const TickResult result = state->update(ticks.dt);
+            _process_events();
+            for (const Shot& shot : result.shots) _on_shot(shot);
+        }
     }
+    // What the commands of a paused game reported.
+    if (playing) _process_events();
     command_sounds_.clear();
 
-    renderer->update_fx(dt);
+    // Effects live in game time: still while paused, faster at 2x and 3x.
+    if (!playing) {
+        renderer->update_fx(dt);
+    } else if (!ui.paused) {
+        renderer->update_fx(std::min(dt, MAX_FRAME_DT) * ui.speed);
+    }
 
     const SDL_Point mouse = mouse_position();
     ui.mouse = ScreenPoint{mouse.x, mouse.y};
@@ -131,6 +147,11 @@ void App::_window_event(const SDL_WindowEvent& event) {
         // the picture, or worse.
         screen_stale_ = true;
         break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+        // Nobody is watching: stand still until the player resumes.
+        ui.paused = true;
+        break;
     default:
         break;
     }
@@ -147,6 +168,8 @@ void App::reset() {
     ui.hof_saved = false;
     ui.show_hof = false;
     ui.show_help = false;
+    ui.paused = false;
+    ui.speed = 1;
     toast("새 게임 시작!");
 }
 

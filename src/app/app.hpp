@@ -33,8 +33,10 @@ public:
 
     // The frame loop; returns once the window has been closed.
     void run();
-    // One frame of `dt` seconds after the clock: input, toast, tick, effects,
-    // preview, drawing, present. Returns false once a quit request was seen.
+    // One frame of `dt` seconds after the clock: input, toast, ticks (none
+    // while paused; the frame's capped time cut into short ticks, each run
+    // `ui.speed` times), effects, preview, drawing, present. Returns false
+    // once a quit request was seen.
     bool frame(double dt);
 
     void handle(const SDL_Event& event);
@@ -59,6 +61,8 @@ public:
     void _upgrade();
     void _repair();
     void _next_target_mode();
+    void _toggle_pause();
+    void _next_speed();  // 1x, 2x, 3x, then 1x again
 
     // Reads the hall of fame into the UI state; a damaged file is moved aside
     // and the player told.

@@ -51,6 +51,12 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
     case SDLK_t:
         _next_target_mode();
         return;
+    case SDLK_p:
+        _toggle_pause();
+        return;
+    case SDLK_f:
+        _next_speed();
+        return;
     default:
         break;
     }
@@ -83,6 +89,10 @@ void App::_click(int x, int y) {
         } else if (key == "hof") {
             ui.show_hof = true;
             _load_hof();
+        } else if (key == "pause") {
+            _toggle_pause();
+        } else if (key == "speed") {
+            _next_speed();
         }
         play("ui");
         return;
@@ -222,6 +232,10 @@ void App::_repair() {
     toast(message("수리 -", result.cost.value_or(0), "G"));
     play("ui");
 }
+
+void App::_toggle_pause() { ui.paused = !ui.paused; }
+
+void App::_next_speed() { ui.speed = ui.speed % MAX_SPEED + 1; }
 
 void App::_next_target_mode() {
     if (!ui.selected_tower) return;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "game/frame_time.hpp"
+
 namespace orvel::tools {
 
 namespace {
@@ -31,22 +33,27 @@ GameReport play_game(const SimOptions& options, const TickObserver& observe) {
     report.strategy = strategy->name();
     report.difficulty = options.difficulty;
 
+    // The strategy acts once a frame, as a player between frames; the frame's
+    // time is cut into ticks as the game program cuts it.
+    const FrameTicks frame = frame_ticks(options.dt);
     while (game.playing() && game.time < options.time_limit) {
         strategy->act(game);
-        const TickResult tick = game.update(options.dt);
-        ++report.ticks;
-        const std::vector<GameEvent> events = game.drain_events();
-        for (const GameEvent& event : events) {
-            if (const auto* killed = event.get_if<EnemyKilledEvent>()) {
-                ++report.kills[kind_of_killer(*killed->enemy)];
-            } else if (event.is<MuseumDamageEvent>()) {
-                ++report.leaks;
-            } else if (const auto* cleared = event.get_if<WaveClearedEvent>()) {
-                report.waves.push_back({cleared->wave, game.time, game.gold, game.score, game.museum_hp,
-                                        static_cast<int>(game.towers.size()), report.leaks});
+        for (int i = 0; i < frame.count && game.playing(); ++i) {
+            const TickResult tick = game.update(frame.dt);
+            ++report.ticks;
+            const std::vector<GameEvent> events = game.drain_events();
+            for (const GameEvent& event : events) {
+                if (const auto* killed = event.get_if<EnemyKilledEvent>()) {
+                    ++report.kills[kind_of_killer(*killed->enemy)];
+                } else if (event.is<MuseumDamageEvent>()) {
+                    ++report.leaks;
+                } else if (const auto* cleared = event.get_if<WaveClearedEvent>()) {
+                    report.waves.push_back({cleared->wave, game.time, game.gold, game.score, game.museum_hp,
+                                            static_cast<int>(game.towers.size()), report.leaks});
+                }
             }
+            if (observe) observe(game, tick, events);
         }
-        if (observe) observe(game, tick, events);
     }
 
     report.result = game.status == game_status::victory    ? "victory"

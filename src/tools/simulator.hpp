@@ -19,7 +19,7 @@ namespace orvel::tools {
 struct SimOptions {
     std::uint64_t seed = 1;
     std::string strategy = "basic";
-    double dt = 1.0 / 60.0;
+    double dt = 1.0 / 60.0;  // frame time, cut into ticks as the game program cuts it
     // A game still running after this much game time is given up ("unfinished").
     double time_limit = 4.0 * 3600.0;
     Difficulty difficulty = Difficulty::normal;

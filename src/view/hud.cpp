@@ -37,6 +37,12 @@ ScreenRect button_band(int y0) {
     return {first.x, y0, last.x + last.w - first.x, BUTTON_H};
 }
 
+std::string button_label(const HudButton& button, const UiState& ui) {
+    if (button.key == "pause") return ui.paused ? "계속 [P]" : std::string(button.label);
+    if (button.key == "speed") return "속도 " + std::to_string(ui.speed) + "× [F]";
+    return std::string(button.label);
+}
+
 std::string status_wave_text(const WaveProgress& p, int total_waves) {
     std::string text = "Wave " + std::to_string(p.wave) + "/" + std::to_string(total_waves);
     if (p.phase == "intermission") {
@@ -119,7 +125,7 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         ui.buttons.push_back({std::string(button.key), rect});
         canvas_.fill_rect(rect, {45, 70, 90}, 6);
         canvas_.outline_rect(rect, ACCENT, 1, 6);
-        _text(*font_sm, button.label, TEXT, rect.x + 10, rect.y + 10);
+        _text(*font_sm, button_label(button, ui), TEXT, rect.x + 10, rect.y + 10);
     }
 
     // Selection box: a selected tower wins over a selected barricade.
@@ -167,6 +173,12 @@ void Renderer::_draw_ghost(const PlacementGhost& ghost, int ox, int oy) {
     canvas_.ring(cx, cy, 16, 2, ghost.ok ? GHOST_BUILDS : ghost.only_gold ? GHOST_NEEDS_GOLD : GHOST_REFUSED);
     if (ghost.range && *ghost.range != 0)
         canvas_.ring(cx, cy, static_cast<int>(truncate_toward_zero(*ghost.range)), 1, WHITE);
+}
+
+void Renderer::_draw_pause() {
+    canvas_.blend_rect({0, 0, w, h}, PAUSE_DIM, PAUSE_DIM_ALPHA);
+    _text_centred(*font_xl, "일시정지", TEXT, PAUSE_TITLE_Y);
+    _text_centred(*font, "P = 계속", TEXT, PAUSE_HINT_Y);
 }
 
 void Renderer::_draw_toast(const UiState& ui) {

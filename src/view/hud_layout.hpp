@@ -38,24 +38,35 @@ inline constexpr int BUTTON_H = 36;
 inline constexpr ScreenRect SELECTION_BOX{16, 60, 260, 110};
 
 // Left to right along the bottom edge, in click-test order.
-inline constexpr std::array<HudButton, 4> HUD_BUTTONS{{
+// The labels of "pause" and "speed" follow the UI state (`button_label`).
+inline constexpr std::array<HudButton, 6> HUD_BUTTONS{{
     {"start", 16, 200, "웨이브 시작 [Space]"},
     {"sell", 228, 100, "판매 [X]"},
     {"upgrade", 340, 100, "강화 [U]"},
     {"hof", 452, 120, "명예의 전당"},
+    {"pause", 584, 130, "일시정지 [P]"},
+    {"speed", 726, 130, "속도 1× [F]"},
 }};
+
+// A button's label as drawn: "계속 [P]" while paused, "속도 2× [F]" at 2x.
+std::string button_label(const HudButton& button, const UiState& ui);
 
 // The band along the bottom edge that holds the buttons, gaps included.
 ScreenRect button_band(int y0);
 
 inline constexpr std::string_view HINT_TEXT =
-    "클릭=배치/선택  |  ESC=취소  |  1~8 단축키  |  도로=스파이크/바리케이드  |  옥상=대포·드론  |  F1=도움말";
+    "클릭=배치/선택  |  ESC=취소  |  1~8 단축키  |  도로=스파이크/바리케이드  |  옥상=대포·드론  |  F1=도움말  |  "
+    "P=일시정지 | F=배속";
 
 // Edges of the HUD's fixed panels, in pixels: the status bar's bottom, the
 // shop panel's left edge counted from the right, the button row's height.
 inline constexpr int STATUS_BAR_BOTTOM = 52;
 inline constexpr int SHOP_PANEL_RIGHT = 218;
 inline constexpr int BUTTON_ROW_HEIGHT = 52;
+
+// The pause overlay: the map's dimming and where its two lines stand.
+inline constexpr int PAUSE_TITLE_Y = 300;
+inline constexpr int PAUSE_HINT_Y = 356;
 
 // The toast: its text's top edge, and the plate's margin around the text.
 inline constexpr int TOAST_Y = 56;

@@ -25,6 +25,8 @@ inline constexpr Rgb GHOST_REFUSED{220, 80, 80};
 
 inline constexpr Rgb WHITE{255, 255, 255};
 inline constexpr Rgb FLOAT_COLOR{255, 220, 100};  // default floating text (gold rewards)
+inline constexpr Rgb PAUSE_DIM{10, 16, 24};       // dims the map lightly while paused
+inline constexpr int PAUSE_DIM_ALPHA = 90;
 inline constexpr Rgb TOAST_COLOR{255, 230, 160};  // toast text
 inline constexpr Rgb TOAST_PLATE{10, 16, 24};     // the plate under a toast, so it reads over anything
 inline constexpr int TOAST_PLATE_ALPHA = 200;

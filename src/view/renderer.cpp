@@ -161,6 +161,8 @@ void Renderer::draw(const GameState& state, UiState& ui) {
     _draw_projectiles(ox, oy);
     _draw_particles(ox, oy);
     _draw_floats(ox, oy);
+    // Under the HUD: the map dims, the HUD stays bright and usable.
+    if (ui.paused && state.playing()) _draw_pause();
     _draw_hud(state, ui);
     if (ui.ghost) _draw_ghost(*ui.ghost, ox, oy);
     _draw_info(state, ui);

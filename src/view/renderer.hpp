@@ -99,6 +99,7 @@ public:
     // The game summary under the end overlay's name line (summary_panel.cpp).
     void _draw_summary(const GameStats& stats);
     void _draw_toast(const UiState& ui);
+    void _draw_pause();
 
     // ---- Hover boxes, next-wave strip, help (info_layer.cpp) ----
     // The box of whatever is under the mouse (or of the selected tower), or

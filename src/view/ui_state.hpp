@@ -86,7 +86,7 @@ struct UiState {
     std::shared_ptr<Barricade> selected_bar;    // may be a broken barricade
     std::optional<PlacementGhost> ghost;        // recomputed every frame
     KeyedRects shop_rects;                      // build key -> row, in row order (written by the HUD)
-    KeyedRects buttons;                         // "start", "sell", "upgrade", "hof" (written by the HUD)
+    KeyedRects buttons;                         // "start", "sell", "upgrade", "hof", "pause", "speed" (written by the HUD)
     KeyedRects panels;                          // HUD panels drawn over the map: never map clicks (written by the HUD)
     std::optional<Toast> toast;
     bool show_hof = false;
@@ -96,6 +96,10 @@ struct UiState {
     std::vector<HofEntry> hof_entries;
     std::string name_input;                     // at most 16 characters
     bool hof_saved = false;
+    bool paused = false;                        // the game stands still; commands still work
+    int speed = 1;                              // game ticks per frame tick: 1, 2 or 3
 };
+
+inline constexpr int MAX_SPEED = 3;
 
 }  // namespace orvel

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "app/app_fixture.hpp"
+#include "game/frame_time.hpp"
 #include "view/hud_layout.hpp"
 
 namespace orvel {
@@ -20,6 +25,36 @@ using AppKeys = AppFixture;
 using AppClicks = AppFixture;
 using AppCommands = AppFixture;
 using AppEffects = AppFixture;
+using AppTime = AppFixture;
+
+SDL_Event window_event(SDL_WindowEventID what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    return event;
+}
+
+// The whole game state, written exactly (floats in hexadecimal): two games
+// that played alike print alike. Ids are left out: their counters run on
+// from game to game.
+std::string whole_state(const GameState& g) {
+    std::ostringstream out;
+    out << std::hexfloat;
+    out << "gold " << g.gold << " score " << g.score << " museum " << g.museum_hp << " combo " << g.combo << ' '
+        << g.combo_timer << " time " << g.time << " playing " << g.playing() << '\n';
+    const WaveManager& wm = g.wm;
+    out << "wave " << wm.current << ' ' << wm.active << ' ' << wm.queue.size() << ' ' << wm.spawn_timer << ' '
+        << wm.intermission_left << ' ' << wm.in_intermission << ' ' << wm.spawned << ' ' << wm.completed << '\n';
+    for (const auto& e : g.enemies)
+        out << e->type << ' ' << e->x << ' ' << e->y << ' ' << e->hp << ' ' << e->distance << ' ' << e->slow << ' '
+            << e->slow_timer << ' ' << e->stun_timer << ' ' << e->bash_cd << ' ' << e->flight_seg << ' ' << e->flight_t
+            << '\n';
+    for (const auto& t : g.towers)
+        out << t->type << ' ' << t->x << ' ' << t->y << ' ' << t->cooldown << ' ' << t->kills << ' ' << t->orbit_angle
+            << '\n';
+    for (const auto& b : g.barricades) out << b->edge_id << ' ' << b->hp << '\n';
+    return out.str();
+}
 
 // ---- frame loop -------------------------------------------------------------
 
@@ -495,6 +530,112 @@ TEST_F(AppEffects, ResetStartsANewGameAndKeepsTheHall) {
     EXPECT_FALSE(ui().hof_saved);
     EXPECT_FALSE(ui().show_hof);
     EXPECT_EQ(toast(), "새 게임 시작!");
+}
+
+// ---- time control ----------------------------------------------------------------
+
+// At 2x each frame runs two whole ticks of its time: the same inputs end
+// exactly as at 1x with every frame time played twice.
+TEST_F(AppTime, TwiceTheSpeedEndsExactlyAsOnceWithEveryFramePlayedTwice) {
+    const std::vector<double> frame_times{1.0 / 60, 0.1, 0.25, 0.033, 0.6, 0.017, 0.05};
+    const auto play = [&](int speed, int repeats) {
+        RandomSource source{2024};
+        app->state = std::make_unique<GameState>(GameOptions{.gold = 5000, .rng = source.fn()});
+        ui().speed = speed;
+        EXPECT_TRUE(game().place_tower("megaphone", 150, 200).ok);
+        EXPECT_TRUE(game().place_tower("cryo", 240, 120).ok);
+        EXPECT_TRUE(game().place_tower("megaphone", 300, 230).ok);
+        press(SDLK_SPACE);
+        for (int round = 0; round < 14; ++round)
+            for (double dt : frame_times)
+                for (int i = 0; i < repeats; ++i) app->frame(dt);
+        return whole_state(game());
+    };
+    const std::string once = play(1, 2);
+    const std::string twice = play(2, 1);
+    EXPECT_EQ(once, twice);
+    EXPECT_GT(game().score, 0) << "towers have killed";
+    EXPECT_FALSE(game().enemies.empty()) << "enemies are on their way";
+}
+
+TEST_F(AppTime, AFrameCountsForAtMostAQuarterSecond) {
+    const double before = game().time;
+    app->frame(5.0);
+    EXPECT_DOUBLE_EQ(game().time, before + MAX_FRAME_DT);
+    ui().speed = 3;
+    app->frame(0.1);
+    EXPECT_NEAR(game().time, before + MAX_FRAME_DT + 0.3, 1e-12);
+}
+
+TEST_F(AppTime, PausedTheGameStandsButCommandsToastsAndSoundsGoOn) {
+    press(SDLK_p);
+    ASSERT_TRUE(ui().paused);
+    const double time = game().time;
+    const double countdown = game().wm.intermission_left;
+    app->renderer->float_text(500, 300, "+10");
+    app->frame(0.5);
+    EXPECT_EQ(game().time, time);
+    EXPECT_EQ(game().wm.intermission_left, countdown);
+    ASSERT_EQ(app->renderer->floats.size(), 1u);
+    EXPECT_EQ(app->renderer->floats[0].y, 300) << "effects hold still";
+
+    sounds.clear();
+    press(SDLK_1);
+    EXPECT_EQ(toast(), "배치: 학생회 확성기");
+    click(GROUND);
+    EXPECT_EQ(game().towers.size(), 1u);
+    press(SDLK_SPACE);
+    EXPECT_EQ(game().wm.current, 1) << "an early start works while paused";
+    app->frame(1.0);
+    EXPECT_FALSE(ui().toast) << "toasts count real time";
+    EXPECT_EQ(game().time, time);
+    EXPECT_THAT(sounds, ElementsAre("ui", "place", "wave"));
+    EXPECT_TRUE(game().events.empty()) << "the commands' events are handled in their frame";
+
+    press(SDLK_p);
+    EXPECT_FALSE(ui().paused);
+    app->frame(0.1);
+    EXPECT_DOUBLE_EQ(game().time, time + 0.1);
+}
+
+TEST_F(AppTime, KeysAndButtonsPauseAndCycleTheSpeed) {
+    for (int expected : {2, 3, 1, 2}) {
+        press(SDLK_f);
+        EXPECT_EQ(ui().speed, expected);
+    }
+    sounds.clear();
+    app->frame(0.0);
+    click(centre_of(ui().buttons, "speed"));
+    EXPECT_EQ(ui().speed, 3);
+    click(centre_of(ui().buttons, "pause"));
+    EXPECT_TRUE(ui().paused);
+    click(centre_of(ui().buttons, "pause"));
+    EXPECT_FALSE(ui().paused);
+    EXPECT_THAT(sounds, ElementsAre("ui", "ui", "ui"));
+    const KeyedRect& last = ui().buttons.back();
+    EXPECT_EQ(last.key, "speed");
+
+    const double time = game().time;
+    app->frame(0.01);
+    EXPECT_NEAR(game().time, time + 0.03, 1e-12) << "three ticks of the frame's time";
+
+    press(SDLK_p);
+    app->reset();
+    EXPECT_FALSE(ui().paused) << "a new game starts unpaused at 1x";
+    EXPECT_EQ(ui().speed, 1);
+}
+
+TEST_F(AppTime, LosingFocusOrMinimisingPausesUntilThePlayerResumes) {
+    for (SDL_WindowEventID what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        SCOPED_TRACE(what);
+        ui().paused = false;
+        app->handle(window_event(what));
+        EXPECT_TRUE(ui().paused);
+        app->handle(window_event(SDL_WINDOWEVENT_FOCUS_GAINED));
+        app->handle(window_event(SDL_WINDOWEVENT_RESTORED));
+        app->frame(0.1);
+        EXPECT_TRUE(ui().paused) << "only the player resumes";
+    }
 }
 
 }  // namespace

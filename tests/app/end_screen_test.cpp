@@ -188,6 +188,16 @@ TEST_F(EndScreen, NIsALetterOfANameNotYetRecorded) {
     EXPECT_EQ(ui().name_input, "");
 }
 
+TEST_F(EndScreen, PAndFAreLettersHere) {
+    press(SDLK_p);
+    type("p");
+    press(SDLK_f, KMOD_LSHIFT);
+    type("F");
+    EXPECT_EQ(ui().name_input, "pF");
+    EXPECT_FALSE(ui().paused);
+    EXPECT_EQ(ui().speed, 1);
+}
+
 TEST_F(EndScreen, SecondEnterWritesNothing) {
     press(SDLK_RETURN);
     const std::string bytes = read_bytes(hof());

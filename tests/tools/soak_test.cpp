@@ -146,6 +146,24 @@ TEST(SimulatorTest, SameOptionsSameGame) {
     EXPECT_NE(format_summary(play_game(options), 1), format_summary(first, 1));
 }
 
+// The same seeded games at 60 frames a second and at 10: long frames are cut
+// into short ticks, so the games end alike, with leak counts a step apart at
+// most (the strategy acts between frames, so its moments differ a little).
+TEST(SimulatorTest, TheOutcomeDoesNotDependOnTheFrameRate) {
+    for (const std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SimOptions options;
+        options.seed = seed;
+        options.dt = 1.0 / 60;
+        const GameReport smooth = play_game(options);
+        options.dt = 0.1;
+        const GameReport choppy = play_game(options);
+        EXPECT_EQ(smooth.result, choppy.result);
+        EXPECT_NEAR(smooth.leaks, choppy.leaks, 2);
+        EXPECT_NEAR(smooth.wave, choppy.wave, 1);
+    }
+}
+
 TEST(SimulatorTest, UnknownStrategyIsRefused) {
     SimOptions options;
     options.strategy = "turtle";

@@ -57,7 +57,9 @@ TEST_F(HudTest, ShopRowsAndButtonsAreRecordedInDrawingOrder) {
         const KeyedRects buttons{{"start", {16, 668, 200, 36}},
                                  {"sell", {228, 668, 100, 36}},
                                  {"upgrade", {340, 668, 100, 36}},
-                                 {"hof", {452, 668, 120, 36}}};
+                                 {"hof", {452, 668, 120, 36}},
+                                 {"pause", {584, 668, 130, 36}},
+                                 {"speed", {726, 668, 130, 36}}};
         EXPECT_EQ(ui.buttons, buttons);
     }
     // The rectangles' right and bottom edges are outside.
@@ -171,6 +173,48 @@ TEST_F(HudTest, ToastIsDrawnLastOnADarkPlate) {
         EXPECT_NEAR(plate.g, blend(under.g, TOAST_PLATE.g), 1);
         EXPECT_NEAR(plate.b, blend(under.b, TOAST_PLATE.b), 1);
     }
+}
+
+// Paused: the map dims lightly under "일시정지", the HUD over it stays as bright
+// as ever, and the time buttons tell the state.
+TEST_F(HudTest, PauseDimsTheMapButNotTheHud) {
+    const SDL_Point open_ground{300, 620};
+    const SDL_Rect title{440, PAUSE_TITLE_Y, 400, 50};
+    const SDL_Rect below_title{440, PAUSE_HINT_Y, 400, 24};
+    draw();
+    const Rgb ground = at(open_ground.x, open_ground.y);
+    const Rgb row = row_fill(ui.shop_rects[0].rect);
+    const int text_before = count(title, TEXT);
+
+    ui.paused = true;
+    ui.speed = 3;
+    draw();
+    const Rgb dimmed = at(open_ground.x, open_ground.y);
+    const auto blend = [](int below, int over) { return (below * (255 - PAUSE_DIM_ALPHA) + over * PAUSE_DIM_ALPHA) / 255; };
+    EXPECT_NEAR(dimmed.r, blend(ground.r, PAUSE_DIM.r), 1);
+    EXPECT_NEAR(dimmed.g, blend(ground.g, PAUSE_DIM.g), 1);
+    EXPECT_NEAR(dimmed.b, blend(ground.b, PAUSE_DIM.b), 1);
+    EXPECT_EQ(row_fill(ui.shop_rects[0].rect), row) << "the shop stays bright";
+    EXPECT_GT(count(title, TEXT), text_before + 200) << "일시정지, large";
+    EXPECT_GT(count(below_title, TEXT), 20) << "P = 계속";
+
+    // The end overlay replaces the pause overlay.
+    state.status = "gameover";
+    draw();
+    EXPECT_LT(count(title, TEXT), 50);
+}
+
+TEST(HudTexts, TimeButtonLabelsFollowTheState) {
+    UiState ui;
+    const HudButton& pause = HUD_BUTTONS[4];
+    const HudButton& speed = HUD_BUTTONS[5];
+    EXPECT_EQ(button_label(pause, ui), "일시정지 [P]");
+    EXPECT_EQ(button_label(speed, ui), "속도 1× [F]");
+    ui.paused = true;
+    ui.speed = 3;
+    EXPECT_EQ(button_label(pause, ui), "계속 [P]");
+    EXPECT_EQ(button_label(speed, ui), "속도 3× [F]");
+    EXPECT_EQ(button_label(HUD_BUTTONS[0], ui), "웨이브 시작 [Space]");
 }
 
 TEST_F(HudTest, HallOfFameListsAtMostTenEntries) {

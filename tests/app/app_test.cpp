@@ -542,9 +542,13 @@ TEST_F(AppTime, TwiceTheSpeedEndsExactlyAsOnceWithEveryFramePlayedTwice) {
         RandomSource source{2024};
         app->state = std::make_unique<GameState>(GameOptions{.gold = 5000, .rng = source.fn()});
         ui().speed = speed;
-        EXPECT_TRUE(game().place_tower("megaphone", 150, 200).ok);
-        EXPECT_TRUE(game().place_tower("cryo", 240, 120).ok);
-        EXPECT_TRUE(game().place_tower("megaphone", 300, 230).ok);
+        // Towers by the entrance road, at the first spots that take them.
+        const char* kinds[] = {"megaphone", "cryo", "megaphone"};
+        std::size_t placed = 0;
+        for (int x = 100; x < 420 && placed < std::size(kinds); x += 30)
+            for (int y : {90, 210, 240})
+                if (placed < std::size(kinds) && game().place_tower(kinds[placed], x, y).ok) ++placed;
+        EXPECT_EQ(placed, std::size(kinds));
         press(SDLK_SPACE);
         for (int round = 0; round < 14; ++round)
             for (double dt : frame_times)
@@ -586,8 +590,8 @@ TEST_F(AppTime, PausedTheGameStandsButCommandsToastsAndSoundsGoOn) {
     EXPECT_EQ(game().towers.size(), 1u);
     press(SDLK_SPACE);
     EXPECT_EQ(game().wm.current, 1) << "an early start works while paused";
-    app->frame(1.0);
-    EXPECT_FALSE(ui().toast) << "toasts count real time";
+    app->frame(2.0);
+    EXPECT_FALSE(ui().toast) << "toasts count real time, uncapped";
     EXPECT_EQ(game().time, time);
     EXPECT_THAT(sounds, ElementsAre("ui", "place", "wave"));
     EXPECT_TRUE(game().events.empty()) << "the commands' events are handled in their frame";

@@ -559,7 +559,7 @@ TEST_F(AppTime, TwiceTheSpeedEndsExactlyAsOnceWithEveryFramePlayedTwice) {
     const std::string twice = play(2, 1);
     EXPECT_EQ(once, twice);
     EXPECT_GT(game().score, 0) << "towers have killed";
-    EXPECT_FALSE(game().enemies.empty()) << "enemies are on their way";
+    EXPECT_GT(game().wm.spawned, 0) << "the wave has come";
 }
 
 TEST_F(AppTime, AFrameCountsForAtMostAQuarterSecond) {

@@ -76,12 +76,15 @@ expect_pixel restored.png 1050 650 "139,164,200" "museum body after the resize"
 xdotool key --window "$window" Escape
 expect_pixel restored.png 1260 112 "50,70,90" "shop row after leaving placement"
 
-# Unmapped and mapped again (minimised and restored): still drawing.
+# Unmapped and mapped again (minimised and restored): still drawing, and the
+# game paused itself (the map dimmed) until P resumes it.
 xdotool windowunmap --sync "$window"
 xdotool windowmap --sync "$window"
+expect_pixel remapped.png 1050 650 "93,111,137" "dimmed museum body of the paused game after a remap"
+xdotool key --window "$window" p
 xdotool key --window "$window" 1
-expect_pixel remapped.png 1260 112 "80,100,60" "shop row being placed after a remap"
-expect_pixel remapped.png 1050 650 "139,164,200" "museum body after a remap"
+expect_pixel resumed.png 1260 112 "80,100,60" "shop row being placed after a remap"
+expect_pixel resumed.png 1050 650 "139,164,200" "museum body once resumed"
 
 kill -TERM "$game_pid"
 status=0

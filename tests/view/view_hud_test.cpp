@@ -198,10 +198,13 @@ TEST_F(HudTest, PauseDimsTheMapButNotTheHud) {
     EXPECT_GT(count(title, TEXT), text_before + 200) << "일시정지, large";
     EXPECT_GT(count(below_title, TEXT), 20) << "P = 계속";
 
-    // The end overlay replaces the pause overlay.
+    // An ended game shows its end overlay alone, paused or not.
     state.status = "gameover";
     draw();
-    EXPECT_LT(count(title, TEXT), 50);
+    const int ended_paused = count(title, TEXT);
+    ui.paused = false;
+    draw();
+    EXPECT_EQ(ended_paused, count(title, TEXT));
 }
 
 TEST(HudTexts, TimeButtonLabelsFollowTheState) {

@@ -5,12 +5,18 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 
 #include "assetgen/generate_assets.hpp"
 #include "busy_scene.hpp"
 #include "renderer_fixture.hpp"
+#include "view/hud_layout.hpp"
+#include "view/info_texts.hpp"
 
 namespace orvel {
 namespace {
@@ -158,6 +164,130 @@ TEST_F(GeneratedAssetsTest, BusyFrameIsWrittenToAPngFile) {
     EXPECT_EQ(test::pixel(back.get(), 1264, 114), (Rgb{50, 70, 90}));
     EXPECT_EQ(test::pixel(back.get(), 330 + 15, 410), (Rgb{80, 200, 120}));
     EXPECT_EQ(ui.shop_rects.size(), 14u);
+}
+
+// ---- Reference pictures and words ----------------------------------------
+// Scenes drawn pixel for pixel against pictures committed beside the tests, and
+// every tooltip's words against a committed text. A change meant to alter the
+// look replaces the reference with the file the failing test writes into the
+// build folder.
+
+const std::filesystem::path REFERENCE_DIR = std::filesystem::path(ORVEL_TESTS_DIR) / "view" / "reference";
+
+// The build folder's copy of a reference file, written when the two differ.
+std::filesystem::path actual_path(const std::string& file) {
+    return std::filesystem::path(ORVEL_BINARY_DIR) / ("actual_" + file);
+}
+
+struct ReferenceScene {
+    const char* file;
+    bool sprites;                               // the generated sprites, or every piece drawn
+    std::function<void(GameState&, UiState&, const KeyedRects& shop)> extra;  // after the busy scene
+};
+
+const ReferenceScene REFERENCE_SCENES[] = {
+    {"busy_frame.png", true, [](GameState&, UiState&, const KeyedRects&) {}},
+    {"busy_frame_drawn.png", false, [](GameState&, UiState&, const KeyedRects&) {}},
+    {"busy_frame_tower_box.png", true,
+     [](GameState&, UiState& ui, const KeyedRects&) {
+         ui.selected_tower->upgrade("damage");
+         ui.mouse = ScreenPoint{static_cast<int>(ui.selected_tower->x), static_cast<int>(ui.selected_tower->y)};
+         ui.paused = true;
+         ui.speed = 3;
+     }},
+    {"busy_frame_shop_tip.png", true,
+     [](GameState&, UiState& ui, const KeyedRects& shop) {
+         const ScreenRect* row = find_rect(shop, "tesla");
+         ui.mouse = ScreenPoint{row->x + 20, row->y + 10};
+         ui.selected_tower.reset();
+         ui.speed = 2;
+     }},
+};
+
+TEST_F(GeneratedAssetsTest, BusyFramesMatchTheirReferencePictures) {
+    const test::TempFolder empty;
+    std::filesystem::create_directories(sprites_dir(empty.path()));
+    for (const ReferenceScene& scene : REFERENCE_SCENES) {
+        SCOPED_TRACE(scene.file);
+        AssetBank bank(scene.sprites ? root.path() : empty.path());
+        bank.load();
+        Renderer renderer(screen.get(), bank);
+        renderer.ticks = [] { return std::uint64_t{0}; };
+        GameState state;
+        UiState ui;
+        test::fill_busy_scene(state, renderer, ui);
+        ui.ghost = PlacementGhost{330, 410, true, 120.0};
+        state.combo = 4;
+        renderer.draw(state, ui);  // lays out the shop rows
+        scene.extra(state, ui, ui.shop_rects);
+        renderer.draw(state, ui);
+
+        const std::filesystem::path reference = REFERENCE_DIR / scene.file;
+        const std::filesystem::path actual = actual_path(scene.file);
+        SurfacePtr loaded(IMG_Load(reference.c_str()));
+        if (!loaded) IMG_SavePNG(screen.get(), actual.c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError() << "; this frame is in " << actual;
+        SurfacePtr expected(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB888, 0));
+        ASSERT_EQ(expected->w, screen->w);
+        ASSERT_EQ(expected->h, screen->h);
+        int differing = 0;
+        SDL_Point first{-1, -1};
+        for (int y = 0; y < screen->h; ++y) {
+            for (int x = 0; x < screen->w; ++x) {
+                if (test::pixel(expected.get(), x, y) == test::pixel(screen.get(), x, y)) continue;
+                if (differing++ == 0) first = {x, y};
+            }
+        }
+        if (differing != 0) {
+            IMG_SavePNG(screen.get(), actual.c_str());
+            ADD_FAILURE() << differing << " pixels differ from " << reference << ", the first at (" << first.x
+                          << ", " << first.y << "); this frame is in " << actual;
+        }
+    }
+}
+
+void write_box(std::ostream& out, const InfoBox& box) {
+    out << "# " << box.title << '\n';
+    for (const InfoLine& line : box.lines) {
+        out << line.text << " | " << int{line.color.r} << ',' << int{line.color.g} << ',' << int{line.color.b}
+            << '\n';
+    }
+}
+
+// Every shop tooltip before and after its unlock, every kind's box at every
+// level and target mode, and every barricade tier's box.
+TEST(ReferenceTexts, TooltipsSayWhatTheyAlwaysSaid) {
+    GameState state;
+    std::ostringstream out;
+    for (const ShopRow& row : shop_rows()) {
+        for (const int wave : {1, 12}) write_box(out, shop_info(row, wave, *state.map));
+    }
+    const std::array<std::string, 3> stats{"range", "damage", "fire"};
+    for (const auto& [key, type] : TOWER_TYPES) {
+        Tower tower(key, 500, 300);
+        for (int step = 0; step < 4; ++step) {
+            write_box(out, tower_info(tower));
+            tower.upgrade(stats[static_cast<std::size_t>(step) % stats.size()]);
+            tower.kills += step * 3;
+            tower.target_mode = TARGET_MODES[static_cast<std::size_t>(step + 1) % TARGET_MODES.size()];
+        }
+    }
+    Barricade bar("tower->c1", 365, 190);
+    for (int tier = 0; tier < 4; ++tier) {
+        write_box(out, barricade_info(bar));
+        bar.hp = bar.max_hp * 0.5;
+        write_box(out, barricade_info(bar));
+        bar.upgrade();
+    }
+
+    const std::filesystem::path reference = REFERENCE_DIR / "tooltips.txt";
+    std::ifstream in(reference, std::ios::binary);
+    const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (expected != out.str()) {
+        std::ofstream(actual_path("tooltips.txt"), std::ios::binary) << out.str();
+        ADD_FAILURE() << "the tooltips differ from " << reference << "; what they say now is in "
+                      << actual_path("tooltips.txt");
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 #include "app/message.hpp"
+#include "view/hud_layout.hpp"
 
 #include <algorithm>
 #include <string>
@@ -158,7 +159,19 @@ void App::_window_event(const SDL_WindowEvent& event) {
 }
 
 void App::reset() {
-    state = std::make_unique<GameState>();
+    _new_game(state->difficulty);
+    toast("새 게임 시작!");
+}
+
+void App::_cycle_difficulty() {
+    if (!state->difficulty_choosable()) return;
+    // The level sets the starting gold and museum, so the game starts over at it.
+    _new_game(next_difficulty(state->difficulty));
+    toast(status_difficulty_text(state->difficulty, false));
+}
+
+void App::_new_game(Difficulty level) {
+    state = std::make_unique<GameState>(GameOptions{.difficulty = level});
     ui.mode = std::string(MODE_SELECT);
     ui.place_type.reset();
     ui.selected_tower.reset();
@@ -170,7 +183,6 @@ void App::reset() {
     ui.show_help = false;
     ui.paused = false;
     ui.speed = 1;
-    toast("새 게임 시작!");
 }
 
 void App::_load_hof() {

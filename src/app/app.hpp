@@ -67,6 +67,10 @@ public:
     // Reads the hall of fame into the UI state; a damaged file is moved aside
     // and the player told.
     void _load_hof();
+    // Before the first wave: a fresh game at the next level.
+    void _cycle_difficulty();
+    // Replaces the game with a fresh one at `level`; the UI forgets the old game.
+    void _new_game(Difficulty level);
 
     // The end screen.
     void _handle_end(const SDL_Event& event);

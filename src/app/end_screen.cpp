@@ -61,6 +61,7 @@ void App::_save_hof() {
     const TowerStats* best = stats.most_valuable();
     entry.game = HofGameStats{stats.kills(), stats.leaks(),
                               best ? std::optional<std::string>(best->kind) : std::nullopt};
+    entry.difficulty = state->difficulty;
     std::vector<HofEntry> entries = add_entry(ui.hof_entries, entry);
     bool set_aside = false;
     try {

@@ -85,6 +85,7 @@ std::vector<HofEntry> add_entry(const std::vector<HofEntry>& entries, const HofE
     record.victory = entry.victory;
     record.date = entry.date.empty() ? today_iso() : entry.date;
     record.game = entry.game;
+    record.difficulty = entry.difficulty;
 
     std::vector<HofEntry> list = entries;
     list.push_back(std::move(record));
@@ -103,6 +104,10 @@ std::optional<HofEntry> entry_from_json(const ordered_json& value) {
     entry.wave = read_integer(value, "wave");
     if (const auto it = value.find("victory"); it != value.end()) entry.victory = it->is_boolean() && it->get<bool>();
     if (const auto it = value.find("date"); it != value.end() && it->is_string()) entry.date = it->get<std::string>();
+    // Absent or unknown: the normal level, which every game had before there were levels.
+    if (const auto it = value.find("difficulty"); it != value.end() && it->is_string()) {
+        entry.difficulty = parse_difficulty(it->get<std::string>()).value_or(Difficulty::normal);
+    }
     entry.stored = value;
     return entry;
 }
@@ -120,6 +125,7 @@ ordered_json entry_to_json(const HofEntry& entry) {
         object["leaks"] = entry.game->leaks;
         object["best_tower"] = entry.game->best_tower ? ordered_json(*entry.game->best_tower) : ordered_json(nullptr);
     }
+    object["difficulty"] = std::string(to_string(entry.difficulty));
     return object;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/app.hpp"
 #include "app/message.hpp"
+#include "view/hud_layout.hpp"
 #include "game/commands.hpp"
 #include "game/tower_types.hpp"
 
@@ -57,6 +58,9 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
     case SDLK_f:
         _next_speed();
         return;
+    case SDLK_d:
+        _cycle_difficulty();
+        return;
     default:
         break;
     }
@@ -86,6 +90,8 @@ void App::_click(int x, int y) {
             _sell();
         } else if (key == "upgrade") {
             _upgrade();
+        } else if (key == DIFFICULTY_BUTTON) {
+            _cycle_difficulty();
         } else if (key == "hof") {
             ui.show_hof = true;
             _load_hof();

@@ -16,8 +16,8 @@ struct LevelRow {
 // end with plain play; hard asks for a well-planned defence and still loses
 // some of those games.
 constexpr std::array<LevelRow, 3> LEVELS{{
-    {Difficulty::easy, "easy", {.gold = 700, .museum_hp = 40, .enemy_hp_factor = 0.55}},
     {Difficulty::normal, "normal", {.gold = 520, .museum_hp = 28, .enemy_hp_factor = 1.0}},
+    {Difficulty::easy, "easy", {.gold = 700, .museum_hp = 40, .enemy_hp_factor = 0.55}},
     {Difficulty::hard, "hard", {.gold = 450, .museum_hp = 20, .enemy_hp_factor = 1.04}},
 }};
 
@@ -44,7 +44,12 @@ std::optional<Difficulty> parse_difficulty(std::string_view text) {
 }
 
 Difficulty next_difficulty(Difficulty level) {
-    return LEVELS[(static_cast<std::size_t>(level) + 1) % LEVELS.size()].level;
+    switch (level) {
+    case Difficulty::easy: return Difficulty::normal;
+    case Difficulty::normal: return Difficulty::hard;
+    case Difficulty::hard: return Difficulty::easy;
+    }
+    return Difficulty::normal;
 }
 
 const DifficultyRules& difficulty_rules(Difficulty level) { return row_of(level).rules; }

@@ -7,7 +7,8 @@
 
 namespace orvel {
 
-enum class Difficulty { easy, normal, hard };
+// Normal first: a value-initialised level is the game as tuned.
+enum class Difficulty { normal, easy, hard };
 
 // "easy", "normal" or "hard": the words files and command lines use.
 std::string_view to_string(Difficulty level);

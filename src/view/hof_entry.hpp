@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/difficulty.hpp"
+
 namespace orvel {
 
 // What a new record adds after the five members of HofEntry below:
@@ -28,6 +30,7 @@ struct HofEntry {
     std::string date;               // year-month-day; empty when missing
     nlohmann::ordered_json stored;  // the object as read; null for a record made here
     std::optional<HofGameStats> game;  // a new record's statistics; absent in one read from the file
+    Difficulty difficulty = Difficulty::normal;  // normal when the stored entry names none
 };
 
 }  // namespace orvel

@@ -43,6 +43,19 @@ std::string button_label(const HudButton& button, const UiState& ui) {
     return std::string(button.label);
 }
 
+std::string_view difficulty_label(Difficulty level) {
+    switch (level) {
+    case Difficulty::easy: return "쉬움";
+    case Difficulty::normal: return "보통";
+    case Difficulty::hard: return "어려움";
+    }
+    return "보통";
+}
+
+std::string status_difficulty_text(Difficulty level, bool choosable) {
+    return "난이도: " + std::string(difficulty_label(level)) + (choosable ? " [D]" : "");
+}
+
 std::string status_wave_text(const WaveProgress& p, int total_waves) {
     std::string text = "Wave " + std::to_string(p.wave) + "/" + std::to_string(total_waves);
     if (p.phase == "intermission") {
@@ -62,8 +75,10 @@ std::string shop_label(const ShopRow& row, bool unlocked) {
 std::string hof_line(std::size_t index, const HofEntry& entry) {
     char place[16];
     std::snprintf(place, sizeof place, "%2zu", index + 1);
-    return std::string(place) + ". " + (entry.victory ? "★" : "·") + " " + entry.name.value_or("?") + "  " +
-           std::to_string(entry.score) + "점  W" + std::to_string(entry.wave);
+    std::string line = std::string(place) + ". " + (entry.victory ? "★" : "·") + " " + entry.name.value_or("?") +
+                       "  " + std::to_string(entry.score) + "점  W" + std::to_string(entry.wave);
+    if (entry.difficulty != Difficulty::normal) line += " (" + std::string(difficulty_label(entry.difficulty)) + ")";
+    return line;
 }
 
 std::string caret(std::uint64_t ticks_ms) { return (ticks_ms / 400) % 2 == 0 ? "_" : " "; }
@@ -94,9 +109,14 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         {"역사관 " + std::to_string(state.museum_hp) + "/" + std::to_string(state.max_museum_hp), TEXT},
         {status_wave_text(progress, state.wm.total), TEXT},
     };
-    if (state.combo >= 3) items.push_back({"COMBO x" + std::to_string(state.combo), ACCENT});
     int x = 20;
     for (const Item& item : items) x += _text(*font, item.text, item.color, x, 18) + 28;
+    // The level may change until the first wave starts; a click on it does what D does.
+    const bool choosable = state.difficulty_choosable();
+    const int level_x = x;
+    x += _text(*font, status_difficulty_text(state.difficulty, choosable), choosable ? TEXT : MUTED, x, 18) + 28;
+    const ScreenRect level_rect{level_x - 6, 12, x - 28 - level_x + 12, 36};
+    if (state.combo >= 3) _text(*font, "COMBO x" + std::to_string(state.combo), ACCENT, x, 18);
 
     // Shop.
     panel("shop", {w - 218, 60, 210, h - 120}, 200);
@@ -127,6 +147,7 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         canvas_.outline_rect(rect, ACCENT, 1, 6);
         _text(*font_sm, button_label(button, ui), TEXT, rect.x + 10, rect.y + 10);
     }
+    if (choosable) ui.buttons.push_back({std::string(DIFFICULTY_BUTTON), level_rect});
 
     // Selection box: a selected tower wins over a selected barricade.
     if (ui.selected_tower) {

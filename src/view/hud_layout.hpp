@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/difficulty.hpp"
 #include "game/wave.hpp"
 #include "view/hof_entry.hpp"
 #include "view/ui_state.hpp"
@@ -53,6 +54,9 @@ std::string button_label(const HudButton& button, const UiState& ui);
 
 // The band along the bottom edge that holds the buttons, gaps included.
 ScreenRect button_band(int y0);
+// Key of the status bar's level item in `UiState::buttons`, there only while
+// the level may still change.
+inline constexpr std::string_view DIFFICULTY_BUTTON = "difficulty";
 
 inline constexpr std::string_view HINT_TEXT =
     "클릭=배치/선택  |  ESC=취소  |  1~8 단축키  |  도로=스파이크/바리케이드  |  옥상=대포·드론  |  F1=도움말  |  "
@@ -76,11 +80,17 @@ inline constexpr int TOAST_PLATE_RADIUS = 6;
 
 inline constexpr std::size_t HOF_SHOWN = 10;  // lines of the hall-of-fame panel
 
+// The level as the player reads it: "쉬움", "보통" or "어려움".
+std::string_view difficulty_label(Difficulty level);
+// "난이도: 보통 [D]" while the level may still change, "난이도: 보통" once fixed.
+std::string status_difficulty_text(Difficulty level, bool choosable);
+
 // "Wave 2/25  ·  준비 6.4s" or "Wave 3/25  ·  5/12".
 std::string status_wave_text(const WaveProgress& progress, int total_waves);
 // "{name}  ${cost}" when on sale, else "🔒 W{unlock}  ${cost}".
 std::string shop_label(const ShopRow& row, bool unlocked);
-// "{place:2}. {mark} {name}  {score}점  W{wave}".
+// "{place:2}. {mark} {name}  {score}점  W{wave}", then " (쉬움)" or " (어려움)"
+// for a game not played at the normal level.
 std::string hof_line(std::size_t index, const HofEntry& entry);
 // The end screen's caret: "_" for 400 ms, then a space for 400 ms.
 std::string caret(std::uint64_t ticks_ms);

@@ -55,6 +55,7 @@ std::string whole_state(const GameState& g) {
     for (const auto& b : g.barricades) out << b->edge_id << ' ' << b->hp << '\n';
     return out.str();
 }
+using AppDifficulty = AppFixture;
 
 // ---- frame loop -------------------------------------------------------------
 
@@ -347,7 +348,7 @@ TEST_F(AppClicks, HudPanelsAreNeverTheMap) {
         SDL_Point at;
     };
     const Case cases[] = {
-        {"status bar", {700, 25}},
+        {"status bar", {1000, 25}},
         {"status bar's bottom left", {20, 51}},
         {"gap between two buttons", {222, 686}},
         {"gap between sell and upgrade", {334, 670}},
@@ -616,8 +617,8 @@ TEST_F(AppTime, KeysAndButtonsPauseAndCycleTheSpeed) {
     click(centre_of(ui().buttons, "pause"));
     EXPECT_FALSE(ui().paused);
     EXPECT_THAT(sounds, ElementsAre("ui", "ui", "ui"));
-    const KeyedRect& last = ui().buttons.back();
-    EXPECT_EQ(last.key, "speed");
+    // After the design's four, before the status bar's level item.
+    EXPECT_EQ(ui().buttons[HUD_BUTTONS.size() - 1].key, "speed");
 
     const double time = game().time;
     app->frame(0.01);
@@ -640,6 +641,60 @@ TEST_F(AppTime, LosingFocusOrMinimisingPausesUntilThePlayerResumes) {
         app->frame(0.1);
         EXPECT_TRUE(ui().paused) << "only the player resumes";
     }
+}
+
+// ---- level of play ---------------------------------------------------------
+
+TEST_F(AppDifficulty, DCyclesTheLevelBeforeTheFirstWaveWithAFreshGame) {
+    EXPECT_EQ(game().difficulty, Difficulty::normal);
+    const std::vector<std::pair<Difficulty, std::string>> cycle{
+        {Difficulty::hard, "난이도: 어려움"}, {Difficulty::easy, "난이도: 쉬움"}, {Difficulty::normal, "난이도: 보통"}};
+    for (const auto& [level, message] : cycle) {
+        game().gold = 3;
+        press(SDLK_d);
+        EXPECT_EQ(game().difficulty, level);
+        EXPECT_EQ(game().gold, difficulty_rules(level).gold) << "the level's own start";
+        EXPECT_EQ(game().museum_hp, difficulty_rules(level).museum_hp);
+        EXPECT_EQ(toast(), message);
+    }
+}
+
+TEST_F(AppDifficulty, AClickOnTheStatusBarItemDoesWhatDDoes) {
+    click(centre_of(ui().buttons, DIFFICULTY_BUTTON));
+    EXPECT_EQ(game().difficulty, Difficulty::hard);
+    EXPECT_THAT(sounds, ElementsAre("ui"));
+}
+
+TEST_F(AppDifficulty, TheLevelIsFixedOnceAWaveHasStartedAndKeptByANewGame) {
+    press(SDLK_d);
+    press(SDLK_d);
+    ASSERT_EQ(game().difficulty, Difficulty::easy);
+    press(SDLK_SPACE);
+    ASSERT_EQ(game().wm.current, 1);
+    const int gold = game().gold;
+    press(SDLK_d);
+    EXPECT_EQ(game().difficulty, Difficulty::easy);
+    EXPECT_EQ(game().gold, gold);
+    EXPECT_EQ(game().wm.current, 1) << "the running game goes on";
+    app->frame(0.0);
+    EXPECT_EQ(find_rect(ui().buttons, DIFFICULTY_BUTTON), nullptr);
+
+    app->reset();
+    EXPECT_EQ(game().difficulty, Difficulty::easy);
+    EXPECT_EQ(game().gold, difficulty_rules(Difficulty::easy).gold);
+}
+
+TEST_F(AppDifficulty, TheRecordedGameCarriesItsLevel) {
+    press(SDLK_d);  // hard
+    game().museum_hp = 1;
+    game()._damage_museum(1);
+    app->frame(0.0);
+    type("lee");
+    press(SDLK_RETURN);
+    ASSERT_TRUE(ui().hof_saved) << toast();
+    const auto stored = load_hof(folder / "data/hall_of_fame.json");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].difficulty, Difficulty::hard);
 }
 
 }  // namespace

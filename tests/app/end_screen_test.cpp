@@ -45,7 +45,8 @@ TEST_F(EndScreen, FirstRecordingWritesBothFilesExactly) {
               "    \"date\": \"" + today_iso() + "\",\n"
               "    \"kills\": 0,\n"
               "    \"leaks\": 0,\n"
-              "    \"best_tower\": null\n"
+              "    \"best_tower\": null,\n"
+              "    \"difficulty\": \"normal\"\n"
               "  }\n"
               "]\n");
     EXPECT_EQ(read_bytes(save()),
@@ -81,7 +82,8 @@ TEST_F(EndScreen, TheRecordKeepsTheGamesKillsLeaksAndBestTower) {
     EXPECT_NE(text.find("    \"date\": \"" + today_iso() + "\",\n"
                         "    \"kills\": 3,\n"
                         "    \"leaks\": 1,\n"
-                        "    \"best_tower\": \"cannon\"\n"),
+                        "    \"best_tower\": \"cannon\",\n"
+                        "    \"difficulty\": \"normal\"\n"),
               std::string::npos)
         << text;
 }

@@ -126,7 +126,8 @@ TEST_F(HofFiles, FirstRecordingWritesBothFilesExactly) {
               "    \"score\": 1234,\n"
               "    \"wave\": 7,\n"
               "    \"victory\": false,\n"
-              "    \"date\": \"2024-05-01\"\n"
+              "    \"date\": \"2024-05-01\",\n"
+              "    \"difficulty\": \"normal\"\n"
               "  }\n"
               "]\n");
     EXPECT_EQ(read_bytes(save),
@@ -153,7 +154,8 @@ TEST_F(HofFiles, ANewGameAddsItsStatisticsAfterTheFiveMembers) {
               "    \"date\": \"2024-05-01\",\n"
               "    \"kills\": 57,\n"
               "    \"leaks\": 3,\n"
-              "    \"best_tower\": \"cannon\"\n"
+              "    \"best_tower\": \"cannon\",\n"
+              "    \"difficulty\": \"normal\"\n"
               "  },\n"
               "  {\n"
               "    \"name\": \"나래\",\n"
@@ -163,7 +165,8 @@ TEST_F(HofFiles, ANewGameAddsItsStatisticsAfterTheFiveMembers) {
               "    \"date\": \"2024-05-02\",\n"
               "    \"kills\": 4,\n"
               "    \"leaks\": 9,\n"
-              "    \"best_tower\": null\n"
+              "    \"best_tower\": null,\n"
+              "    \"difficulty\": \"normal\"\n"
               "  }\n"
               "]\n");
 
@@ -202,9 +205,41 @@ TEST_F(HofFiles, StoredEntriesAreWrittenBackAsRead) {
               "    \"score\": 10,\n"
               "    \"wave\": 1,\n"
               "    \"victory\": true,\n"
-              "    \"date\": \"2024-05-01\"\n"
+              "    \"date\": \"2024-05-01\",\n"
+              "    \"difficulty\": \"normal\"\n"
               "  }\n"
               "]\n");
+}
+
+TEST_F(HofFiles, TheLevelIsReadAndRecordedAfterTheFiveMembers) {
+    // Entries from before there were levels were normal games; an unknown
+    // level reads as normal too, and both are written back untouched.
+    write_bytes(hof,
+                "[{\"name\": \"a\", \"score\": 30, \"difficulty\": \"hard\"},\n"
+                " {\"name\": \"b\", \"score\": 20},\n"
+                " {\"name\": \"c\", \"score\": 10, \"difficulty\": \"nightmare\"},\n"
+                " {\"name\": \"d\", \"score\": 5, \"difficulty\": 2}]");
+    const auto stored = load_hof(hof);
+    ASSERT_EQ(stored.size(), 4u);
+    EXPECT_EQ(stored[0].difficulty, Difficulty::hard);
+    EXPECT_EQ(stored[1].difficulty, Difficulty::normal);
+    EXPECT_EQ(stored[2].difficulty, Difficulty::normal);
+    EXPECT_EQ(stored[3].difficulty, Difficulty::normal);
+
+    HofEntry easy = record("new", 15, 9, "2024-05-01");
+    easy.difficulty = Difficulty::easy;
+    const auto list = add_entry(stored, easy);
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[2].difficulty, Difficulty::easy);
+    save_hof(hof, list);
+    const std::string text = read_bytes(hof);
+    EXPECT_NE(text.find("\"date\": \"2024-05-01\",\n    \"difficulty\": \"easy\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"difficulty\": \"nightmare\""), std::string::npos) << text;
+    const auto again = load_hof(hof);
+    ASSERT_EQ(again.size(), 5u);
+    EXPECT_EQ(again[0].difficulty, Difficulty::hard);
+    EXPECT_EQ(again[2].difficulty, Difficulty::easy);
+    EXPECT_EQ(hof_file_text(again), text);
 }
 
 struct BadFileCase {

@@ -33,6 +33,7 @@ TEST(DifficultyTest, CyclesEasyNormalHard) {
     EXPECT_EQ(next_difficulty(Difficulty::easy), Difficulty::normal);
     EXPECT_EQ(next_difficulty(Difficulty::normal), Difficulty::hard);
     EXPECT_EQ(next_difficulty(Difficulty::hard), Difficulty::easy);
+    EXPECT_EQ(Difficulty{}, Difficulty::normal);
 }
 
 TEST(DifficultyTest, NormalKeepsTheGamesOwnNumbers) {

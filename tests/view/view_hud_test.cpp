@@ -60,7 +60,10 @@ TEST_F(HudTest, ShopRowsAndButtonsAreRecordedInDrawingOrder) {
                                  {"hof", {452, 668, 120, 36}},
                                  {"pause", {584, 668, 130, 36}},
                                  {"speed", {726, 668, 130, 36}}};
-        EXPECT_EQ(ui.buttons, buttons);
+        // Then the status bar's level item, while no wave has started.
+        ASSERT_EQ(ui.buttons.size(), buttons.size() + 1);
+        EXPECT_EQ(KeyedRects(ui.buttons.begin(), ui.buttons.end() - 1), buttons);
+        EXPECT_EQ(ui.buttons.back().key, DIFFICULTY_BUTTON);
     }
     // The rectangles' right and bottom edges are outside.
     EXPECT_EQ(key_at(ui.buttons, 215, 700) ? *key_at(ui.buttons, 215, 700) : "", "start");
@@ -103,6 +106,24 @@ TEST_F(HudTest, OnlyThePlacingRowIsHighlightedAndOnlyInPlaceMode) {
     ui.mode = "select";
     draw();
     EXPECT_EQ(row_fill(*find_rect(ui.shop_rects, "gavel")), ROW_LOCKED);
+}
+
+TEST_F(HudTest, LevelIsClickableInTheStatusBarUntilTheFirstWave) {
+    const SDL_Rect status_bar{8, 8, 1264, 44};
+    draw();
+    const ScreenRect* item = find_rect(ui.buttons, DIFFICULTY_BUTTON);
+    ASSERT_NE(item, nullptr);
+    EXPECT_GE(item->y, status_bar.y);
+    EXPECT_LE(item->y + item->h, status_bar.y + status_bar.h);
+    EXPECT_GT(item->w, 60);
+    EXPECT_GT(count({item->x, item->y, item->w, item->h}, TEXT), 20) << "the level is written inside its item";
+    EXPECT_EQ(count(status_bar, MUTED), 0);
+
+    // Once a wave has started the level is still shown, greyed, and no longer clickable.
+    state.wm.current = 1;
+    draw();
+    EXPECT_EQ(find_rect(ui.buttons, DIFFICULTY_BUTTON), nullptr);
+    EXPECT_GT(count(status_bar, MUTED), 20);
 }
 
 TEST_F(HudTest, ComboShowsInAccentFromThreeKills) {
@@ -341,6 +362,17 @@ TEST(HudTexts, HallOfFameLines) {
     EXPECT_EQ(hof_line(0, entry("김철수", 12345, 25, true)), " 1. ★ 김철수  12345점  W25");
     EXPECT_EQ(hof_line(9, entry("Bob", 500, 4, false)), "10. · Bob  500점  W4");
     EXPECT_EQ(hof_line(2, entry(std::nullopt, 0, 0, false)), " 3. · ?  0점  W0");
+    HofEntry easy = entry("Bob", 500, 4, false);
+    easy.difficulty = Difficulty::easy;
+    EXPECT_EQ(hof_line(3, easy), " 4. · Bob  500점  W4 (쉬움)");
+    easy.difficulty = Difficulty::hard;
+    EXPECT_EQ(hof_line(3, easy), " 4. · Bob  500점  W4 (어려움)");
+}
+
+TEST(HudTexts, DifficultyTexts) {
+    EXPECT_EQ(status_difficulty_text(Difficulty::normal, true), "난이도: 보통 [D]");
+    EXPECT_EQ(status_difficulty_text(Difficulty::easy, true), "난이도: 쉬움 [D]");
+    EXPECT_EQ(status_difficulty_text(Difficulty::hard, false), "난이도: 어려움");
 }
 
 TEST(HudTexts, Caret) {

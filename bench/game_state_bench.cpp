@@ -1,5 +1,7 @@
 // One tick of the game at wave-24 load: 99 enemies spread along their routes,
-// 30 towers of mixed kinds (3 of them spike belts) and 2 barricades.
+// 30 towers of mixed kinds (3 of them spike belts) and 2 barricades; and the
+// same field with a smaller or larger horde (wave 24's mix, repeated), to show
+// how the tick grows.
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +31,8 @@ const std::vector<Spot> TOWER_SPOTS{
     {"megaphone", 460, 150}, {"cannon", 790, 365},
 };
 
-std::unique_ptr<GameState> wave24_game(RandomSource& source) {
+// `enemies` = 0: wave 24 exactly as composed.
+std::unique_ptr<GameState> wave24_game(RandomSource& source, std::size_t enemies = 0) {
     auto game = std::make_unique<GameState>(GameOptions{.gold = 1000000, .rng = source.fn()});
     GameState& g = *game;
     const double s = g.map->scale;
@@ -43,9 +46,10 @@ std::unique_ptr<GameState> wave24_game(RandomSource& source) {
 
     // The whole wave on the field, spread from the spawn to near the museum.
     const std::vector<SpawnEntry> queue = g.wm.compose(24);
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        auto enemy = g.add_enemy(queue[i].type, 24);
-        const double share = static_cast<double>(i) / static_cast<double>(queue.size());
+    const std::size_t count = enemies == 0 ? queue.size() : enemies;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto enemy = g.add_enemy(queue[i % queue.size()].type, 24);
+        const double share = static_cast<double>(i) / static_cast<double>(count);
         if (enemy->flying) {
             enemy->flight_seg = static_cast<int>(share * 5);
         } else {
@@ -59,10 +63,10 @@ std::unique_ptr<GameState> wave24_game(RandomSource& source) {
     return game;
 }
 
-void BM_TickAtWave24(benchmark::State& state) {
+void run_ticks(benchmark::State& state, std::size_t enemies) {
     RandomSource source{24};
     {
-        const auto sample = wave24_game(source);
+        const auto sample = wave24_game(source, enemies);
         int spikes = 0;
         for (const auto& t : sample->towers) spikes += t->type == "spikes";
         state.counters["enemies"] = static_cast<double>(sample->enemies.size());
@@ -76,7 +80,7 @@ void BM_TickAtWave24(benchmark::State& state) {
         // A fresh field every few ticks, so the load stays that of wave 24.
         if (!game || ticks_on_this_field == 10) {
             state.PauseTiming();
-            game = wave24_game(source);
+            game = wave24_game(source, enemies);
             ticks_on_this_field = 0;
             state.ResumeTiming();
         }
@@ -85,6 +89,11 @@ void BM_TickAtWave24(benchmark::State& state) {
         game->events.clear();
     }
 }
+
+void BM_TickAtWave24(benchmark::State& state) { run_ticks(state, 0); }
 BENCHMARK(BM_TickAtWave24)->Unit(benchmark::kMicrosecond);
+
+void BM_TickEnemies(benchmark::State& state) { run_ticks(state, static_cast<std::size_t>(state.range(0))); }
+BENCHMARK(BM_TickEnemies)->Arg(25)->Arg(100)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -147,14 +147,14 @@ void Renderer::update_fx(double dt, const RandomFn& rng) {
 // ---- The frame ----
 
 void Renderer::draw(const GameState& state, UiState& ui) {
+    for (Font* f : {font.get(), font_sm.get(), font_lg.get(), font_xl.get()}) f->next_frame();
     const int ox = shake_x;
     const int oy = shake_y;
     // The screen is not cleared: while shaking, the uncovered strip keeps the last frame.
     SDL_Rect at{ox, oy, w, h};
-    SDL_BlitSurface(bg.get(), nullptr, canvas_.surface(), &at);
+    SDL_BlitSurface(_backdrop(state), nullptr, canvas_.surface(), &at);
     canvas_.sdl_wrote();
-    _draw_roads(state, ox, oy);
-    _draw_buildings(state, ox, oy);
+    _draw_museum_bar(state, ox, oy);
     _draw_barricades(state, ox, oy);
     _draw_towers(state, ui, ox, oy);
     _draw_enemies(state, ox, oy);
@@ -180,43 +180,67 @@ void Renderer::draw(const GameState& state, UiState& ui) {
     }
 }
 
-void Renderer::_draw_roads(const GameState& state, int ox, int oy) {
-    const CampusMap& m = *state.map;
+SDL_Surface* Renderer::_backdrop(const GameState& state) {
+    if (backdrop_ && backdrop_map_.lock() == state.map) return backdrop_.get();
+    if (!backdrop_) backdrop_.reset(make_surface(w, h, false));
+    SDL_BlitSurface(bg.get(), nullptr, backdrop_.get(), nullptr);
+    ScreenCanvas on(backdrop_.get());
+    _draw_roads(on, *state.map);
+    _draw_buildings(on, *state.map);
+    on.surface();  // hand the finished pixels back to SDL
+    backdrop_map_ = state.map;
+    return backdrop_.get();
+}
+
+void Renderer::_draw_roads(ScreenCanvas& on, const CampusMap& m) {
     const double width = std::max(10, trunc_int(14 * m.scale));
     for (const Edge& e : m.edges) {
         const Point& a = m.nodes.at(e.a);
         const Point& b = m.nodes.at(e.b);
-        canvas_.line(a.x + ox, a.y + oy, b.x + ox, b.y + oy, ROAD, width);
+        on.line(a.x, a.y, b.x, b.y, ROAD, width);
     }
     for (const Edge& e : m.edges) {
         const Point& a = m.nodes.at(e.a);
         const Point& b = m.nodes.at(e.b);
-        canvas_.line(a.x + ox, a.y + oy, b.x + ox, b.y + oy, ROAD_LINE, 2);
+        on.line(a.x, a.y, b.x, b.y, ROAD_LINE, 2);
     }
     if (const Point* spawn = m.nodes.find(m.spawn_id))
-        canvas_.fill_circle(trunc_int(spawn->x + ox), trunc_int(spawn->y + oy), 10, {230, 90, 70});
-    if (const Point* goal = m.nodes.find(m.goal_id))
-        canvas_.ring(trunc_int(goal->x + ox), trunc_int(goal->y + oy), 12, 3, {70, 160, 220});
+        on.fill_circle(trunc_int(spawn->x), trunc_int(spawn->y), 10, {230, 90, 70});
+    if (const Point* goal = m.nodes.find(m.goal_id)) on.ring(trunc_int(goal->x), trunc_int(goal->y), 12, 3, {70, 160, 220});
 }
 
-void Renderer::_draw_buildings(const GameState& state, int ox, int oy) {
-    for (const Building& b : state.map->buildings) {
-        const ScreenRect r{trunc_int(b.x + ox), trunc_int(b.y + oy), trunc_int(b.w), trunc_int(b.h)};
-        canvas_.fill_rect({r.x + 4, r.y + 5, r.w, r.h}, {40, 50, 40}, 6);
-        canvas_.fill_rect(r, b.color, 6);
+namespace {
+
+ScreenRect building_rect(const Building& b, int ox, int oy) {
+    return {trunc_int(b.x + ox), trunc_int(b.y + oy), trunc_int(b.w), trunc_int(b.h)};
+}
+
+}  // namespace
+
+void Renderer::_draw_buildings(ScreenCanvas& on, const CampusMap& m) {
+    for (const Building& b : m.buildings) {
+        const ScreenRect r = building_rect(b, 0, 0);
+        on.fill_rect({r.x + 4, r.y + 5, r.w, r.h}, {40, 50, 40}, 6);
+        on.fill_rect(r, b.color, 6);
         if (b.rooftop) {
             const int roof_h = trunc_int(std::max(8.0, r.h * 0.28));
-            canvas_.fill_rect({r.x + 3, r.y + 3, r.w - 6, roof_h}, brighten(b.color, 28), 4);
+            on.fill_rect({r.x + 3, r.y + 3, r.w - 6, roof_h}, brighten(b.color, 28), 4);
         }
-        canvas_.outline_rect(r, {50, 60, 70}, 2, 6);
-        _text(*font_sm, b.name, {40, 48, 56}, r.x + 6, r.y + 6);
-        if (b.is_goal) {
-            const ScreenRect frame{r.x + 8, r.y + r.h - 14, r.w - 16, 6};
-            canvas_.fill_rect(frame, {40, 40, 40});
-            const double ratio = static_cast<double>(state.museum_hp) / std::max(1, state.max_museum_hp);
-            const Rgb fill = ratio > 0.35 ? Rgb{70, 200, 120} : Rgb{230, 80, 70};
-            canvas_.fill_rect({frame.x, frame.y, trunc_int((r.w - 16) * ratio), 6}, fill);
-        }
+        on.outline_rect(r, {50, 60, 70}, 2, 6);
+        _text_on(on, *font_sm, b.name, {40, 48, 56}, r.x + 6, r.y + 6);
+    }
+}
+
+// The museum's health bar, the one part of a building that changes.
+void Renderer::_draw_museum_bar(const GameState& state, int ox, int oy) {
+    for (const Building& b : state.map->buildings) {
+        if (!b.is_goal) continue;
+        const ScreenRect r = building_rect(b, ox, oy);
+        const ScreenRect frame{r.x + 8, r.y + r.h - 14, r.w - 16, 6};
+        canvas_.fill_rect(frame, {40, 40, 40});
+        const double ratio = static_cast<double>(state.museum_hp) / std::max(1, state.max_museum_hp);
+        const Rgb fill = ratio > 0.35 ? Rgb{70, 200, 120} : Rgb{230, 80, 70};
+        canvas_.fill_rect({frame.x, frame.y, trunc_int((r.w - 16) * ratio), 6}, fill);
     }
 }
 
@@ -355,12 +379,16 @@ void Renderer::_draw_floats(int ox, int oy) {
 // ---- Blitting ----
 
 int Renderer::_text(Font& f, std::string_view text, Rgb color, int x, int y, int alpha) {
+    return _text_on(canvas_, f, text, color, x, y, alpha);
+}
+
+int Renderer::_text_on(ScreenCanvas& on, Font& f, std::string_view text, Rgb color, int x, int y, int alpha) {
     SDL_Surface* surface = f.render(text, color);
     if (!surface) return 0;
     SDL_SetSurfaceAlphaMod(surface, static_cast<Uint8>(std::clamp(alpha, 0, 255)));
     SDL_Rect at{x, y, surface->w, surface->h};
-    SDL_BlitSurface(surface, nullptr, canvas_.surface(), &at);
-    canvas_.sdl_wrote();
+    SDL_BlitSurface(surface, nullptr, on.surface(), &at);
+    on.sdl_wrote();
     return surface->w;
 }
 

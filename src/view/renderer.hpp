@@ -27,6 +27,7 @@
 
 namespace orvel {
 
+class CampusMap;
 class GameState;
 class Tower;
 struct HofEntry;
@@ -81,8 +82,10 @@ public:
     std::function<std::uint64_t()> ticks;
 
     // ---- Layers (called by draw, in this order) ----
-    void _draw_roads(const GameState& state, int ox, int oy);
-    void _draw_buildings(const GameState& state, int ox, int oy);
+    // The backdrop: the lawn, the roads and the buildings, drawn once per map.
+    void _draw_roads(ScreenCanvas& on, const CampusMap& map);
+    void _draw_buildings(ScreenCanvas& on, const CampusMap& map);
+    void _draw_museum_bar(const GameState& state, int ox, int oy);
     void _draw_barricades(const GameState& state, int ox, int oy);
     void _draw_towers(const GameState& state, const UiState& ui, int ox, int oy);
     void _draw_procedural_tower(const Tower& tower, int ox, int oy);
@@ -123,6 +126,9 @@ private:
     void _build_bg();
     void _draw_damage_chart(const GameStats& stats, int top);
     void _draw_trend_chart(const GameStats& stats, int top);
+    // The backdrop of `state`'s map, drawn on first use and again only for another map.
+    SDL_Surface* _backdrop(const GameState& state);
+    int _text_on(ScreenCanvas& on, Font& f, std::string_view text, Rgb color, int x, int y, int alpha = 255);
     void _blit(SDL_Surface* image, int x, int y);
     void _blit_scaled(SDL_Surface* image, int cx, int cy, int tw, int th);
 
@@ -131,6 +137,10 @@ private:
     // a persistent copy blitted to it.
     SurfacePtr back_;
     ScreenCanvas canvas_;
+    // Roads and buildings never change during a game: they are drawn once
+    // over the lawn, and the frame starts from this copy (shaken with it).
+    SurfacePtr backdrop_;
+    std::weak_ptr<const CampusMap> backdrop_map_;  // the map the backdrop shows
     // Sprites scaled to the sizes they are drawn at. The sprites never change
     // during the run, so a copy is made once per (sprite, size) instead of
     // once per enemy per frame; the pixels are the same either way.

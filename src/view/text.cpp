@@ -282,8 +282,14 @@ SDL_Surface* Font::render_uncached(std::string_view text, Rgb color) {
     return out;
 }
 
+void Font::next_frame() {
+    limit_ = std::max(CACHE_LIMIT, 2 * renders_this_frame_);
+    renders_this_frame_ = 0;
+}
+
 SDL_Surface* Font::render(std::string_view text, Rgb color) {
     if (text.empty()) return nullptr;
+    ++renders_this_frame_;
     Key key{std::string(text), static_cast<std::uint8_t>(color.r), static_cast<std::uint8_t>(color.g),
             static_cast<std::uint8_t>(color.b)};
     if (const auto found = index_.find(key); found != index_.end()) {
@@ -297,7 +303,7 @@ SDL_Surface* Font::render(std::string_view text, Rgb color) {
     SDL_Surface* raw = surface.get();
     lru_.emplace_front(key, std::move(surface));
     index_[key] = lru_.begin();
-    while (lru_.size() > CACHE_LIMIT) {
+    while (lru_.size() > limit_) {
         index_.erase(lru_.back().first);
         lru_.pop_back();
     }

@@ -3,7 +3,7 @@
 // installed family of a preference list, else a font that covers Korean. A
 // character the main face lacks (the lock mark, for one) is drawn with a
 // fallback face that fontconfig finds for it; colour bitmap faces are scaled to
-// the line height. Rendered texts are kept in a small cache per font.
+// the line height. Rendered texts are kept in a cache per font, sized by use.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -60,10 +60,16 @@ public:
     int width(std::string_view text);
     int height() const;
 
+    // A new frame begins. The cache then keeps at least twice as many texts
+    // as the last frame rendered, so that a frame drawing more different texts
+    // than CACHE_LIMIT (a crowd of floating rewards) still finds last frame's
+    // renders instead of missing on every one of them.
+    void next_frame();
+
     int size() const { return size_; }
     const std::string& file() const { return file_; }
 
-    static constexpr std::size_t CACHE_LIMIT = 256;
+    static constexpr std::size_t CACHE_LIMIT = 256;  // texts kept at least
 
 private:
     struct Run {
@@ -82,6 +88,8 @@ private:
     std::map<std::string, TTF_Font*> fallbacks_;  // by file
     std::unordered_map<char32_t, TTF_Font*> face_of_;  // chosen face per code point (null: none has it)
 
+    std::size_t limit_ = CACHE_LIMIT;
+    std::size_t renders_this_frame_ = 0;
     using Key = std::tuple<std::string, std::uint8_t, std::uint8_t, std::uint8_t>;
     std::list<std::pair<Key, SurfacePtr>> lru_;
     std::map<Key, decltype(lru_)::iterator> index_;

@@ -44,6 +44,24 @@ TEST_F(SceneTest, MuseumBarTurnsRedAtThirtyFivePercent) {
     }
 }
 
+TEST_F(SceneTest, RoadsAndBuildingsFollowTheGamesMap) {
+    const auto library_centre = [this]() -> std::pair<Building, std::pair<int, int>> {
+        for (const Building& b : state.map->buildings) {
+            if (b.id == "library") return {b, {static_cast<int>(b.x + b.w / 2), static_cast<int>(b.y + b.h / 2)}};
+        }
+        throw std::logic_error("no library");
+    };
+    const auto [library, centre] = library_centre();
+    draw();
+    EXPECT_EQ(at(centre.first, centre.second), library.color);
+    // A new game on a smaller map: the old campus must not stay behind.
+    state.map = std::make_shared<const CampusMap>(960, 540);
+    draw();
+    EXPECT_NE(at(centre.first, centre.second), library.color);
+    const auto [smaller, smaller_centre] = library_centre();
+    EXPECT_EQ(at(smaller_centre.first, smaller_centre.second), smaller.color);
+}
+
 TEST_F(SceneTest, BarricadesShowTheirBarAtAnyHealthAndVanishWhenDead) {
     auto bar = std::make_shared<Barricade>("x", 400.0, 420.0);
     state.barricades.push_back(bar);

@@ -93,6 +93,18 @@ TEST_F(TextTest, CacheGivesTheSameSurfaceAndStaysBounded) {
     EXPECT_GT(ink_of(again).visible, 10);
 }
 
+TEST_F(TextTest, CacheGrowsToHoldEveryTextOfTheLastFrame) {
+    const int count = static_cast<int>(Font::CACHE_LIMIT) + 100;  // a crowd of floating rewards
+    const auto each_text = [&](const auto& check) {
+        font->next_frame();
+        for (int i = 0; i < count; ++i) check(font->render("+" + std::to_string(i), {255, 220, 100}));
+    };
+    int marker = 0;
+    each_text([](SDL_Surface*) {});
+    each_text([&](SDL_Surface* s) { s->userdata = &marker; });  // a fresh render has none
+    for (int frame = 0; frame < 2; ++frame) each_text([&](SDL_Surface* s) { ASSERT_EQ(s->userdata, &marker); });
+}
+
 TEST(FontLookup, PrefersTheFirstInstalledFamilyOfTheList) {
     const FontChoice dejavu = find_font("nosuchfamily, DejaVu Sans", false);
     EXPECT_NE(dejavu.file.find("DejaVuSans"), std::string::npos) << dejavu.file;

@@ -285,17 +285,22 @@ PlacementZone CampusMap::get_placement_zone(double x, double y, bool prefer_road
 
 // --- Path geometry ------------------------------------------------------------
 
-double CampusMap::path_length(const NodePath& path) const {
-    double total = 0.0;
-    if (path.size() < 2) return total;
-    const Point* previous = &nodes.at(path[0]);
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        const Point* current = &nodes.at(path[i]);
-        total += distance(*previous, *current);
-        previous = current;
+Route CampusMap::route(const NodePath& path) const {
+    std::vector<Point> points;
+    std::vector<int> indices;
+    std::vector<int> under;
+    for (const NodeId& id : path) {
+        const auto index = nodes.index_of(id);
+        if (!index) throw std::out_of_range("unknown road node: " + id);
+        points.push_back(nodes.entry(*index).second);
+        indices.push_back(static_cast<int>(*index));
+        if (indices.size() > 1)
+            under.push_back(first_edge_[static_cast<std::size_t>(indices[indices.size() - 2]) * nodes.size() + *index]);
     }
-    return total;
+    return Route(std::move(points), std::move(indices), std::move(under));
 }
+
+double CampusMap::path_length(const NodePath& path) const { return path.size() < 2 ? 0.0 : route(path).length(); }
 
 double CampusMap::path_length(const std::optional<NodePath>& path) const {
     return path ? path_length(*path) : 0.0;
@@ -307,21 +312,8 @@ PathPosition CampusMap::position_along_path(const NodePath& path, double distanc
         return PathPosition{spawn.x, spawn.y, true, path.empty() ? spawn_id : path.front(),
                             path.empty() ? goal_id : path.back(), 1.0};
     }
-    double remaining = std::max(0.0, distance_along);
-    const Point* next = &nodes.at(path[0]);
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        const Point& a = *next;
-        const Point& b = *(next = &nodes.at(path[i]));
-        double seg = distance(a, b);
-        if (seg == 0.0) seg = 1.0;  // a repeated node still takes one step
-        if (remaining <= seg) {
-            const double t = remaining / seg;
-            return PathPosition{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, false, path[i - 1], path[i], t};
-        }
-        remaining -= seg;
-    }
-    const Point& last = nodes.at(path.back());
-    return PathPosition{last.x, last.y, true, path[path.size() - 2], path.back(), 1.0};
+    const RouteSpot at = route(path).at(distance_along);
+    return PathPosition{at.x, at.y, at.done, path[at.segment], path[at.segment + 1], at.t};
 }
 
 PathPosition CampusMap::position_along_path(const std::optional<NodePath>& path, double distance_along) const {
@@ -329,29 +321,7 @@ PathPosition CampusMap::position_along_path(const std::optional<NodePath>& path,
 }
 
 PathProjection CampusMap::closest_on_path(const NodePath& path, double x, double y) const {
-    PathProjection best{0.0, 0.0, x, y};
-    if (path.size() < 2) return best;
-    double best_dist = std::numeric_limits<double>::infinity();
-    double along = 0.0;
-    const Point* next = &nodes.at(path[0]);
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        const Point& a = *next;
-        const Point& b = *(next = &nodes.at(path[i]));
-        const double dx = b.x - a.x;
-        const double dy = b.y - a.y;
-        double length_sq = dx * dx + dy * dy;
-        if (length_sq == 0.0) length_sq = 1.0;
-        const double t = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length_sq, 0.0, 1.0);
-        const double px = a.x + t * dx;
-        const double py = a.y + t * dy;
-        const double d = distance(x, y, px, py);
-        if (d < best_dist) {
-            best_dist = d;
-            best = PathProjection{along + distance(a.x, a.y, px, py), d, px, py};
-        }
-        along += distance(a, b);
-    }
-    return best;
+    return path.size() < 2 ? PathProjection{0.0, 0.0, x, y} : route(path).closest(x, y);
 }
 
 PathProjection CampusMap::closest_on_path(const std::optional<NodePath>& path, double x, double y) const {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "game/random.hpp"
+#include "game/route.hpp"
 #include "game/types.hpp"
 
 namespace orvel {
@@ -87,14 +88,6 @@ struct PathPosition {
     NodeId from;        // current segment
     NodeId to;
     double t = 0.0;  // fraction along that segment
-};
-
-// Result of `closest_on_path`.
-struct PathProjection {
-    double distance = 0.0;      // path length from the first node to (x, y)
-    double dist_to_path = 0.0;  // from the query point to (x, y)
-    double x = 0.0;
-    double y = 0.0;
 };
 
 // One branch leaving the fork, priced for `pick_invasion_path`.
@@ -267,6 +260,9 @@ public:
                                      double road_dist = ROAD_SNAP_DIST) const;
 
     // Path queries use node positions only; every id must be a node of this map.
+    // The route resolved once, for a walker that asks every tick; throws
+    // std::invalid_argument for fewer than two nodes.
+    Route route(const NodePath& path) const;
     double path_length(const NodePath& path) const;
     double path_length(const std::optional<NodePath>& path) const;
     PathPosition position_along_path(const NodePath& path, double distance) const;

@@ -13,7 +13,6 @@ constexpr double BASH_INTERVAL = 0.55;   // seconds between blows
 constexpr double BASH_REACH = 28.0;      // design units from the closed edge
 constexpr double BASH_SEGMENT_T = 0.35;  // beyond this share of the segment, bash regardless
 constexpr double APPROACH_FACTOR = 0.5;  // half speed towards a barricade out of reach
-constexpr double REPROJECT_LIMIT = 6.0;  // design units off the route before snapping back
 constexpr std::size_t FLIGHT_POINTS = 6;
 
 // Process-wide: a new game keeps counting.
@@ -59,9 +58,9 @@ Enemy::Enemy(const std::string& type_key, const CampusMap& cmap, std::optional<N
 
     // No road edge joins spawn and museum, so the fallback never meets a barricade.
     if (path && path->size() >= 2) {
-        node_path = std::move(*path);
+        _follow(std::move(*path));
     } else {
-        node_path = {cmap.spawn_id, cmap.goal_id};
+        _follow({cmap.spawn_id, cmap.goal_id});
     }
 
     state = flying ? "flying" : "moving";
@@ -70,10 +69,18 @@ Enemy::Enemy(const std::string& type_key, const CampusMap& cmap, std::optional<N
         x = flight.front().x;
         y = flight.front().y;
     } else {
-        const PathPosition start = cmap.position_along_path(node_path, 0.0);
-        x = start.x;
-        y = start.y;
+        _place(route_.at(0.0));
     }
+}
+
+void Enemy::_follow(NodePath path) {
+    route_ = map->route(path);
+    node_path = std::move(path);
+}
+
+void Enemy::_place(const RouteSpot& spot) {
+    x = spot.x;
+    y = spot.y;
 }
 
 double Enemy::speed() const {
@@ -136,18 +143,19 @@ MoveResult Enemy::update(double dt, const MoveContext& ctx) {
     if (flying) return _update_flight(dt);
 
     const CampusMap& cmap = *map;
-    double total = cmap.path_length(node_path);
+    double total = route_.length();
     if (total == 0) total = 1.0;
     path_progress = std::min(1.0, distance / total);
 
-    const PathPosition info = cmap.position_along_path(node_path, distance);
+    const RouteSpot info = route_.at(distance);
     if (info.done) {
         reached_end = true;
         alive = false;
         return leaked();
     }
 
-    const std::optional<EdgeId> eid = cmap.edge_id_between(info.from, info.to);
+    const int edge = route_.edge(info.segment);
+    const EdgeId* eid = edge < 0 ? nullptr : &cmap.edges[static_cast<std::size_t>(edge)].id;
     if (eid && ctx.blocked.contains(*eid)) {
         std::shared_ptr<Barricade> bar;
         if (const auto found = ctx.barricades.find(*eid); found != ctx.barricades.end()) bar = found->second;
@@ -176,10 +184,11 @@ MoveResult Enemy::update(double dt, const MoveContext& ctx) {
             distance += speed() * dt * APPROACH_FACTOR;
         } else {
             // Closed without a barricade to strike (it broke this tick): go around.
-            const std::optional<NodePath> route = cmap.find_path(info.from, cmap.goal_id, ctx.blocked);
+            const NodeId& from = cmap.nodes.entry(static_cast<std::size_t>(route_.node(info.segment))).first;
+            const std::optional<NodePath> route = cmap.find_path(from, cmap.goal_id, ctx.blocked);
             if (route && route->size() >= 2) {
-                node_path = *route;
-                const PathProjection hit = cmap.closest_on_path(node_path, x, y);
+                _follow(*route);
+                const PathProjection hit = route_.closest(x, y);
                 distance = hit.distance;
                 x = hit.x;
                 y = hit.y;
@@ -188,32 +197,22 @@ MoveResult Enemy::update(double dt, const MoveContext& ctx) {
                 distance = std::max(0.0, distance - base_speed * dt);
             }
         }
-        const PathPosition pos = cmap.position_along_path(node_path, distance);
-        x = pos.x;
-        y = pos.y;
+        _place(route_.at(distance));
         return {};
     }
 
     if (stun_timer > 0) {
-        const PathPosition pos = cmap.position_along_path(node_path, distance);
-        x = pos.x;
-        y = pos.y;
+        _place(route_.at(distance));
         return {};
     }
 
     state = "moving";
     distance += speed() * dt;
-    const PathPosition pos = cmap.position_along_path(node_path, distance);
-    x = pos.x;
-    y = pos.y;
+    const RouteSpot pos = route_.at(distance);
+    _place(pos);
 
-    // Only acts if the two path queries ever disagree about where the enemy is.
-    const PathProjection hit = cmap.closest_on_path(node_path, x, y);
-    if (hit.dist_to_path > REPROJECT_LIMIT * cmap.scale) {
-        distance = hit.distance;
-        x = hit.x;
-        y = hit.y;
-    }
+    // No snapping back onto the route is needed here: the position is a point
+    // of the route itself, found from the distance walked.
 
     if (pos.done) {
         reached_end = true;

@@ -10,6 +10,7 @@
 
 #include "game/barricade.hpp"
 #include "game/enemy_types.hpp"
+#include "game/route.hpp"
 #include "game/types.hpp"
 
 namespace orvel {
@@ -92,6 +93,11 @@ public:
     MoveResult update(double dt) { return update(dt, MoveContext{}); }
 
 private:
+    // node_path resolved to positions; rebuilt whenever node_path changes.
+    Route route_;
+
+    void _follow(NodePath path);
+    void _place(const RouteSpot& spot);
     void _init_flight();
     void _tick_debuffs(double dt);
     MoveResult _update_flight(double dt);

@@ -136,7 +136,11 @@ bool PlanStrategy::try_step(GameState& game, const PlanStep& step) {
 }
 
 bool PlanStrategy::fill(GameState& game, const PlanStep& step) {
-    const std::vector<Point> spots = fill_spots(step.x, step.y, step.reach);
+    if (fill_spots_step_ != next_) {
+        fill_spots_ = fill_spots(step.x, step.y, step.reach);
+        fill_spots_step_ = next_;
+    }
+    const std::vector<Point>& spots = fill_spots_;
     const double s = game.map->scale;
     for (; fill_next_ < spots.size(); ++fill_next_) {
         const CommandResult result = game.place_tower(step.tower, spots[fill_next_].x * s, spots[fill_next_].y * s);

@@ -75,6 +75,10 @@ private:
     std::vector<PlanStep> plan_;
     std::size_t next_ = 0;
     std::size_t fill_next_ = 0;  // next grid spot of the current fill step
+    // The current fill step's grid, worked out once: the step waits for gold
+    // over many ticks.
+    std::size_t fill_spots_step_ = SIZE_MAX;
+    std::vector<Point> fill_spots_;
     std::vector<std::pair<std::size_t, std::string>> barricades_;  // plan step, barricade id
     int wave_seen_ = -1;
     int hp_at_wave_start_ = 0;

@@ -1,4 +1,5 @@
 #include "view/renderer.hpp"
+#include "view/faded_blit.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -385,9 +386,12 @@ int Renderer::_text(Font& f, std::string_view text, Rgb color, int x, int y, int
 int Renderer::_text_on(ScreenCanvas& on, Font& f, std::string_view text, Rgb color, int x, int y, int alpha) {
     SDL_Surface* surface = f.render(text, color);
     if (!surface) return 0;
-    SDL_SetSurfaceAlphaMod(surface, static_cast<Uint8>(std::clamp(alpha, 0, 255)));
-    SDL_Rect at{x, y, surface->w, surface->h};
-    SDL_BlitSurface(surface, nullptr, on.surface(), &at);
+    const auto fade = static_cast<Uint8>(std::clamp(alpha, 0, 255));
+    if (!blit_faded(surface, on.surface(), x, y, fade)) {
+        SDL_SetSurfaceAlphaMod(surface, fade);
+        SDL_Rect at{x, y, surface->w, surface->h};
+        SDL_BlitSurface(surface, nullptr, on.surface(), &at);
+    }
     on.sdl_wrote();
     return surface->w;
 }

@@ -3,16 +3,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include "tools/simulator.hpp"
 
 namespace {
 
 using namespace orvel::tools;
 
-void run_games(benchmark::State& state, int gold) {
+void run_games(benchmark::State& state, std::optional<int> gold, const char* strategy = "basic") {
     SimOptions options;
     options.dt = 1.0 / 60.0;
     options.gold = gold;
+    options.strategy = strategy;
     double game_seconds = 0.0;
     GameReport report;
     for (auto _ : state) {
@@ -30,7 +33,12 @@ void BM_GameStandardStart(benchmark::State& state) { run_games(state, 520); }
 // A rich start: the strategy builds up to ~140 towers and plays all 25 waves.
 void BM_GameAll25Waves(benchmark::State& state) { run_games(state, 30000); }
 
+// A player's whole game: the strong strategy wins all 25 waves from the
+// standard start with the towers a player can afford.
+void BM_GameStrongAll25Waves(benchmark::State& state) { run_games(state, std::nullopt, "strong"); }
+
 BENCHMARK(BM_GameStandardStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameStrongAll25Waves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameAll25Waves)->Unit(benchmark::kMillisecond);
 
 }  // namespace

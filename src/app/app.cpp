@@ -23,6 +23,8 @@ SDL_Point sdl_mouse_position() {
 App::App(std::filesystem::path root)
     : mouse_position(sdl_mouse_position),
       root_(std::move(root)),
+      stored_settings_(read_settings(settings_path(root_))),
+      settings_(stored_settings_.settings),
       platform_(),
       audio_(platform_.audio(), AUDIO_FREQUENCY, AUDIO_CHANNELS, AUDIO_BUFFER),
       window_(std::string(CAPTION).c_str(), W, H),
@@ -35,9 +37,12 @@ App::App(std::filesystem::path root)
     // Left by a save that was killed before it finished.
     remove_stale_temporaries(hof_path(root_));
     remove_stale_temporaries(save_path(root_));
+    remove_stale_temporaries(settings_path(root_));
     _load_hof();
+    if (stored_settings_.damaged) _settings_damaged_at_start();
+    _apply_volume();
     std::error_code ec;
-    if (std::filesystem::exists(assets.bgm_path, ec)) music_.start(assets.bgm_path.string(), MUSIC_VOLUME);
+    if (std::filesystem::exists(assets.bgm_path, ec)) music_.start(assets.bgm_path.string(), MUSIC_VOLUME * master_volume());
     // The first frame counts from here: loading is not play time, and a toast
     // set while starting (a damaged record set aside) must stay in view.
     clock = FrameClock();

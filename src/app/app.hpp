@@ -17,6 +17,7 @@
 #include "app/frame_clock.hpp"
 #include "app/hall_of_fame.hpp"
 #include "app/platform.hpp"
+#include "app/settings.hpp"
 #include "game/state.hpp"
 #include "view/asset_bank.hpp"
 #include "view/renderer.hpp"
@@ -64,6 +65,21 @@ public:
     void _toggle_pause();
     void _next_speed();  // 1x, 2x, 3x, then 1x again
 
+    // Display and sound settings (app_settings.cpp). Each change is applied,
+    // shown in a toast and written to the settings file.
+    void _toggle_mute();
+    void _change_volume(int steps);  // steps of 10 %, up (+) or down (-)
+    // What every sound is multiplied by: 0 while muted, else the volume (0-1).
+    double master_volume() const;
+    // Sets the mixer's effect and music volumes from the settings.
+    void _apply_volume();
+    // Writes the settings file; false (and nothing more) when it fails.
+    bool _save_settings();
+    // The settings file was damaged at start: set it aside, tell the player and
+    // write what is in effect.
+    void _settings_damaged_at_start();
+    const PlayerSettings& settings() const { return settings_; }
+
     // Reads the hall of fame into the UI state; a damaged file is moved aside
     // and the player told.
     void _load_hof();
@@ -85,6 +101,9 @@ public:
 
 private:
     std::filesystem::path root_;
+    // The settings file as read at start; `settings_` are the ones in effect.
+    SettingsRead stored_settings_;
+    PlayerSettings settings_;
     PlatformLibraries platform_;
     AudioOutput audio_;
     Window window_;

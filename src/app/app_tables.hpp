@@ -32,9 +32,18 @@ inline constexpr double TOAST_SECONDS = 2.0;
 // Told whenever a record file that could not be read was moved aside.
 inline constexpr std::string_view HOF_SET_ASIDE_TOAST = "명예의 전당 파일이 손상되어 따로 보관했습니다";
 
+// Told at start when the settings file could not be used and was moved aside.
+inline constexpr std::string_view SETTINGS_SET_ASIDE_TOAST = "설정 파일을 읽지 못해 기본값 사용";
+inline constexpr std::string_view SETTINGS_SAVE_FAILED_TOAST = "설정 저장 실패";
+inline constexpr std::string_view MUTED_TOAST = "음소거";
+inline constexpr std::string_view UNMUTED_TOAST = "음소거 해제";
+// Added to the volume toast while muted: the new volume is not heard yet.
+inline constexpr std::string_view STILL_MUTED_SUFFIX = " · 음소거 중";
+
 // The record files under the data folder.
 inline std::filesystem::path hof_path(const std::filesystem::path& root) { return root / "data" / "hall_of_fame.json"; }
 inline std::filesystem::path save_path(const std::filesystem::path& root) { return root / "data" / "save_data.json"; }
+inline std::filesystem::path settings_path(const std::filesystem::path& root) { return root / "data" / "settings.json"; }
 
 // Digits of the main keyboard row to build keys.
 inline constexpr std::array<std::pair<SDL_Keycode, std::string_view>, 8> HOTKEYS{{

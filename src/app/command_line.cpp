@@ -64,6 +64,8 @@ std::string game_usage(const std::filesystem::path& data_folder_now) {
         "  R          고른 바리케이드 수리\n"
         "  T          고른 타워의 타겟 바꾸기\n"
         "  H          명예의 전당\n"
+        "  M          소리 끄기 / 켜기\n"
+        "  - / =      볼륨 10%씩 낮추기 / 높이기\n"
         "  Esc        배치 취소\n"
         "\n"
         "데이터 (에셋, 명예의 전당, 마지막 점수):\n"

@@ -61,6 +61,15 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
     case SDLK_d:
         _cycle_difficulty();
         return;
+    case SDLK_m:
+        _toggle_mute();
+        return;
+    case SDLK_MINUS:
+        _change_volume(-1);
+        return;
+    case SDLK_EQUALS:
+        _change_volume(+1);
+        return;
     default:
         break;
     }

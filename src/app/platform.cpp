@@ -18,6 +18,9 @@ namespace {
 // display, and the game would then run unseen.
 constexpr std::array<std::string_view, 3> HEADLESS_VIDEO_DRIVERS{"offscreen", "dummy", "evdev"};
 
+// The mixer's scale, 0 to MIX_MAX_VOLUME, for a volume of 0-1.
+int mixer_volume(double volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+
 bool driver_asked_for() {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     return asked != nullptr && *asked != '\0';
@@ -62,6 +65,10 @@ AudioOutput::~AudioOutput() {
     if (open_) Mix_CloseAudio();
 }
 
+void AudioOutput::set_effects_volume(double volume) const {
+    if (open_) Mix_Volume(-1, mixer_volume(volume));
+}
+
 Window::Window(const char* caption, int width, int height) {
     // Draw straight into the window system's shared memory: the game draws in
     // software, and a GPU-texture framebuffer would load a whole GL driver
@@ -96,7 +103,7 @@ Music::~Music() {
 bool Music::start(const std::string& path, double volume) {
     music_ = Mix_LoadMUS(path.c_str());
     if (music_ == nullptr) return false;
-    Mix_VolumeMusic(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    set_volume(volume);
     if (Mix_PlayMusic(music_, -1) != 0) {
         Mix_FreeMusic(music_);
         music_ = nullptr;
@@ -104,5 +111,7 @@ bool Music::start(const std::string& path, double volume) {
     }
     return true;
 }
+
+void Music::set_volume(double volume) { Mix_VolumeMusic(mixer_volume(volume)); }
 
 }  // namespace orvel

@@ -43,6 +43,8 @@ public:
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     bool open() const { return open_; }
+    // Every effect channel's volume, 0-1 (the effects' own volumes still apply).
+    void set_effects_volume(double volume) const;
 
 private:
     bool open_ = false;
@@ -77,6 +79,8 @@ public:
 
     // Loads the file and loops it forever at `volume` (0-1); returns whether it plays.
     bool start(const std::string& path, double volume);
+    // The music's volume (0-1) from now on, playing or not.
+    static void set_volume(double volume);
     bool playing() const { return music_ != nullptr; }
 
 private:

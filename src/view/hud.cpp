@@ -88,6 +88,17 @@ void Renderer::_panel(const ScreenRect& rect, int alpha) {
     canvas_.outline_rect(rect, ACCENT, 1, 6);
 }
 
+void Renderer::_draw_mute_mark(int left, int top) {
+    // A speaker (body and cone) struck through from corner to corner.
+    const double s = MUTE_MARK_SIZE;
+    const double x = left;
+    const double y = top;
+    canvas_.fill_rect({left + 2, top + MUTE_MARK_SIZE / 3, MUTE_MARK_SIZE / 4, MUTE_MARK_SIZE / 3}, TEXT);
+    canvas_.fill_polygon({{x + 2 + s / 4, y + s / 3}, {x + s * 0.7, y + 2}, {x + s * 0.7, y + s - 2}, {x + 2 + s / 4, y + s * 2 / 3}},
+                         TEXT);
+    canvas_.line(x + 2, y + s - 2, x + s - 2, y + 2, MUTE_STROKE, 3);
+}
+
 void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     // Every panel drawn here covers the map: clicks there are not map clicks.
     ui.panels.clear();
@@ -117,6 +128,7 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     x += _text(*font, status_difficulty_text(state.difficulty, choosable), choosable ? TEXT : MUTED, x, 18) + 28;
     const ScreenRect level_rect{level_x - 6, 12, x - 28 - level_x + 12, 36};
     if (state.combo >= 3) _text(*font, "COMBO x" + std::to_string(state.combo), ACCENT, x, 18);
+    if (ui.muted) _draw_mute_mark(w - 8 - MUTE_MARK_MARGIN - MUTE_MARK_SIZE, 8 + (44 - MUTE_MARK_SIZE) / 2);
 
     // Shop.
     panel("shop", {w - 218, 60, 210, h - 120}, 200);

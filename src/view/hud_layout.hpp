@@ -36,6 +36,9 @@ struct HudButton {
 };
 
 inline constexpr int BUTTON_H = 36;
+// The mark shown at the right end of the status bar while the sound is off.
+inline constexpr int MUTE_MARK_SIZE = 24;
+inline constexpr int MUTE_MARK_MARGIN = 12;
 inline constexpr ScreenRect SELECTION_BOX{16, 60, 260, 110};
 
 // Left to right along the bottom edge, in click-test order.

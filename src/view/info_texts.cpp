@@ -213,6 +213,7 @@ const std::vector<HelpKey> HELP_KEYS{
     {"P", "일시정지 / 계속"},
     {"F", "배속 바꾸기 1× / 2× / 3×"},
     {"F1", "도움말 열기 / 닫기"},
+    {"M · - / =", "소리 끄기·켜기 / 볼륨 10%씩"},
 };
 
 }  // namespace orvel

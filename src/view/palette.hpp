@@ -23,6 +23,7 @@ inline constexpr Rgb GHOST_BUILDS{80, 200, 120};
 inline constexpr Rgb GHOST_NEEDS_GOLD{235, 170, 50};
 inline constexpr Rgb GHOST_REFUSED{220, 80, 80};
 
+inline constexpr Rgb MUTE_STROKE{230, 80, 70};    // the stroke through the speaker while muted
 inline constexpr Rgb WHITE{255, 255, 255};
 inline constexpr Rgb FLOAT_COLOR{255, 220, 100};  // default floating text (gold rewards)
 inline constexpr Rgb PAUSE_DIM{10, 16, 24};       // dims the map lightly while paused

@@ -96,6 +96,8 @@ public:
     void _draw_floats(int ox, int oy);
     void _panel(const ScreenRect& rect, int alpha = PANEL_ALPHA);
     void _draw_hud(const GameState& state, UiState& ui);
+    // The struck-through speaker in a MUTE_MARK_SIZE square at (left, top).
+    void _draw_mute_mark(int left, int top);
     void _draw_ghost(const PlacementGhost& ghost, int ox, int oy);
     void _draw_hof(const std::vector<HofEntry>& entries);
     void _draw_end_overlay(const GameState& state, const UiState& ui);

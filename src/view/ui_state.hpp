@@ -98,6 +98,7 @@ struct UiState {
     bool hof_saved = false;
     bool paused = false;                        // the game stands still; commands still work
     int speed = 1;                              // game ticks per frame tick: 1, 2 or 3
+    bool muted = false;                         // every sound off: a mark in the status bar
 };
 
 inline constexpr int MAX_SPEED = 3;

@@ -1,0 +1,52 @@
+// The player's display and sound settings while the game runs: the keys that
+// change them, applying them, and keeping them in the settings file.
+
+#include "app/app.hpp"
+#include "app/message.hpp"
+
+namespace orvel {
+
+double App::master_volume() const {
+    return settings_.muted ? 0.0 : static_cast<double>(settings_.volume) / MAX_VOLUME_PERCENT;
+}
+
+void App::_apply_volume() {
+    const double master = master_volume();
+    audio_.set_effects_volume(master);
+    Music::set_volume(MUSIC_VOLUME * master);
+    ui.muted = settings_.muted;
+}
+
+void App::_toggle_mute() {
+    settings_.muted = !settings_.muted;
+    _apply_volume();
+    toast(std::string(settings_.muted ? MUTED_TOAST : UNMUTED_TOAST));
+    if (!_save_settings()) toast(std::string(SETTINGS_SAVE_FAILED_TOAST));
+}
+
+void App::_change_volume(int steps) {
+    settings_.volume = step_volume(settings_.volume, steps);
+    _apply_volume();
+    toast(message("볼륨 ", settings_.volume, "%", settings_.muted ? STILL_MUTED_SUFFIX : ""));
+    if (!_save_settings()) toast(std::string(SETTINGS_SAVE_FAILED_TOAST));
+}
+
+bool App::_save_settings() {
+    try {
+        save_settings(settings_path(root_), settings_);
+        return true;
+    } catch (const FileWriteError&) {
+        return false;
+    }
+}
+
+void App::_settings_damaged_at_start() {
+    const std::filesystem::path path = settings_path(root_);
+    // Kept under another name for the player to look at; the values that could
+    // be read stay in effect and are written anew.
+    set_aside(path);
+    toast(std::string(SETTINGS_SET_ASIDE_TOAST));
+    _save_settings();
+}
+
+}  // namespace orvel

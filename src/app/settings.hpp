@@ -1,0 +1,60 @@
+#pragma once
+// The player's display and sound settings and their file. Plain logic and file
+// access; no platform library. A file that cannot be read, or holds a value
+// that makes no sense, gives the defaults for what is wrong and is reported
+// damaged, so the caller can set it aside (record_file.hpp) and tell the player.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvel {
+
+inline constexpr int MAX_VOLUME_PERCENT = 100;
+inline constexpr int VOLUME_STEP_PERCENT = 10;
+// No window side is larger: a stored size beyond it is nonsense, not a big screen.
+inline constexpr int MAX_WINDOW_SIDE = 16384;
+
+// A window size in pixels.
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+struct PlayerSettings {
+    int volume = MAX_VOLUME_PERCENT;  // master volume, percent of full
+    bool muted = false;
+    bool fullscreen = false;
+    // The size the player gave the window, kept while in fullscreen; absent
+    // until the window is first resized (then the frame's own size is used).
+    std::optional<WindowSize> window;
+    friend bool operator==(const PlayerSettings&, const PlayerSettings&) = default;
+};
+
+// What the settings in a file's text are, and whether anything in it was wrong.
+struct SettingsRead {
+    PlayerSettings settings;
+    bool damaged = false;  // not JSON, too deep, not an object, or a member of the wrong type or range
+};
+SettingsRead parse_settings(std::string_view text);
+
+// The file's text: an object with 2-space indentation and a final line break.
+std::string settings_file_text(const PlayerSettings& settings);
+
+// What a read of the settings file found: a missing file gives the defaults
+// and is not damaged.
+SettingsRead read_settings(const std::filesystem::path& path);
+
+// Replaces the file atomically; a damaged file in its place is first moved
+// aside. Raises FileWriteError.
+void save_settings(const std::filesystem::path& path, const PlayerSettings& settings);
+
+// The volume after one step up (+1) or down (-1), within 0 to 100.
+int step_volume(int volume, int steps);
+
+// `wanted` no larger than the desktop and no smaller than `minimum`.
+WindowSize clamp_window_size(WindowSize wanted, WindowSize desktop, WindowSize minimum);
+
+}  // namespace orvel

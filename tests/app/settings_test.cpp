@@ -1,0 +1,276 @@
+// The settings file: what it holds, what a bad one gives, and the game's
+// sound keys that change it.
+
+#include "app/settings.hpp"
+
+#include <SDL_mixer.h>
+
+#include <gtest/gtest.h>
+
+#include "app/app_fixture.hpp"
+#include "app/read_only_folder.hpp"
+#include "app/record_file.hpp"
+#include "view/hud_layout.hpp"
+
+namespace orvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_bytes;
+using testing::write_bytes;
+
+// ---- the file ---------------------------------------------------------------
+
+TEST(SettingsFile, RoundTripKeepsEveryMember) {
+    const PlayerSettings defaults;
+    PlayerSettings changed;
+    changed.volume = 30;
+    changed.muted = true;
+    changed.fullscreen = true;
+    changed.window = WindowSize{1600, 900};
+    for (const PlayerSettings& settings : {defaults, changed}) {
+        const SettingsRead read = parse_settings(settings_file_text(settings));
+        EXPECT_FALSE(read.damaged);
+        EXPECT_EQ(read.settings, settings);
+    }
+}
+
+TEST(SettingsFile, TextIsTheDocumentedObject) {
+    PlayerSettings settings;
+    settings.volume = 70;
+    settings.window = WindowSize{800, 450};
+    EXPECT_EQ(settings_file_text(settings),
+              "{\n  \"volume\": 70,\n  \"muted\": false,\n  \"fullscreen\": false,\n"
+              "  \"window\": {\n    \"width\": 800,\n    \"height\": 450\n  }\n}\n");
+}
+
+TEST(SettingsFile, MissingMembersAndUnknownOnesAreNoDamage) {
+    const SettingsRead read = parse_settings(R"({"muted": true, "later": [1, 2]})");
+    EXPECT_FALSE(read.damaged);
+    PlayerSettings expected;
+    expected.muted = true;
+    EXPECT_EQ(read.settings, expected);
+}
+
+struct BadSettingsCase {
+    const char* label;
+    std::string text;
+    PlayerSettings expected;  // the defaults for what is wrong, the rest as read
+};
+
+PlayerSettings with(int volume, bool muted, bool fullscreen, std::optional<WindowSize> window) {
+    return PlayerSettings{volume, muted, fullscreen, window};
+}
+
+class BadSettingsFile : public ::testing::TestWithParam<BadSettingsCase> {};
+
+TEST_P(BadSettingsFile, GivesDefaultsForWhatIsWrong) {
+    const SettingsRead read = parse_settings(GetParam().text);
+    EXPECT_TRUE(read.damaged);
+    EXPECT_EQ(read.settings, GetParam().expected);
+}
+
+const std::string GOOD_REST = R"("muted": true, "fullscreen": true, "window": {"width": 1600, "height": 900})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadSettingsFile,
+    ::testing::Values(
+        BadSettingsCase{"empty", "", PlayerSettings{}},
+        BadSettingsCase{"truncated", R"({"volume": 40, "muted": tr)", PlayerSettings{}},
+        BadSettingsCase{"not_an_object", "[40, true]", PlayerSettings{}},
+        BadSettingsCase{"invalid_utf8", "{\"volume\": 40, \"\xff\": 1}", PlayerSettings{}},
+        BadSettingsCase{"too_deep", R"({"volume": 40, "x": )" + std::string(40, '[') + std::string(40, ']') + "}",
+                        PlayerSettings{}},
+        BadSettingsCase{"volume_900", R"({"volume": 900, )" + GOOD_REST + "}", with(100, true, true, {{1600, 900}})},
+        BadSettingsCase{"volume_negative", R"({"volume": -10, )" + GOOD_REST + "}",
+                        with(100, true, true, {{1600, 900}})},
+        BadSettingsCase{"volume_huge_unsigned", R"({"volume": 18446744073709551615, )" + GOOD_REST + "}",
+                        with(100, true, true, {{1600, 900}})},
+        BadSettingsCase{"volume_float", R"({"volume": 70.0, )" + GOOD_REST + "}", with(100, true, true, {{1600, 900}})},
+        BadSettingsCase{"volume_text", R"({"volume": "70", )" + GOOD_REST + "}", with(100, true, true, {{1600, 900}})},
+        BadSettingsCase{"muted_number", R"({"volume": 40, "muted": 1, "fullscreen": true})",
+                        with(40, false, true, std::nullopt)},
+        BadSettingsCase{"fullscreen_null", R"({"volume": 40, "muted": true, "fullscreen": null})",
+                        with(40, true, false, std::nullopt)},
+        BadSettingsCase{"negative_size", R"({"volume": 40, "window": {"width": -800, "height": 450}})",
+                        with(40, false, false, std::nullopt)},
+        BadSettingsCase{"zero_size", R"({"volume": 40, "window": {"width": 800, "height": 0}})",
+                        with(40, false, false, std::nullopt)},
+        BadSettingsCase{"absurd_size", R"({"volume": 40, "window": {"width": 99999, "height": 450}})",
+                        with(40, false, false, std::nullopt)},
+        BadSettingsCase{"size_half_given", R"({"volume": 40, "window": {"width": 800}})",
+                        with(40, false, false, std::nullopt)},
+        BadSettingsCase{"size_as_list", R"({"volume": 40, "window": [800, 450]})", with(40, false, false, std::nullopt)}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(SettingsFile, MissingFileIsTheDefaultsAndNoDamage) {
+    testing::TempFolder folder;
+    const SettingsRead read = read_settings(folder / "data/settings.json");
+    EXPECT_FALSE(read.damaged);
+    EXPECT_EQ(read.settings, PlayerSettings{});
+}
+
+TEST(SettingsFile, UnreadableFileAndDirectoryAreDamaged) {
+    testing::TempFolder folder;
+    const fs::path path = folder / "settings.json";
+    fs::create_directories(path / "inside");
+    EXPECT_TRUE(read_settings(path).damaged);
+    fs::remove_all(path);
+    write_bytes(path, settings_file_text(PlayerSettings{}));
+    testing::UnreadableFile unreadable(path);
+    if (!unreadable.effective()) GTEST_SKIP() << "cannot make a file unreadable here";
+    EXPECT_TRUE(read_settings(path).damaged);
+}
+
+TEST(SettingsFile, SavingOverABadFileKeepsItAside) {
+    testing::TempFolder folder;
+    const fs::path path = folder / "data/settings.json";
+    write_bytes(path, R"({"volume": 900})");
+    PlayerSettings settings;
+    settings.volume = 20;
+    save_settings(path, settings);
+    EXPECT_EQ(read_bytes(path.string() + ".bad"), R"({"volume": 900})");
+    EXPECT_EQ(read_settings(path).settings, settings);
+}
+
+TEST(SettingsValues, VolumeStepsStayWithinZeroAndHundred) {
+    EXPECT_EQ(step_volume(100, +1), 100);
+    EXPECT_EQ(step_volume(100, -1), 90);
+    EXPECT_EQ(step_volume(5, -1), 0);
+    EXPECT_EQ(step_volume(0, -1), 0);
+    EXPECT_EQ(step_volume(95, +1), 100);
+}
+
+TEST(SettingsValues, WindowSizeIsClampedToTheDesktopAndTheMinimum) {
+    const WindowSize desktop{1920, 1080};
+    const WindowSize minimum{320, 180};
+    EXPECT_EQ(clamp_window_size({1600, 900}, desktop, minimum), (WindowSize{1600, 900}));
+    EXPECT_EQ(clamp_window_size({3840, 900}, desktop, minimum), (WindowSize{1920, 900}));
+    EXPECT_EQ(clamp_window_size({3840, 2160}, desktop, minimum), (WindowSize{1920, 1080}));
+    EXPECT_EQ(clamp_window_size({100, 50}, desktop, minimum), (WindowSize{320, 180}));
+}
+
+// ---- in the game ------------------------------------------------------------
+
+class SoundSettings : public testing::AppFixture {
+protected:
+    fs::path file() const { return settings_path(folder.path()); }
+    void restart() {
+        app.reset();
+        app = std::make_unique<App>(folder.path());
+    }
+    static int effects_volume() { return Mix_Volume(-1, -1); }
+    static int music_volume() { return Mix_VolumeMusic(-1); }
+    // A pixel of the stroke through the speaker mark, in the status bar.
+    Uint32 mark_pixel() {
+        app->frame(0.0);
+        SDL_Surface* s = app->screen;
+        const int x = W - 8 - MUTE_MARK_MARGIN - MUTE_MARK_SIZE / 2;
+        const int y = 8 + 22;
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b);
+        return (Uint32{r} << 16) | (Uint32{g} << 8) | b;
+    }
+};
+
+TEST_F(SoundSettings, StartsAtFullVolumeWithoutWritingAFile) {
+    if (!Mix_QuerySpec(nullptr, nullptr, nullptr)) GTEST_SKIP() << "no audio output";
+    EXPECT_EQ(effects_volume(), MIX_MAX_VOLUME);
+    EXPECT_EQ(music_volume(), static_cast<int>(std::lround(MUSIC_VOLUME * MIX_MAX_VOLUME)));
+    EXPECT_EQ(toast(), "");
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(SoundSettings, VolumeKeysScaleEffectsAndMusicTogetherAndAreKept) {
+    press(SDLK_MINUS);
+    EXPECT_EQ(toast(), "볼륨 90%");
+    press(SDLK_MINUS);
+    press(SDLK_MINUS);
+    EXPECT_EQ(toast(), "볼륨 70%");
+    EXPECT_EQ(app->settings().volume, 70);
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr)) {
+        EXPECT_EQ(effects_volume(), static_cast<int>(std::lround(0.7 * MIX_MAX_VOLUME)));
+        EXPECT_EQ(music_volume(), static_cast<int>(std::lround(0.7 * MUSIC_VOLUME * MIX_MAX_VOLUME)));
+    }
+    for (int i = 0; i < 5; ++i) press(SDLK_EQUALS);
+    EXPECT_EQ(toast(), "볼륨 100%");
+    press(SDLK_MINUS);
+    EXPECT_EQ(read_settings(file()).settings.volume, 90);
+
+    restart();
+    EXPECT_EQ(app->settings().volume, 90);
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr)) {
+        EXPECT_EQ(effects_volume(), static_cast<int>(std::lround(0.9 * MIX_MAX_VOLUME)));
+    }
+}
+
+TEST_F(SoundSettings, MuteSilencesEverythingShowsTheMarkAndIsKept) {
+    const Uint32 unmuted_pixel = mark_pixel();
+    press(SDLK_m);
+    EXPECT_EQ(toast(), "음소거");
+    EXPECT_TRUE(ui().muted);
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr)) {
+        EXPECT_EQ(effects_volume(), 0);
+        EXPECT_EQ(music_volume(), 0);
+    }
+    EXPECT_EQ(mark_pixel(), (Uint32{MUTE_STROKE.r} << 16) | (Uint32{MUTE_STROKE.g} << 8) | MUTE_STROKE.b);
+    EXPECT_NE(unmuted_pixel, mark_pixel());
+
+    // The volume still moves while muted, and the toast says it is not heard.
+    press(SDLK_MINUS);
+    EXPECT_EQ(toast(), "볼륨 90% · 음소거 중");
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr)) {
+        EXPECT_EQ(effects_volume(), 0);
+    }
+
+    restart();
+    EXPECT_TRUE(app->settings().muted);
+    EXPECT_TRUE(ui().muted);
+    press(SDLK_m);
+    EXPECT_EQ(toast(), "음소거 해제");
+    EXPECT_FALSE(ui().muted);
+    EXPECT_EQ(mark_pixel(), unmuted_pixel);
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr)) {
+        EXPECT_EQ(effects_volume(), static_cast<int>(std::lround(0.9 * MIX_MAX_VOLUME)));
+    }
+    EXPECT_FALSE(read_settings(file()).settings.muted);
+}
+
+TEST_F(SoundSettings, DamagedFileIsSetAsideAtStartAndWhatWasReadKept) {
+    const std::string damaged = R"({"volume": 40, "muted": "yes"})";
+    write_bytes(file(), damaged);
+    restart();
+    EXPECT_EQ(toast(), SETTINGS_SET_ASIDE_TOAST);
+    EXPECT_EQ(read_bytes(file().string() + ".bad"), damaged);
+    EXPECT_EQ(app->settings().volume, 40);
+    EXPECT_FALSE(app->settings().muted);
+    const SettingsRead written = read_settings(file());
+    EXPECT_FALSE(written.damaged);
+    EXPECT_EQ(written.settings.volume, 40);
+
+    // A second bad file never replaces the first copy.
+    write_bytes(file(), "{");
+    restart();
+    EXPECT_EQ(read_bytes(file().string() + ".bad"), damaged);
+    EXPECT_EQ(read_bytes(file().string() + ".bad.2"), "{");
+}
+
+TEST_F(SoundSettings, AFailedWriteIsToldAndTheChangeStillHolds) {
+    fs::create_directories(file().parent_path());
+    testing::ReadOnlyFolder locked(file().parent_path());
+    if (!locked.effective()) GTEST_SKIP() << "cannot make a folder read-only here";
+    press(SDLK_MINUS);
+    EXPECT_EQ(toast(), SETTINGS_SAVE_FAILED_TOAST);
+    EXPECT_EQ(app->settings().volume, 90);
+}
+
+TEST_F(SoundSettings, SoundKeysAreLettersOnTheEndScreen) {
+    game().status = game_status::gameover;
+    press(SDLK_m);
+    type("m");
+    EXPECT_FALSE(app->settings().muted);
+    EXPECT_EQ(ui().name_input, "m");
+}
+
+}  // namespace
+}  // namespace orvel

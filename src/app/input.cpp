@@ -257,7 +257,7 @@ void App::_next_target_mode() {
     Tower& tower = *ui.selected_tower;
     const auto current = std::find(TARGET_MODES.begin(), TARGET_MODES.end(), tower.target_mode);
     const std::size_t index = current == TARGET_MODES.end() ? 0 : static_cast<std::size_t>(current - TARGET_MODES.begin());
-    tower.target_mode = std::string(TARGET_MODES[(index + 1) % TARGET_MODES.size()]);
+    state->set_target_mode(tower.id, std::string(TARGET_MODES[(index + 1) % TARGET_MODES.size()]));
     toast(message("타겟: ", tower.target_mode));
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game/state.hpp"
 
@@ -26,6 +27,15 @@ template <class T>
 std::shared_ptr<T> find_by_id(const std::vector<std::shared_ptr<T>>& list, const std::string& id) {
     auto found = std::find_if(list.begin(), list.end(), [&](const auto& item) { return item->id == id; });
     return found == list.end() ? nullptr : *found;
+}
+
+// The place of the first item with that id in its list.
+template <class T>
+std::optional<std::uint32_t> place_of(const std::vector<std::shared_ptr<T>>& list, const std::string& id) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i]->id == id) return static_cast<std::uint32_t>(i);
+    }
+    return std::nullopt;
 }
 
 template <class T>
@@ -129,6 +139,7 @@ PlacementCheck GameState::check_tower(const std::string& type_key, double x, dou
 }
 
 CommandResult GameState::place_tower(const std::string& type_key, double x, double y) {
+    log_command({.kind = LogCommandKind::place_tower, .key = type_key, .x = x, .y = y});
     const PlacementCheck check = check_tower(type_key, x, y);
     if (!check.ok()) return refused_by(check);
 
@@ -169,6 +180,7 @@ PlacementCheck GameState::check_barricade(double x, double y) const {
 }
 
 CommandResult GameState::place_barricade(double x, double y) {
+    log_command({.kind = LogCommandKind::place_barricade, .x = x, .y = y});
     const PlacementCheck check = check_barricade(x, y);
     if (!check.ok()) return refused_by(check);
 
@@ -183,6 +195,7 @@ CommandResult GameState::place_barricade(double x, double y) {
 }
 
 CommandResult GameState::upgrade_tower(const std::string& tower_id, const std::string& stat) {
+    log_command({.kind = LogCommandKind::upgrade_tower, .key = stat, .target = tower_place(tower_id)});
     const std::shared_ptr<Tower> tower = find_tower(tower_id);
     if (!tower) return CommandResult::refused();
     const std::optional<int> price = tower->upgrade_cost();
@@ -195,6 +208,7 @@ CommandResult GameState::upgrade_tower(const std::string& tower_id, const std::s
 }
 
 CommandResult GameState::sell_tower(const std::string& tower_id) {
+    log_command({.kind = LogCommandKind::sell_tower, .target = tower_place(tower_id)});
     const std::shared_ptr<Tower> tower = find_tower(tower_id);
     if (!tower) return CommandResult::refused();
     remove_first(towers, tower);
@@ -204,6 +218,7 @@ CommandResult GameState::sell_tower(const std::string& tower_id) {
 }
 
 CommandResult GameState::upgrade_barricade(const std::string& bar_id) {
+    log_command({.kind = LogCommandKind::upgrade_barricade, .target = barricade_place(bar_id)});
     const std::shared_ptr<Barricade> bar = find_barricade(bar_id);
     if (!bar || !bar->is_alive()) return CommandResult::refused();
     const std::optional<int> price = bar->upgrade_cost();
@@ -216,6 +231,7 @@ CommandResult GameState::upgrade_barricade(const std::string& bar_id) {
 }
 
 CommandResult GameState::repair_barricade(const std::string& bar_id) {
+    log_command({.kind = LogCommandKind::repair_barricade, .target = barricade_place(bar_id)});
     const std::shared_ptr<Barricade> bar = find_barricade(bar_id);
     if (!bar) return CommandResult::refused();
     const std::optional<int> price = repair_price(*bar);
@@ -226,6 +242,7 @@ CommandResult GameState::repair_barricade(const std::string& bar_id) {
 }
 
 CommandResult GameState::sell_barricade(const std::string& bar_id) {
+    log_command({.kind = LogCommandKind::sell_barricade, .target = barricade_place(bar_id)});
     const std::shared_ptr<Barricade> bar = find_barricade(bar_id);
     if (!bar) return CommandResult::refused();
     remove_first(barricades, bar);
@@ -235,6 +252,7 @@ CommandResult GameState::sell_barricade(const std::string& bar_id) {
 }
 
 CommandResult GameState::start_wave_early() {
+    log_command({.kind = LogCommandKind::start_wave_early});
     if (!wm.in_intermission) return CommandResult::refused();
     const int interest =
         std::min(max_interest, static_cast<int>(truncate_toward_zero(gold * interest_rate)));
@@ -251,6 +269,31 @@ CommandResult GameState::start_wave_early() {
     result.early = started->early;
     result.interest = interest;
     return result;
+}
+
+CommandResult GameState::set_target_mode(const std::string& tower_id, const std::string& mode) {
+    log_command({.kind = LogCommandKind::set_target_mode, .key = mode, .target = tower_place(tower_id)});
+    const std::shared_ptr<Tower> tower = find_tower(tower_id);
+    if (!tower || std::find(TARGET_MODES.begin(), TARGET_MODES.end(), mode) == TARGET_MODES.end()) {
+        return CommandResult::refused();
+    }
+    tower->target_mode = mode;
+    CommandResult result;
+    result.ok = true;
+    return result;
+}
+
+void GameState::log_command(LogCommand command) {
+    command.tick = ticks_run_;
+    log_.commands.push_back(std::move(command));
+}
+
+std::optional<std::uint32_t> GameState::tower_place(const std::string& tower_id) const {
+    return place_of(towers, tower_id);
+}
+
+std::optional<std::uint32_t> GameState::barricade_place(const std::string& bar_id) const {
+    return place_of(barricades, bar_id);
 }
 
 }  // namespace orvel

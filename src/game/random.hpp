@@ -27,6 +27,9 @@ public:
 
     void seed(std::uint64_t value) { engine_.seed(value); }
 
+    // 64 random bits: a seed for another source.
+    std::uint64_t next_seed() { return engine_(); }
+
     // A RandomFn drawing from this source; the source must outlive it.
     RandomFn fn() { return [this] { return uniform(); }; }
 

@@ -10,8 +10,12 @@ namespace {
 // One source for the whole game, whatever callable was given: copies of the
 // result all advance the same generator, so a generator that keeps its state
 // by value never splits into two streams repeating each other's numbers.
-RandomFn one_source(RandomFn given) {
-    auto source = std::make_shared<RandomFn>(given ? std::move(given) : shared_rng());
+RandomFn one_source(RandomFn given, std::uint64_t seed) {
+    if (!given) {
+        auto source = std::make_shared<RandomSource>(seed);
+        return [source] { return source->uniform(); };
+    }
+    auto source = std::make_shared<RandomFn>(std::move(given));
     return [source] { return (*source)(); };
 }
 
@@ -38,7 +42,10 @@ void keep_alive(std::vector<std::shared_ptr<T>>& list) {
 }  // namespace
 
 GameState::GameState(GameOptions options)
-    : rng_(one_source(std::move(options.rng))),
+    : GameState(options, options.seed ? *options.seed : shared_random().next_seed()) {}
+
+GameState::GameState(GameOptions options, std::uint64_t seed)
+    : rng_(one_source(options.rng, seed)),
       map(options.map ? std::move(options.map) : std::make_shared<const CampusMap>()),
       difficulty(options.difficulty),
       gold(options.gold.value_or(difficulty_rules(options.difficulty).gold)),
@@ -50,6 +57,10 @@ GameState::GameState(GameOptions options)
          [this] { return blocked_edges(); }, [this] { return spike_threat(); }, rng_),
       stats_(gold, museum_hp) {
     wm.enemy_hp_factor = difficulty_rules(difficulty).enemy_hp_factor;
+    log_.seed = seed;
+    log_.replayable = !options.rng;
+    log_.difficulty = difficulty;
+    log_.start_date = std::move(options.start_date);
 }
 
 GameStats GameState::stats() const { return stats_.snapshot(time, score, gold, museum_hp, towers); }
@@ -86,6 +97,8 @@ TickResult GameState::update(double dt) {
     TickResult result;
     if (!playing()) return result;
 
+    log_.add_tick(dt);
+    ++ticks_run_;
     time += dt;
 
     if (combo_timer > 0) {
@@ -151,6 +164,7 @@ TickResult GameState::update(double dt) {
         emit(VictoryEvent{score});
     }
 
+    if (!playing()) log_.result = GameResult{score, wm.current, status == game_status::victory};
     result.spawned = std::move(wave_tick.spawned);
     return result;
 }

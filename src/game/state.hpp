@@ -5,6 +5,7 @@
 // (commands.cpp) act on it between ticks. What happens is reported through an
 // event queue that the application drains once per frame.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "game/difficulty.hpp"
 #include "game/enemy.hpp"
 #include "game/events.hpp"
+#include "game/game_log.hpp"
 #include "game/random.hpp"
 #include "game/stats.hpp"
 #include "game/tower.hpp"
@@ -44,10 +46,15 @@ struct GameOptions {
     int total_waves = 25;
     double first_prep = 18.0;
     double intermission = 7.0;
-    // Source of every draw the game makes (wave shuffles, routes, tower
-    // orbits); null: the shared source. The game passes none; the headless
-    // simulator seeds its own.
+    // Seed of the game's own random source, which makes every draw (wave
+    // shuffles, routes, tower orbits); absent: a fresh one from the shared
+    // source. Either way the game's log records it.
+    std::optional<std::uint64_t> seed{};
+    // Tests only: draw from this instead of a seeded source (the game's log
+    // then cannot be played back).
     RandomFn rng{};
+    // The day the game began, "YYYY-MM-DD", for its log; the core reads no clock.
+    std::string start_date{};
 };
 
 // What one tick did, besides its events.
@@ -69,6 +76,8 @@ public:
     GameState& operator=(const GameState&) = delete;
 
 private:
+    GameState(GameOptions options, std::uint64_t seed);
+
     // The game's one random source, shared with the wave manager; declared
     // first so that it exists before the manager takes its copy.
     RandomFn rng_;
@@ -96,6 +105,11 @@ public:
     bool playing() const { return status == game_status::playing; }
     // The level may still be chosen: no wave has started yet.
     bool difficulty_choosable() const { return playing() && wm.current == 0; }
+
+    // Every tick and command so far (game_log.hpp), with the result once ended.
+    const GameLog& log() const { return log_; }
+    // Ticks run so far: the index the next command is logged under.
+    std::uint64_t ticks_run() const { return ticks_run_; }
 
     // The game so far in numbers: per wave, per tower, per kind.
     GameStats stats() const;
@@ -135,6 +149,8 @@ public:
     CommandResult repair_barricade(const std::string& bar_id);
     CommandResult sell_barricade(const std::string& bar_id);
     CommandResult start_wave_early();
+    // The way a tower picks its target: one of TARGET_MODES.
+    CommandResult set_target_mode(const std::string& tower_id, const std::string& mode);
 
     // First object with that id in list order, or null.
     std::shared_ptr<Tower> find_tower(const std::string& tower_id) const;
@@ -148,8 +164,14 @@ private:
     // Every change of gold goes through these two, so the statistics see it.
     void earn(GoldSource source, int amount);
     void spend(GoldUse use, int amount);
+    // Logs a command before it runs, refused or not.
+    void log_command(LogCommand command);
+    std::optional<std::uint32_t> tower_place(const std::string& tower_id) const;
+    std::optional<std::uint32_t> barricade_place(const std::string& bar_id) const;
 
     StatsRecorder stats_;
+    GameLog log_;
+    std::uint64_t ticks_run_ = 0;
 };
 
 }  // namespace orvel

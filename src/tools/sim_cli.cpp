@@ -7,6 +7,9 @@
 #include <optional>
 #include <string_view>
 
+#include "app/game_log_file.hpp"
+#include "app/atomic_file.hpp"
+#include "game/log_player.hpp"
 #include "tools/simulator.hpp"
 #include "tools/stats_table.hpp"
 
@@ -21,6 +24,8 @@ constexpr long long MAX_GAMES = 100000;
 constexpr const char* USAGE =
     "usage: orvel-sim [--seed N] [--games K] [--strategy basic|strong|none]\n"
     "                 [--difficulty easy|normal|hard] [--table] [--csv FILE]\n"
+    "                 [--record FILE]\n"
+    "       orvel-sim --verify FILE\n"
     "\n"
     "Plays whole games of ORVEL DEFENSE without a window and prints one line per\n"
     "cleared wave and a summary per game.\n"
@@ -34,6 +39,11 @@ constexpr const char* USAGE =
     "  --table         also print each game's per-wave statistics\n"
     "  --csv FILE      write the per-wave statistics of every game to FILE as CSV,\n"
     "                  one row per game and wave under a heading row\n"
+    "  --record FILE   write the game's log to FILE (one game only)\n"
+    "  --verify FILE   replay the game log in FILE and print its final score, wave\n"
+    "                  and result, then \"verified\" when they are the recorded ones\n"
+    "                  (exit 0) or \"mismatch\" (exit 1); a log that cannot be read\n"
+    "                  exits with 2\n"
     "  --help          show this text\n";
 
 template <class T>
@@ -55,6 +65,42 @@ int cannot_write(std::ostream& err, const std::string& path) {
     return 1;
 }
 
+std::string describe(const GameResult& result) {
+    return "score " + std::to_string(result.score) + ", wave " + std::to_string(result.wave) + ", " +
+           (result.victory ? "victory" : "defeat");
+}
+
+// Replays a log and compares the outcome with the one it records.
+int verify(const std::string& path, std::ostream& out, std::ostream& err) {
+    const GameLogRead read = read_game_log(path);
+    if (!read.log) {
+        err << "orvel-sim: " << path << ": " << read.error << "\n";
+        return 2;
+    }
+    const GameLog& log = *read.log;
+    if (log.simulation_version != SIMULATION_VERSION) {
+        err << "orvel-sim: " << path << ": made by simulation version " << log.simulation_version
+            << ", this program plays version " << SIMULATION_VERSION << "\n";
+        return 2;
+    }
+    if (!log.result) {
+        err << "orvel-sim: " << path << ": an unfinished game, with no result to verify\n";
+        return 2;
+    }
+    const std::unique_ptr<GameState> game = replay_log(log);
+    if (game->playing()) {
+        out << "unfinished at wave " << game->wm.current << ", score " << game->score << "\n";
+    } else {
+        out << describe(*game->log().result) << "\n";
+    }
+    if (game->log().result == log.result) {
+        out << "verified\n";
+        return 0;
+    }
+    out << "mismatch (recorded: " << describe(*log.result) << ")\n";
+    return 1;
+}
+
 }  // namespace
 
 int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -64,6 +110,7 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
     Difficulty difficulty = Difficulty::normal;
     bool table = false;
     std::optional<std::string> csv_path;
+    std::optional<std::string> record_path;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -75,7 +122,13 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
             table = true;
             continue;
         }
-        if (arg != "--seed" && arg != "--games" && arg != "--strategy" && arg != "--difficulty" && arg != "--csv") {
+        if (arg == "--verify") {
+            if (i + 1 >= args.size()) return fail(err, "option --verify needs a value");
+            if (args.size() != 2) return fail(err, "--verify takes no other option");
+            return verify(args[i + 1], out, err);
+        }
+        if (arg != "--seed" && arg != "--games" && arg != "--strategy" && arg != "--difficulty" && arg != "--csv" &&
+            arg != "--record") {
             return fail(err, "unknown argument '" + arg + "'");
         }
         if (i + 1 >= args.size()) return fail(err, "option " + arg + " needs a value");
@@ -94,6 +147,9 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         } else if (arg == "--csv") {
             if (value.empty()) return fail(err, "--csv needs a file name");
             csv_path = value;
+        } else if (arg == "--record") {
+            if (value.empty()) return fail(err, "--record needs a file name");
+            record_path = value;
         } else if (arg == "--difficulty") {
             const std::optional<Difficulty> parsed = parse_difficulty(value);
             if (!parsed) return fail(err, "unknown difficulty '" + value + "' (choose easy, normal or hard)");
@@ -112,6 +168,8 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
                              " runs past the largest seed " +
                              std::to_string(std::numeric_limits<std::uint64_t>::max()));
     }
+
+    if (record_path && games != 1) return fail(err, "--record writes the log of one game: leave out --games");
 
     // Opened before the games, so a file that cannot be made costs no play.
     std::ofstream csv_file;
@@ -133,6 +191,13 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         out.flush();
         if (csv_path) csv += stats_csv_rows(report.stats, static_cast<int>(game), report.seed, report.strategy);
         if (report.result == "victory") ++victories;
+        if (record_path) {
+            try {
+                write_game_log(*record_path, report.log);
+            } catch (const FileWriteError&) {
+                return cannot_write(err, *record_path);
+            }
+        }
     }
     if (games > 1) out << "victories " << victories << " of " << games << "\n";
     if (csv_path) {

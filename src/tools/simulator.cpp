@@ -21,12 +21,12 @@ GameReport play_game(const SimOptions& options, const TickObserver& observe) {
     std::unique_ptr<Strategy> strategy = make_strategy(options.strategy);
     if (!strategy) throw std::invalid_argument("unknown strategy: " + options.strategy);
 
-    // Every draw of this game comes from its own seeded source.
-    RandomSource source{options.seed};
+    // Every draw of this game comes from its own seeded source, so its log replays it.
     GameState game{GameOptions{.difficulty = options.difficulty,
                                .gold = options.gold,
                                .total_waves = options.total_waves,
-                               .rng = source.fn()}};
+                               .seed = options.seed,
+                               .start_date = options.start_date}};
 
     GameReport report;
     report.seed = options.seed;
@@ -66,6 +66,7 @@ GameReport play_game(const SimOptions& options, const TickObserver& observe) {
     report.max_museum_hp = game.max_museum_hp;
     report.time = game.time;
     report.stats = game.stats();
+    report.log = game.log();
     return report;
 }
 

@@ -26,6 +26,7 @@ struct SimOptions {
     // Game-state overrides: the soak test starts rich to see every wave.
     int total_waves = 25;
     std::optional<int> gold{};  // absent: the level's
+    std::string start_date{};   // for the game's log
 };
 
 // One line per cleared wave.
@@ -55,6 +56,7 @@ struct GameReport {
     std::map<std::string, int> kills;  // per tower kind
     std::vector<WaveReport> waves;
     GameStats stats;  // the game's own statistics, as it ended
+    GameLog log;      // every tick and command: replays the game
 };
 
 // Called after every tick with the game and that tick's events (the soak test

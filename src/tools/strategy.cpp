@@ -32,6 +32,11 @@ std::vector<Point> fill_spots(double x, double y, double reach) {
 // Upgrades go round the stats in this order.
 constexpr std::array<const char*, 3> UPGRADE_ORDER{"damage", "fire", "range"};
 
+// A placement refused only until gold comes in or the kind unlocks.
+bool waits(const PlacementCheck& check) {
+    return check.refusal == reason::gold || check.refusal == reason::locked;
+}
+
 // Repair once a barricade has lost this share of its hit points.
 constexpr double REPAIR_BELOW = 0.6;
 
@@ -104,12 +109,17 @@ bool PlanStrategy::try_step(GameState& game, const PlanStep& step) {
     const double s = game.map->scale;
     switch (step.kind) {
     case Kind::tower: {
+        // Waits for gold or the unlock by asking, not by commanding: the
+        // game's log keeps every command, and a player does not click in vain
+        // sixty times a second.
+        if (waits(game.check_tower(step.tower, step.x * s, step.y * s))) return false;
         const CommandResult result = game.place_tower(step.tower, step.x * s, step.y * s);
         if (result.ok) return true;
-        // Wait for gold or the unlock; a spot that does not suit is skipped.
+        // A spot that does not suit is skipped.
         return result.reason != reason::gold && result.reason != reason::locked;
     }
     case Kind::barricade: {
+        if (waits(game.check_barricade(step.x * s, step.y * s))) return false;
         const CommandResult result = game.place_barricade(step.x * s, step.y * s);
         if (result.ok) {
             barricades_.emplace_back(next_, result.barricade->id);
@@ -128,6 +138,8 @@ bool PlanStrategy::try_step(GameState& game, const PlanStep& step) {
                 if (chosen && t->level < step.level && (!lowest || t->level < lowest->level)) lowest = t;
             }
             if (!lowest) return true;
+            const std::optional<int> price = lowest->upgrade_cost();
+            if (!price || game.gold < *price) return false;
             const char* stat = UPGRADE_ORDER[static_cast<std::size_t>(lowest->level - 1) % UPGRADE_ORDER.size()];
             if (!game.upgrade_tower(lowest->id, stat).ok) return false;
         }
@@ -143,6 +155,9 @@ bool PlanStrategy::fill(GameState& game, const PlanStep& step) {
     const std::vector<Point>& spots = fill_spots_;
     const double s = game.map->scale;
     for (; fill_next_ < spots.size(); ++fill_next_) {
+        const PlacementCheck check = game.check_tower(step.tower, spots[fill_next_].x * s, spots[fill_next_].y * s);
+        if (waits(check)) return false;
+        if (!check.ok()) continue;  // a spot that does not suit
         const CommandResult result = game.place_tower(step.tower, spots[fill_next_].x * s, spots[fill_next_].y * s);
         if (!result.ok && (result.reason == reason::gold || result.reason == reason::locked)) return false;
     }
@@ -155,10 +170,12 @@ void PlanStrategy::keep_barricades(GameState& game) {
     for (auto& [step, id] : barricades_) {
         const std::shared_ptr<Barricade> bar = game.find_barricade(id);
         if (bar && bar->is_alive()) {
-            if (bar->hp < bar->max_hp * REPAIR_BELOW) game.repair_barricade(bar->id);
+            const std::optional<int> price = repair_price(*bar);
+            if (bar->hp < bar->max_hp * REPAIR_BELOW && price && game.gold >= *price) game.repair_barricade(bar->id);
             continue;
         }
-        // Broken: build it again where it stood.
+        // Broken: build it again where it stood, once it can be.
+        if (!game.check_barricade(plan_[step].x * s, plan_[step].y * s).ok()) continue;
         const CommandResult result = game.place_barricade(plan_[step].x * s, plan_[step].y * s);
         if (result.ok) id = result.barricade->id;
     }

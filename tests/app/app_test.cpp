@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/app_fixture.hpp"
+#include "support/game_snapshot.hpp"
 #include "game/frame_time.hpp"
 #include "view/hud_layout.hpp"
 
@@ -17,6 +17,7 @@ namespace {
 using testing::AppFixture;
 using testing::GROUND;
 using testing::OTHER_GROUND;
+using testing::whole_state;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -34,27 +35,6 @@ SDL_Event window_event(SDL_WindowEventID what) {
     return event;
 }
 
-// The whole game state, written exactly (floats in hexadecimal): two games
-// that played alike print alike. Ids are left out: their counters run on
-// from game to game.
-std::string whole_state(const GameState& g) {
-    std::ostringstream out;
-    out << std::hexfloat;
-    out << "gold " << g.gold << " score " << g.score << " museum " << g.museum_hp << " combo " << g.combo << ' '
-        << g.combo_timer << " time " << g.time << " playing " << g.playing() << '\n';
-    const WaveManager& wm = g.wm;
-    out << "wave " << wm.current << ' ' << wm.active << ' ' << wm.queue.size() << ' ' << wm.spawn_timer << ' '
-        << wm.intermission_left << ' ' << wm.in_intermission << ' ' << wm.spawned << ' ' << wm.completed << '\n';
-    for (const auto& e : g.enemies)
-        out << e->type << ' ' << e->x << ' ' << e->y << ' ' << e->hp << ' ' << e->distance << ' ' << e->slow << ' '
-            << e->slow_timer << ' ' << e->stun_timer << ' ' << e->bash_cd << ' ' << e->flight_seg << ' ' << e->flight_t
-            << '\n';
-    for (const auto& t : g.towers)
-        out << t->type << ' ' << t->x << ' ' << t->y << ' ' << t->cooldown << ' ' << t->kills << ' ' << t->orbit_angle
-            << '\n';
-    for (const auto& b : g.barricades) out << b->edge_id << ' ' << b->hp << '\n';
-    return out.str();
-}
 using AppDifficulty = AppFixture;
 
 // ---- frame loop -------------------------------------------------------------

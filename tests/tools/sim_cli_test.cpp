@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "support/temp_folder.hpp"
+#include "app/game_log_file.hpp"
 #include "tools/sim_cli.hpp"
+#include "tools/simulator.hpp"
 
 namespace orvel::tools {
 namespace {
@@ -50,6 +52,10 @@ TEST(SimCliTest, BadArgumentsAreRefusedClearly) {
         {{"3"}, "unknown argument '3'"},
         {{"--csv"}, "option --csv needs a value"},
         {{"--csv", ""}, "--csv needs a file name"},
+        {{"--record", ""}, "--record needs a file name"},
+        {{"--record", "x.log", "--games", "2"}, "--record writes the log of one game"},
+        {{"--verify"}, "option --verify needs a value"},
+        {{"--verify", "x.log", "--seed", "2"}, "--verify takes no other option"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -224,6 +230,62 @@ TEST(SimCliTest, OtherLevelsAreNamedInTheSummary) {
         const CliRun result = run({"--seed", "2", "--strategy", "none", "--difficulty", level});
         ASSERT_EQ(result.code, 0) << result.err;
         EXPECT_THAT(result.out, HasSubstr("game 1 (seed 2, none, " + level + "): defeat at wave "));
+    }
+}
+
+// ---- game logs ------------------------------------------------------------------
+
+TEST(SimCliTest, ARecordedGameIsVerified) {
+    orvel::testing::TempFolder folder;
+    const auto path = (folder / "game.orvlog").string();
+    const CliRun played = run({"--seed", "4", "--strategy", "basic", "--difficulty", "easy", "--record", path});
+    ASSERT_EQ(played.code, 0) << played.err;
+    const CliRun verified = run({"--verify", path});
+    EXPECT_EQ(verified.code, 0) << verified.err;
+    // "score N, wave W, defeat" as the game summary tells them.
+    const GameReport report = play_game({.seed = 4, .difficulty = Difficulty::easy});
+    EXPECT_EQ(verified.out, "score " + std::to_string(report.score) + ", wave " + std::to_string(report.wave) + ", " +
+                                (report.result == "victory" ? "victory" : "defeat") + "\nverified\n");
+}
+
+TEST(SimCliTest, ALogWhoseResultWasChangedIsAMismatch) {
+    orvel::testing::TempFolder folder;
+    const auto path = folder / "game.orvlog";
+    ASSERT_EQ(run({"--seed", "4", "--strategy", "none", "--record", path.string()}).code, 0);
+    GameLog log = *read_game_log(path).log;
+    log.result->score += 1000;  // a better score than the game gave
+    write_game_log(path, log);
+    const CliRun verified = run({"--verify", path.string()});
+    EXPECT_EQ(verified.code, 1);
+    EXPECT_THAT(verified.out, HasSubstr("mismatch (recorded: score 1000, wave "));
+}
+
+TEST(SimCliTest, LogsThatCannotBeVerifiedExitWithTwoAndOneLine) {
+    orvel::testing::TempFolder folder;
+    const auto good = folder / "good.orvlog";
+    ASSERT_EQ(run({"--seed", "4", "--strategy", "none", "--record", good.string()}).code, 0);
+    GameLog log = *read_game_log(good).log;
+
+    log.simulation_version = SIMULATION_VERSION + 1;
+    write_game_log(folder / "newer.orvlog", log);
+    log.simulation_version = SIMULATION_VERSION;
+    log.result.reset();
+    write_game_log(folder / "unfinished.orvlog", log);
+    const std::string bytes = orvel::testing::read_bytes(good);
+    orvel::testing::write_bytes(folder / "cut.orvlog", bytes.substr(0, bytes.size() / 2));
+
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"missing.orvlog", "no such file"},
+        {"newer.orvlog", "made by simulation version " + std::to_string(SIMULATION_VERSION + 1)},
+        {"unfinished.orvlog", "an unfinished game"},
+        {"cut.orvlog", "damaged"},
+    };
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name);
+        const CliRun result = run({"--verify", (folder / name).string()});
+        EXPECT_EQ(result.code, 2);
+        EXPECT_THAT(result.err, HasSubstr(message));
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     }
 }
 

@@ -1,6 +1,6 @@
 // The whole program's costs: start-up to the first presented frame, and one
 // frame of a busy wave (tick, events, effects, drawing, present) at 1x and at
-// 3x speed. Run under the
+// 3x speed, and at 1x in a larger window (the frame scaled to it). Run under the
 // dummy video driver for the drawing cost alone, or under Xvfb (unset
 // SDL_VIDEODRIVER, set DISPLAY) to include the window system.
 
@@ -76,10 +76,11 @@ void top_up_enemies(GameState& game, std::size_t count) {
     }
 }
 
-// The argument is the game speed: at 3x a frame runs three ticks.
-void BM_BusyWaveFrame(benchmark::State& bench) {
+// Busy frames at the game speed `speed`, in a window of `window` size.
+void busy_wave_frames(benchmark::State& bench, int speed, WindowSize window) {
     App app(program_folder_with_assets());
-    app.ui.speed = static_cast<int>(bench.range(0));
+    SDL_SetWindowSize(app.sdl_window(), window.width, window.height);
+    app.ui.speed = speed;
     app.state->gold = 100000;
     build_defence(*app.state);
     app.ui.selected_tower = app.state->towers.front();
@@ -97,10 +98,22 @@ void BM_BusyWaveFrame(benchmark::State& bench) {
     }
     bench.counters["enemies"] = static_cast<double>(app.state->enemies.size());
     bench.counters["particles"] = static_cast<double>(app.renderer->particles.size());
+    bench.counters["window_w"] = app.screen->w;
+}
+
+// The argument is the game speed: at 3x a frame runs three ticks.
+void BM_BusyWaveFrame(benchmark::State& bench) { busy_wave_frames(bench, static_cast<int>(bench.range(0)), {W, H}); }
+
+// The argument is the window's width, at the frame's aspect: the frame is drawn
+// at 1280 x 720 as always, then scaled to the window.
+void BM_BusyWaveFrameScaled(benchmark::State& bench) {
+    const int width = static_cast<int>(bench.range(0));
+    busy_wave_frames(bench, 1, {width, width * H / W});
 }
 
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BusyWaveFrame)->Unit(benchmark::kMillisecond)->ArgName("speed")->Arg(1)->Arg(3);
+BENCHMARK(BM_BusyWaveFrameScaled)->Unit(benchmark::kMillisecond)->ArgName("window_w")->Arg(1920);
 
 }  // namespace
 }  // namespace orvel

@@ -18,21 +18,29 @@ SDL_Point sdl_mouse_position() {
     return point;
 }
 
+// F11, or Enter with Alt held, pressed (not repeated).
+bool is_fullscreen_key(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return false;
+    const SDL_Keycode sym = event.key.keysym.sym;
+    const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    return sym == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT) != 0);
+}
+
 }  // namespace
 
-App::App(std::filesystem::path root)
+App::App(std::filesystem::path root, std::optional<bool> fullscreen)
     : mouse_position(sdl_mouse_position),
       root_(std::move(root)),
       stored_settings_(read_settings(settings_path(root_))),
       settings_(stored_settings_.settings),
       platform_(),
       audio_(platform_.audio(), AUDIO_FREQUENCY, AUDIO_CHANNELS, AUDIO_BUFFER),
-      window_(std::string(CAPTION).c_str(), W, H),
+      window_(std::string(CAPTION).c_str(), _windowed_size(), MIN_WINDOW, fullscreen.value_or(settings_.fullscreen)),
       screen(window_.surface()),
       clock(),
       assets(root_) {
     assets.load();
-    renderer = std::make_unique<Renderer>(screen, assets);
+    renderer = std::make_unique<Renderer>(screen, assets, W, H);
     state = std::make_unique<GameState>();
     // Left by a save that was killed before it finished.
     remove_stale_temporaries(hof_path(root_));
@@ -40,12 +48,21 @@ App::App(std::filesystem::path root)
     remove_stale_temporaries(settings_path(root_));
     _load_hof();
     if (stored_settings_.damaged) _settings_damaged_at_start();
+    if (fullscreen && *fullscreen != settings_.fullscreen) {
+        settings_.fullscreen = *fullscreen;
+        _save_settings();
+    }
     _apply_volume();
     std::error_code ec;
     if (std::filesystem::exists(assets.bgm_path, ec)) music_.start(assets.bgm_path.string(), MUSIC_VOLUME * master_volume());
     // The first frame counts from here: loading is not play time, and a toast
     // set while starting (a damaged record set aside) must stay in view.
     clock = FrameClock();
+}
+
+App::~App() {
+    // A size still waiting to be written is the one the window closed at.
+    if (window_size_save_in_) _save_settings();
 }
 
 void App::run() {
@@ -67,6 +84,13 @@ bool App::frame(double dt) {
     if (ui.toast) {
         ui.toast->remaining -= dt;
         if (ui.toast->remaining <= 0.0) ui.toast.reset();
+    }
+    if (window_size_save_in_) {
+        *window_size_save_in_ -= dt;
+        if (*window_size_save_in_ <= 0.0) {
+            window_size_save_in_.reset();
+            _save_settings();
+        }
     }
 
     const bool playing = state->playing();
@@ -91,10 +115,12 @@ bool App::frame(double dt) {
         renderer->update_fx(std::min(dt, MAX_FRAME_DT) * ui.speed);
     }
 
-    const SDL_Point mouse = mouse_position();
-    ui.mouse = ScreenPoint{mouse.x, mouse.y};
+    const SDL_Point pointer = mouse_position();
+    // Over a bar beside the scaled frame the pointer is over nothing.
+    ui.mouse = _letterbox().to_frame(pointer.x, pointer.y);
     ui.ghost.reset();
-    if (ui.mode == MODE_PLACE && ui.place_type) {
+    if (ui.mode == MODE_PLACE && ui.place_type && ui.mouse) {
+        const ScreenPoint mouse = *ui.mouse;
         if (mouse.x < SIDE_PANEL_X && !over_hud_panel(mouse.x, mouse.y))
             ui.ghost = _ghost_at(mouse.x, mouse.y, *ui.place_type);
     }
@@ -114,10 +140,22 @@ bool App::frame(double dt) {
     return keep_running;
 }
 
-void App::handle(const SDL_Event& event) {
-    if (event.type == SDL_WINDOWEVENT) {
-        _window_event(event.window);
+void App::handle(const SDL_Event& raw) {
+    if (raw.type == SDL_WINDOWEVENT) {
+        _window_event(raw.window);
         return;
+    }
+    if (is_fullscreen_key(raw)) {
+        _toggle_fullscreen();
+        return;
+    }
+    SDL_Event event = raw;
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        // Clicks count where the frame shows them; a click on a bar is none.
+        const std::optional<ScreenPoint> at = _letterbox().to_frame(event.button.x, event.button.y);
+        if (!at) return;
+        event.button.x = at->x;
+        event.button.y = at->y;
     }
     if (!state->playing()) {
         _handle_end(event);
@@ -145,6 +183,9 @@ void App::handle(const SDL_Event& event) {
 void App::_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        _window_resized({event.data1, event.data2});
+        screen_stale_ = true;
+        break;
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:

@@ -20,6 +20,7 @@
 #include "app/settings.hpp"
 #include "game/state.hpp"
 #include "view/asset_bank.hpp"
+#include "view/letterbox.hpp"
 #include "view/renderer.hpp"
 #include "view/ui_state.hpp"
 
@@ -27,8 +28,11 @@ namespace orvel {
 
 class App {
 public:
-    // `root` is the data folder (folders.hpp): assets and the record files lie under it.
-    explicit App(std::filesystem::path root);
+    // `root` is the data folder (folders.hpp): assets and the record files lie
+    // under it. `fullscreen` chooses fullscreen or a window for this start and
+    // later ones; without it the settings file chooses.
+    explicit App(std::filesystem::path root, std::optional<bool> fullscreen = std::nullopt);
+    ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
@@ -79,6 +83,15 @@ public:
     // write what is in effect.
     void _settings_damaged_at_start();
     const PlayerSettings& settings() const { return settings_; }
+    void _toggle_fullscreen();
+    // The size the window opens at, and leaves fullscreen to: the player's,
+    // no larger than the desktop.
+    WindowSize _windowed_size() const;
+    // The window changed size: keep it, unless it is fullscreen.
+    void _window_resized(WindowSize size);
+    // Where the frame lies in the window now.
+    Letterbox _letterbox() const;
+    SDL_Window* sdl_window() const { return window_.get(); }
 
     // Reads the hall of fame into the UI state; a damaged file is moved aside
     // and the player told.
@@ -125,6 +138,8 @@ private:
     bool text_from_repeat_ = false;
     // The window's surface must be taken anew before the next drawing.
     bool screen_stale_ = false;
+    // Frame time left before a changed window size is written.
+    std::optional<double> window_size_save_in_;
 };
 
 }  // namespace orvel

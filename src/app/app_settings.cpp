@@ -31,6 +31,34 @@ void App::_change_volume(int steps) {
     if (!_save_settings()) toast(std::string(SETTINGS_SAVE_FAILED_TOAST));
 }
 
+void App::_toggle_fullscreen() {
+    const bool on = !window_.fullscreen();
+    if (!window_.set_fullscreen(on, _windowed_size())) return;
+    settings_.fullscreen = on;
+    screen_stale_ = true;
+    if (!_save_settings()) toast(std::string(SETTINGS_SAVE_FAILED_TOAST));
+}
+
+WindowSize App::_windowed_size() const {
+    const WindowSize wanted = settings_.window.value_or(WindowSize{W, H});
+    // The frame's own size is opened as it is; only a size the player chose
+    // may have come from a larger screen.
+    if (!settings_.window) return wanted;
+    return clamp_window_size(wanted, desktop_size().value_or(wanted), MIN_WINDOW);
+}
+
+void App::_window_resized(WindowSize size) {
+    if (window_.fullscreen() || size.width <= 0 || size.height <= 0) return;
+    if (size == settings_.window.value_or(WindowSize{W, H})) return;
+    settings_.window = size;
+    window_size_save_in_ = WINDOW_SIZE_SAVE_DELAY;
+}
+
+Letterbox App::_letterbox() const {
+    const WindowSize size = window_.size();
+    return Letterbox::fit(W, H, size.width, size.height);
+}
+
 bool App::_save_settings() {
     try {
         save_settings(settings_path(root_), settings_);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/settings.hpp"
 #include "game/tower_types.hpp"
 
 namespace orvel {
@@ -15,6 +16,11 @@ namespace orvel {
 inline constexpr int W = 1280;
 inline constexpr int H = 720;
 inline constexpr int FPS = 60;
+// The window may be made no smaller than this.
+inline constexpr WindowSize MIN_WINDOW{320, 180};
+// A window size is written once it has held this long (seconds of frame
+// time): dragging a window's edge resizes it many times a second.
+inline constexpr double WINDOW_SIZE_SAVE_DELAY = 0.5;
 // The side panel: no placement preview from here rightwards, and map clicks
 // beyond it are ignored.
 inline constexpr int SIDE_PANEL_X = W - 220;

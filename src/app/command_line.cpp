@@ -8,9 +8,11 @@ namespace orvel {
 
 namespace {
 
-constexpr std::array<CommandOption<GameSettings>, 3> GAME_OPTIONS{{
+constexpr std::array<CommandOption<GameSettings>, 5> GAME_OPTIONS{{
     {"--data-dir", "DIR", "에셋과 기록을 DIR 폴더에 둡니다",
      [](GameSettings& s, std::string_view value) { s.data_dir = value; }},
+    {"--fullscreen", "", "전체 화면으로 시작합니다", [](GameSettings& s, std::string_view) { s.fullscreen = true; }},
+    {"--windowed", "", "창 모드로 시작합니다", [](GameSettings& s, std::string_view) { s.fullscreen = false; }},
     {"--version", "", "버전을 보여 줍니다", [](GameSettings& s, std::string_view) { s.version = true; }},
     {"--help", "", "이 도움말을 보여 줍니다", [](GameSettings& s, std::string_view) { s.help = true; }},
 }};
@@ -66,9 +68,10 @@ std::string game_usage(const std::filesystem::path& data_folder_now) {
         "  H          명예의 전당\n"
         "  M          소리 끄기 / 켜기\n"
         "  - / =      볼륨 10%씩 낮추기 / 높이기\n"
+        "  F11        전체 화면 / 창 (Alt+Enter도 같음)\n"
         "  Esc        배치 취소\n"
         "\n"
-        "데이터 (에셋, 명예의 전당, 마지막 점수):\n"
+        "데이터 (에셋, 명예의 전당, 마지막 점수, 설정):\n"
         "  프로그램 폴더에 쓸 수 있으면 그 폴더, 아니면 $XDG_DATA_HOME/orvel-defense\n"
         "  (설정되지 않았으면 ~/.local/share/orvel-defense). --data-dir로 바꿀 수 있습니다.\n";
     if (!data_folder_now.empty()) text += "  지금: " + data_folder_now.string() + "\n";

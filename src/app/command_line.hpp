@@ -17,6 +17,7 @@ struct GameSettings {
     bool help = false;
     bool version = false;
     std::optional<std::filesystem::path> data_dir;
+    std::optional<bool> fullscreen;  // chosen for this start and kept; otherwise as last time
 };
 
 std::span<const CommandOption<GameSettings>> game_options();

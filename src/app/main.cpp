@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
             std::cout << "Assets missing — generating…" << std::endl;
             orvel::generate_all(root);
         }
-        orvel::App app(root);
+        orvel::App app(root, line.settings.fullscreen);
         app.run();
     } catch (const std::exception& error) {
         // One clear line instead of a crash: a missing display, an unwritable

@@ -69,14 +69,23 @@ void AudioOutput::set_effects_volume(double volume) const {
     if (open_) Mix_Volume(-1, mixer_volume(volume));
 }
 
-Window::Window(const char* caption, int width, int height) {
+std::optional<WindowSize> desktop_size() {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return std::nullopt;
+    return WindowSize{mode.w, mode.h};
+}
+
+Window::Window(const char* caption, WindowSize size, WindowSize minimum, bool fullscreen) {
     // Draw straight into the window system's shared memory: the game draws in
     // software, and a GPU-texture framebuffer would load a whole GL driver
     // (tens of megabytes, and a software rasteriser where there is no GPU) only
     // to copy the same pixels. The environment variable still overrides this.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width, size.height,
+                               flags);
     if (window_ == nullptr) fail("cannot open the window");
+    SDL_SetWindowMinimumSize(window_, minimum.width, minimum.height);
 }
 
 Window::~Window() {
@@ -92,6 +101,20 @@ SDL_Surface* Window::surface() const {
 SDL_Surface* Window::current_surface() const { return SDL_GetWindowSurface(window_); }
 
 bool Window::present() const { return SDL_UpdateWindowSurface(window_) == 0; }
+
+WindowSize Window::size() const {
+    WindowSize size;
+    SDL_GetWindowSize(window_, &size.width, &size.height);
+    return size;
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+bool Window::set_fullscreen(bool on, WindowSize windowed) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    if (!on) SDL_SetWindowSize(window_, windowed.width, windowed.height);
+    return true;
+}
 
 Music::~Music() {
     if (music_ != nullptr) {

@@ -5,9 +5,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "app/settings.hpp"
 
 namespace orvel {
 
@@ -50,14 +53,27 @@ private:
     bool open_ = false;
 };
 
+// The desktop's size, from the first display's current mode; nothing when
+// SDL cannot tell.
+std::optional<WindowSize> desktop_size();
+
+// A window the player may resize, down to `minimum`.
 class Window {
 public:
-    Window(const char* caption, int width, int height);  // throws PlatformError
+    // Borderless fullscreen at the desktop's size when `fullscreen`, `size`
+    // when it is left. Throws PlatformError.
+    Window(const char* caption, WindowSize size, WindowSize minimum, bool fullscreen);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     SDL_Window* get() const { return window_; }
+    WindowSize size() const;
+    bool fullscreen() const;
+    // Into borderless fullscreen, or back to a window of `windowed` size (a
+    // window manager may put it back by itself, the others do not). False
+    // when SDL refused.
+    bool set_fullscreen(bool on, WindowSize windowed);
     SDL_Surface* surface() const;  // throws PlatformError
     // The window's current surface, or null when the window system has none
     // for it now. A resize or an expose replaces it and frees the old one.

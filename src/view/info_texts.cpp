@@ -214,6 +214,7 @@ const std::vector<HelpKey> HELP_KEYS{
     {"F", "배속 바꾸기 1× / 2× / 3×"},
     {"F1", "도움말 열기 / 닫기"},
     {"M · - / =", "소리 끄기·켜기 / 볼륨 10%씩"},
+    {"F11 · Alt+Enter", "전체 화면 / 창"},
 };
 
 }  // namespace orvel

@@ -25,16 +25,21 @@ int random_int(RandomSource& source, int lo, int hi) {
 }  // namespace
 
 Renderer::Renderer(SDL_Surface* screen_surface, const AssetBank& bank)
+    : Renderer(screen_surface, bank, screen_surface->w, screen_surface->h) {}
+
+Renderer::Renderer(SDL_Surface* screen_surface, const AssetBank& bank, int frame_w, int frame_h)
     : screen(screen_surface),
       assets(bank),
-      w(screen_surface->w),
-      h(screen_surface->h),
+      w(frame_w),
+      h(frame_h),
       font(std::make_unique<Font>(18, false)),
       font_sm(std::make_unique<Font>(14, false)),
       font_lg(std::make_unique<Font>(28, true)),
       font_xl(std::make_unique<Font>(42, true)),
       ticks([] { return static_cast<std::uint64_t>(SDL_GetTicks64()); }),
-      back_(ScreenCanvas::can_draw_on(screen_surface) ? nullptr : make_surface(w, h, false)),
+      back_(ScreenCanvas::can_draw_on(screen_surface) && screen_surface->w == frame_w && screen_surface->h == frame_h
+                ? nullptr
+                : make_surface(frame_w, frame_h, false)),
       canvas_(back_ ? back_.get() : screen_surface) {
     _build_bg();
 }
@@ -172,12 +177,11 @@ void Renderer::draw(const GameState& state, UiState& ui) {
     _draw_toast(ui);
     SDL_Surface* drawn = canvas_.surface();  // hand the finished pixels back to SDL
     if (drawn != screen) {
-        // A larger window shows the frame at its top-left, black elsewhere.
-        const SDL_Rect right{w, 0, screen->w - w, screen->h};
-        const SDL_Rect below{0, h, std::min(w, screen->w), screen->h - h};
-        if (right.w > 0) SDL_FillRect(screen, &right, SDL_MapRGB(screen->format, 0, 0, 0));
-        if (below.h > 0) SDL_FillRect(screen, &below, SDL_MapRGB(screen->format, 0, 0, 0));
-        SDL_BlitSurface(drawn, nullptr, screen, nullptr);
+        if (screen->w == w && screen->h == h) {
+            SDL_BlitSurface(drawn, nullptr, screen, nullptr);  // only the pixel layout differs
+        } else {
+            scaler_.present(drawn, screen, Letterbox::fit(w, h, screen->w, screen->h));
+        }
     }
 }
 

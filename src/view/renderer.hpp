@@ -21,6 +21,7 @@
 #include "view/box_layout.hpp"
 #include "view/canvas.hpp"
 #include "view/effects.hpp"
+#include "view/frame_scaler.hpp"
 #include "view/palette.hpp"
 #include "view/text.hpp"
 #include "view/ui_state.hpp"
@@ -43,7 +44,9 @@ inline constexpr double CARET_BLINK_MS = 400.0;
 class Renderer {
 public:
     // `screen` (the window surface) and `assets` must outlive the renderer.
+    // The frame is `frame_w` x `frame_h`, or the screen's size when not given.
     Renderer(SDL_Surface* screen, const AssetBank& assets);
+    Renderer(SDL_Surface* screen, const AssetBank& assets, int frame_w, int frame_h);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -56,8 +59,9 @@ public:
     void update_fx(double dt, const RandomFn& rng = shared_rng());
 
     // The window's surface changed (it is taken anew after a resize or an
-    // expose): draw the frame there from now on, at its top-left, black
-    // elsewhere. `screen` must outlive its use, as for the constructor.
+    // expose): show the frame there from now on, drawn straight on it when it
+    // is the frame's size, else scaled to fit with black bars (letterbox.hpp).
+    // `screen` must outlive its use, as for the constructor.
     void set_screen(SDL_Surface* screen);
 
     // One frame: the scene, the HUD, the ghost, the end overlay and the toast.
@@ -148,6 +152,7 @@ private:
     // once per enemy per frame; the pixels are the same either way.
     std::map<std::tuple<SDL_Surface*, int, int>, SurfacePtr> scaled_;
     static constexpr std::size_t SCALED_LIMIT = 256;
+    FrameScaler scaler_;
 };
 
 }  // namespace orvel

@@ -9,3 +9,10 @@ if(TARGET orvel)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/window_test.sh $<TARGET_FILE:orvel>)
   set_tests_properties(app_window PROPERTIES LABELS "app;window" TIMEOUT 240)
 endif()
+
+# The game at other window sizes and in fullscreen, under Xvfb.
+if(TARGET orvel)
+  add_test(NAME app_scaled_window
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/scaled_window_test.sh $<TARGET_FILE:orvel>)
+  set_tests_properties(app_scaled_window PROPERTIES LABELS "app;window" TIMEOUT 240)
+endif()

@@ -22,9 +22,18 @@ TEST(GameCommandLine, ReadsItsOptions) {
     EXPECT_TRUE(all.settings.version);
     EXPECT_EQ(all.settings.data_dir, std::filesystem::path("/tmp/x"));
 
-    const auto bad = read_game_command_line({"--data-dir=/d", "--windowed"});
+    const auto bad = read_game_command_line({"--data-dir=/d", "--borderless"});
     EXPECT_EQ(bad.error, CommandLineError::unknown_option);
-    EXPECT_EQ(bad.argument, "--windowed");
+    EXPECT_EQ(bad.argument, "--borderless");
+}
+
+TEST(GameCommandLine, FullscreenOrWindowedChoosesTheDisplayTheLastOneWinning) {
+    EXPECT_FALSE(read_game_command_line({}).settings.fullscreen);
+    EXPECT_EQ(read_game_command_line({"--fullscreen"}).settings.fullscreen, true);
+    EXPECT_EQ(read_game_command_line({"--windowed"}).settings.fullscreen, false);
+    EXPECT_EQ(read_game_command_line({"--windowed", "--fullscreen"}).settings.fullscreen, true);
+    EXPECT_EQ(read_game_command_line({"--fullscreen", "--windowed"}).settings.fullscreen, false);
+    EXPECT_EQ(read_game_command_line({"--fullscreen=yes"}).error, CommandLineError::unwanted_value);
 }
 
 TEST(GameCommandLine, ComplaintsAreOneKoreanLineNamingTheArgument) {

@@ -64,13 +64,16 @@ xdotool click --window "$window" 1
 expect_pixel placed.png 306 620 "0,206,201" "megaphone"
 expect_pixel placed.png 1260 112 "80,100,60" "shop row being placed"
 
-# A window manager shrinks the window and gives its size back: the frame is
-# drawn on at its top-left, and whole again afterwards.
+# A window manager shrinks the window to another aspect and gives its size
+# back: the frame is drawn on, scaled to 800x450 between black bars 75 rows
+# high, a click lands where the frame shows it (window (75, 375) shows frame
+# (120, 480)), and the frame is whole again afterwards.
 xdotool windowsize --sync "$window" 800 600
-xdotool mousemove --window "$window" 120 480
+xdotool mousemove --window "$window" 75 375
 sleep 0.3
 xdotool click --window "$window" 1
-expect_pixel small.png 126 480 "0,206,201" "megaphone placed in the shrunken window"
+expect_pixel small.png 79 375 "0,206,201" "megaphone placed in the shrunken window"
+expect_pixel small.png 400 30 "0,0,0" "bar above the shrunken frame"
 xdotool windowsize --sync "$window" 1280 720
 expect_pixel restored.png 1050 650 "139,164,200" "museum body after the resize"
 xdotool key --window "$window" Escape

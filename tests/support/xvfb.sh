@@ -4,9 +4,10 @@
 ORVEL_TITLE="ORVEL DEFENSE — 가온 캠퍼스 방어전"
 
 # Starts Xvfb on a display number it finds free itself (so tests running at the
-# same time never share one), waits for it and exports DISPLAY.
-start_xvfb() {  # start_xvfb <work folder>
-  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$1/display" >"$1/xvfb.log" 2>&1 &
+# same time never share one), waits for it and exports DISPLAY. The screen is
+# 1280x720 unless another size is given.
+start_xvfb() {  # start_xvfb <work folder> [WIDTHxHEIGHT]
+  Xvfb -displayfd 3 -screen 0 "${2:-1280x720}x24" -nolisten tcp 3>"$1/display" >"$1/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local number=
   for _ in $(seq 100); do
@@ -34,6 +35,17 @@ find_game_window() {  # find_game_window <pid>
   done
   echo "no window titled '$ORVEL_TITLE'" >&2
   return 1
+}
+
+# Whether two "r,g,b" colours differ by at most `tolerance` in every channel.
+colour_near() {  # colour_near <r,g,b> <r,g,b> <tolerance>
+  local a b i
+  IFS=, read -ra a <<<"$1"
+  IFS=, read -ra b <<<"$2"
+  [ "${#a[@]}" -eq 3 ] && [ "${#b[@]}" -eq 3 ] || return 1
+  for i in 0 1 2; do
+    [ "${a[i]}" -ge $((b[i] - $3)) ] && [ "${a[i]}" -le $((b[i] + $3)) ] || return 1
+  done
 }
 
 # The colour of one pixel of a screenshot, as "r,g,b", at window coordinates

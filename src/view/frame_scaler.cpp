@@ -44,10 +44,13 @@ inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     return rb | ag;
 }
 
-// out[i] = blend(a[i], b[i], w) for a whole row.
+// out[i] = blend(a[i], b[i], w) for a whole row. The row goes to the window's
+// pixels, which nothing here reads again: written past the cache, it neither
+// waits for the old pixels to be read in nor pushes the frame's drawing data out.
 void blend_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w, std::uint32_t* out, int n) {
     int i = 0;
 #if defined(__SSE2__)
+    for (; i < n && reinterpret_cast<std::uintptr_t>(out + i) % 16 != 0; ++i) out[i] = blend(a[i], b[i], w);
     const __m128i zero = _mm_setzero_si128();
     const __m128i wb = _mm_set1_epi16(static_cast<short>(w));
     const __m128i wa = _mm_set1_epi16(static_cast<short>(ONE - w));
@@ -58,7 +61,7 @@ void blend_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w,
                                                         _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb)), 8);
         const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), wa),
                                                         _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb)), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
     }
 #endif
     for (; i < n; ++i) out[i] = blend(a[i], b[i], w);
@@ -166,6 +169,9 @@ void FrameScaler::present(SDL_Surface* frame, SDL_Surface* screen, const Letterb
             blend_rows(upper, lower, t.weight, out, area.w);
         }
     }
+#if defined(__SSE2__)
+    _mm_sfence();  // the streamed rows are in memory before anyone presents them
+#endif
     if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
 }
 

@@ -42,18 +42,31 @@ TEST(Startup, EmptySpriteFolderStartsWithFallbacksAndLoadsTheHall) {
     EXPECT_TRUE(app.state->playing());
 }
 
-// The game program itself, copied into a fresh folder: it must end with one
-// clear line and a failure status, not a crash.
-TEST(Startup, ProgramReportsAnUndecodableAssetInOneLine) {
-    const fs::path program = fs::path(ORVEL_BINARY_DIR) / "orvel";
-    if (!fs::exists(program)) GTEST_SKIP() << "the game program is not built";
+// The game program itself, copied into a fresh folder (its program folder).
+class ProgramCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path program = fs::path(ORVEL_BINARY_DIR) / "orvel";
+        if (!fs::exists(program)) GTEST_SKIP() << "the game program is not built";
+        fs::copy_file(program, root / "orvel");
+    }
+
+    // Runs `environment` (a prefix such as "env -u DISPLAY"), the copy, then
+    // `arguments`, with the output in out.txt and err.txt; the wait status.
+    int run(const std::string& environment, const std::string& arguments = "") {
+        const std::string command = environment + " '" + (root / "orvel").string() + "' " + arguments + " >'" +
+                                    (root / "out.txt").string() + "' 2>'" + (root / "err.txt").string() + "'";
+        return std::system(command.c_str());
+    }
+
     TempFolder root;
-    fs::copy_file(program, root / "orvel");
+};
+
+// It must end with one clear line and a failure status, not a crash.
+TEST_F(ProgramCopy, ReportsAnUndecodableAssetInOneLine) {
     write_bytes(root / "assets/sprites/car.png", "\x89PNG broken");
     // (The sanitizer build's leak report at exit would add lines of its own.)
-    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" + (root / "orvel").string() +
-                                "' >'" + (root / "out.txt").string() + "' 2>'" + (root / "err.txt").string() + "'";
-    const int status = std::system(command.c_str());
+    const int status = run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
     ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
     EXPECT_NE(WEXITSTATUS(status), 0);
     // The image library may print its own diagnostic first; the game's word is
@@ -70,11 +83,7 @@ TEST(Startup, ProgramReportsAnUndecodableAssetInOneLine) {
 
 // --help, --version and a wrong option answer without starting the game (no
 // display is needed) and without making a data folder.
-TEST(Startup, ProgramAnswersItsCommandLineWithoutStarting) {
-    const fs::path program = fs::path(ORVEL_BINARY_DIR) / "orvel";
-    if (!fs::exists(program)) GTEST_SKIP() << "the game program is not built";
-    TempFolder root;
-    fs::copy_file(program, root / "orvel");
+TEST_F(ProgramCopy, AnswersItsCommandLineWithoutStarting) {
     struct Case {
         const char* arguments;
         int status;
@@ -89,10 +98,7 @@ TEST(Startup, ProgramAnswersItsCommandLineWithoutStarting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const std::string command = "env -u DISPLAY -u SDL_VIDEODRIVER '" + (root / "orvel").string() + "' " +
-                                    c.arguments + " >'" + (root / "out.txt").string() + "' 2>'" +
-                                    (root / "err.txt").string() + "'";
-        const int status = std::system(command.c_str());
+        const int status = run("env -u DISPLAY -u SDL_VIDEODRIVER", c.arguments);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.status);
         const std::string out = read_bytes(root / "out.txt");
@@ -107,18 +113,12 @@ TEST(Startup, ProgramAnswersItsCommandLineWithoutStarting) {
 
 // Without a display SDL would fall back to a driver that shows nothing, and the
 // game would run unseen forever: it says so in one line and stops.
-TEST(Startup, ProgramWithoutADisplaySaysSoInOneLine) {
-    const fs::path program = fs::path(ORVEL_BINARY_DIR) / "orvel";
-    if (!fs::exists(program)) GTEST_SKIP() << "the game program is not built";
-    TempFolder root;
-    fs::copy_file(program, root / "orvel");
+TEST_F(ProgramCopy, WithoutADisplaySaysSoInOneLine) {
     fs::create_directories(root / "assets/sprites");
     // A desktop login without a display still has its runtime folder (without
     // one the Wayland library prints a complaint of its own).
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
-                                "XDG_RUNTIME_DIR='" + root.path().string() +
-                                "' ASAN_OPTIONS=detect_leaks=0 timeout 60 '" + (root / "orvel").string() + "' >/dev/null 2>'" + (root / "err.txt").string() + "'";
-    const int status = std::system(command.c_str());
+    const int status = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
+                           root.path().string() + "' ASAN_OPTIONS=detect_leaks=0 timeout 60");
     ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
     EXPECT_EQ(WEXITSTATUS(status), 1) << "124 means it ran on without a window";
     EXPECT_EQ(read_bytes(root / "err.txt"), "ORVEL DEFENSE: no display (set DISPLAY or start it from a desktop)\n");

@@ -4,6 +4,8 @@
 // added by adding a row. The game and the asset programs share it.
 
 #include <algorithm>
+#include <exception>
+#include <iostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -97,6 +99,32 @@ inline std::string describe_english(CommandLineError error, std::string_view arg
         case CommandLineError::unwanted_value: return "option " + quoted + " takes no value";
     }
     return {};
+}
+
+// The whole of a tool's main: reads the command line; on an error prints
+// "<program>: <error>" and the usage on standard error and answers 2; with
+// --help (a `help` member of the settings) prints the usage and answers 0;
+// otherwise runs `work(settings)` and answers 0, or 1 after printing
+// "<program>: <what>" when it throws.
+template <class Settings, class Work>
+int run_tool(std::string_view program, std::span<const CommandOption<Settings>> options, const std::string& usage,
+             int argc, char* argv[], Work work) {
+    const CommandLine<Settings> line = read_command_line<Settings>(options, {argv + 1, argv + argc});
+    if (line.error != CommandLineError::none) {
+        std::cerr << program << ": " << describe_english(line.error, line.argument) << '\n' << usage;
+        return 2;
+    }
+    if (line.settings.help) {
+        std::cout << usage;
+        return 0;
+    }
+    try {
+        work(line.settings);
+    } catch (const std::exception& e) {
+        std::cerr << program << ": " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace orvel

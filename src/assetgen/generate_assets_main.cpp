@@ -1,8 +1,6 @@
 // Stand-alone asset pipeline: writes every sprite and sound into the game's
 // data folder, or draws the menu icons for installing.
 #include <array>
-#include <exception>
-#include <iostream>
 
 #include "assetgen/command_line.hpp"
 #include "assetgen/folders.hpp"
@@ -39,24 +37,11 @@ std::string usage() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const auto line = orvel::read_command_line<Settings>(OPTIONS, {argv + 1, argv + argc});
-    if (line.error != orvel::CommandLineError::none) {
-        std::cerr << "generate_assets: " << orvel::describe_english(line.error, line.argument) << '\n' << usage();
-        return 2;
-    }
-    if (line.settings.help) {
-        std::cout << usage();
-        return 0;
-    }
-    try {
-        if (line.settings.icons) {
-            orvel::write_icons(*line.settings.icons);
+    return orvel::run_tool<Settings>("generate_assets", OPTIONS, usage(), argc, argv, [](const Settings& settings) {
+        if (settings.icons) {
+            orvel::write_icons(*settings.icons);
         } else {
-            orvel::generate_all(orvel::open_data_folder(line.settings.data_dir));
+            orvel::generate_all(orvel::open_data_folder(settings.data_dir));
         }
-    } catch (const std::exception& e) {
-        std::cerr << "generate_assets: " << e.what() << '\n';
-        return 1;
-    }
-    return 0;
+    });
 }

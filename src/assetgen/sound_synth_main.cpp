@@ -1,8 +1,6 @@
 // Stand-alone sound synthesizer: writes the sound files into the assets folder
 // of the game's data folder.
 #include <array>
-#include <exception>
-#include <iostream>
 
 #include "assetgen/command_line.hpp"
 #include "assetgen/folders.hpp"
@@ -33,20 +31,7 @@ std::string usage() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const auto line = orvel::read_command_line<Settings>(OPTIONS, {argv + 1, argv + argc});
-    if (line.error != orvel::CommandLineError::none) {
-        std::cerr << "sound_synth: " << orvel::describe_english(line.error, line.argument) << '\n' << usage();
-        return 2;
-    }
-    if (line.settings.help) {
-        std::cout << usage();
-        return 0;
-    }
-    try {
-        orvel::synthesize_all(orvel::open_data_folder(line.settings.data_dir) / "assets");
-    } catch (const std::exception& e) {
-        std::cerr << "sound_synth: " << e.what() << '\n';
-        return 1;
-    }
-    return 0;
+    return orvel::run_tool<Settings>("sound_synth", OPTIONS, usage(), argc, argv, [](const Settings& settings) {
+        orvel::synthesize_all(orvel::open_data_folder(settings.data_dir) / "assets");
+    });
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/stop_signal.hpp"
 #include "game/frame_time.hpp"
 
 namespace orvel {
@@ -41,11 +42,12 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen)
       assets(root_) {
     assets.load();
     renderer = std::make_unique<Renderer>(screen, assets, W, H);
-    state = std::make_unique<GameState>();
+    state = std::make_unique<GameState>(GameOptions{.start_date = today_iso()});
     // Left by a save that was killed before it finished.
     remove_stale_temporaries(hof_path(root_));
     remove_stale_temporaries(save_path(root_));
     remove_stale_temporaries(settings_path(root_));
+    remove_stale_temporaries(savegame_path(root_));
     _load_hof();
     if (stored_settings_.damaged) _settings_damaged_at_start();
     if (fullscreen && *fullscreen != settings_.fullscreen) {
@@ -53,6 +55,7 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen)
         _save_settings();
     }
     _apply_volume();
+    _offer_saved_game();
     std::error_code ec;
     if (std::filesystem::exists(assets.bgm_path, ec)) music_.start(assets.bgm_path.string(), MUSIC_VOLUME * master_volume());
     // The first frame counts from here: loading is not play time, and a toast
@@ -66,6 +69,8 @@ App::~App() {
 }
 
 void App::run() {
+    clear_stop_request();
+    install_stop_handlers();
     while (frame(clock.tick(FPS) / 1000.0)) {
     }
 }
@@ -80,6 +85,7 @@ bool App::frame(double dt) {
             handle(event);
         }
     }
+    if (stop_requested()) keep_running = false;
 
     if (ui.toast) {
         ui.toast->remaining -= dt;
@@ -93,7 +99,8 @@ bool App::frame(double dt) {
         }
     }
 
-    const bool playing = state->playing();
+    // Behind the saved-game offer nothing moves.
+    const bool playing = state->playing() && !ui.resume_offer;
     if (playing && !ui.paused) {
         // k whole ticks per frame tick at k times the speed, never one tick of
         // k times the time: the game ends exactly as it would at 1x.
@@ -107,6 +114,11 @@ bool App::frame(double dt) {
     // What the commands of a paused game reported.
     if (playing) _process_events();
     command_sounds_.clear();
+    if (std::exchange(save_due_, false)) _save_game();
+    if (!state->playing() && !end_seen_) {
+        end_seen_ = true;
+        _forget_saved_game();
+    }
 
     // Effects live in game time: still while paused, faster at 2x and 3x.
     if (!playing) {
@@ -134,9 +146,12 @@ bool App::frame(double dt) {
         }
     }
     if (!screen_stale_) {
-        renderer->draw(*state, ui);
+        renderer->draw(resumable_ ? *resumable_ : *state, ui);
         if (!window_.present()) screen_stale_ = true;
     }
+    // Closed or told to stop during a game: it goes on at the next start. An
+    // offer not taken up leaves its save as it was.
+    if (!keep_running && !ui.resume_offer) _save_game();
     return keep_running;
 }
 
@@ -156,6 +171,10 @@ void App::handle(const SDL_Event& raw) {
         if (!at) return;
         event.button.x = at->x;
         event.button.y = at->y;
+    }
+    if (ui.resume_offer) {
+        _handle_offer(event);
+        return;
     }
     if (!state->playing()) {
         _handle_end(event);
@@ -217,7 +236,10 @@ void App::_cycle_difficulty() {
 }
 
 void App::_new_game(Difficulty level) {
-    state = std::make_unique<GameState>(GameOptions{.difficulty = level});
+    state = std::make_unique<GameState>(GameOptions{.difficulty = level, .start_date = today_iso()});
+    _forget_saved_game();
+    save_due_ = false;
+    end_seen_ = false;
     ui.mode = std::string(MODE_SELECT);
     ui.place_type.reset();
     ui.selected_tower.reset();
@@ -277,6 +299,7 @@ void App::_process_events() {
             break;
         }
         case EventType::wave_cleared:
+            save_due_ = true;
             toast(message("Wave ", event.get<WaveClearedEvent>().wave, " 격퇴!"));
             break;
         case EventType::gameover:

@@ -96,6 +96,15 @@ public:
     // Reads the hall of fame into the UI state; a damaged file is moved aside
     // and the player told.
     void _load_hof();
+    // The saved game (saved_game.cpp): offered at start, resumed with Enter.
+    void _offer_saved_game();
+    std::unique_ptr<GameState> _replay_with_progress(const GameLog& log);
+    void _handle_offer(const SDL_Event& event);
+    void _resume();
+    // Writes the game's log as the saved game (only while it is playing).
+    void _save_game();
+    void _forget_saved_game();
+
     // Before the first wave: a fresh game at the next level.
     void _cycle_difficulty();
     // Replaces the game with a fresh one at `level`; the UI forgets the old game.
@@ -140,6 +149,12 @@ private:
     bool screen_stale_ = false;
     // Frame time left before a changed window size is written.
     std::optional<double> window_size_save_in_;
+    // The saved game, played back and waiting for the player's Enter.
+    std::unique_ptr<GameState> resumable_;
+    // A wave was cleared this frame: the intermission begins, the game is saved.
+    bool save_due_ = false;
+    // The game's end has been seen (its save removed).
+    bool end_seen_ = false;
 };
 
 }  // namespace orvel

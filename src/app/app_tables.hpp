@@ -45,11 +45,17 @@ inline constexpr std::string_view MUTED_TOAST = "음소거";
 inline constexpr std::string_view UNMUTED_TOAST = "음소거 해제";
 // Added to the volume toast while muted: the new volume is not heard yet.
 inline constexpr std::string_view STILL_MUTED_SUFFIX = " · 음소거 중";
+// The saved game.
+inline constexpr std::string_view SAVE_SET_ASIDE_TOAST = "저장된 게임 파일이 손상되어 따로 보관했습니다";
+inline constexpr std::string_view SAVE_FAILED_TOAST = "게임 저장 실패";
+inline constexpr std::string_view RESUMED_TOAST = "저장된 게임을 이어합니다 — P = 계속";
+inline constexpr std::string_view RESUME_PROGRESS_TEXT = "저장된 게임 불러오는 중…";
 
 // The record files under the data folder.
 inline std::filesystem::path hof_path(const std::filesystem::path& root) { return root / "data" / "hall_of_fame.json"; }
 inline std::filesystem::path save_path(const std::filesystem::path& root) { return root / "data" / "save_data.json"; }
 inline std::filesystem::path settings_path(const std::filesystem::path& root) { return root / "data" / "settings.json"; }
+inline std::filesystem::path savegame_path(const std::filesystem::path& root) { return root / "data" / "savegame"; }
 
 // Digits of the main keyboard row to build keys.
 inline constexpr std::array<std::pair<SDL_Keycode, std::string_view>, 8> HOTKEYS{{

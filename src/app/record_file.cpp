@@ -111,8 +111,8 @@ bool json_depth_within(std::string_view text, int max_depth) {
     return nlohmann::json::sax_parse(text, &check);
 }
 
-std::optional<fs::path> set_aside(const fs::path& path) {
-    const std::string base = path.string() + ".bad";
+std::optional<fs::path> set_aside(const fs::path& path, std::string_view suffix) {
+    const std::string base = path.string() + std::string(suffix);
     for (int copy = 1; copy <= MAX_SET_ASIDE_COPIES; ++copy) {
         const fs::path target = copy == 1 ? fs::path(base) : fs::path(base + "." + std::to_string(copy));
         if (rename_no_replace(path, target)) return target;

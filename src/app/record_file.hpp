@@ -38,8 +38,9 @@ bool json_depth_within(std::string_view text, int max_depth = MAX_RECORD_DEPTH);
 
 // Renames the file (or whatever stands at `path`) to "<name>.bad", or to
 // "<name>.bad.2", "<name>.bad.3"... when that is taken; an earlier copy is never
-// replaced. Returns the new path, or nothing when it could not be moved.
-std::optional<std::filesystem::path> set_aside(const std::filesystem::path& path);
+// replaced. Another `suffix` names the copies after it ("<name>.old"). Returns
+// the new path, or nothing when it could not be moved.
+std::optional<std::filesystem::path> set_aside(const std::filesystem::path& path, std::string_view suffix = ".bad");
 
 // Tells whether a file's text can be read back by its reader.
 using RecordCheck = std::function<bool(std::string_view text)>;

@@ -41,6 +41,10 @@ inline constexpr int GRASS_PATCHES = 80;
 inline constexpr int GRID_STEP = 48;
 inline constexpr double CARET_BLINK_MS = 400.0;
 
+// The saved-game offer's two lines (resume_screen.cpp).
+std::string resume_offer_title(const ResumeOffer& offer);
+std::string resume_offer_hint(const ResumeOffer& offer);
+
 class Renderer {
 public:
     // `screen` (the window surface) and `assets` must outlive the renderer.
@@ -64,8 +68,11 @@ public:
     // `screen` must outlive its use, as for the constructor.
     void set_screen(SDL_Surface* screen);
 
-    // One frame: the scene, the HUD, the ghost, the end overlay and the toast.
+    // One frame: the scene, the HUD, the ghost, the end overlay, the saved-game
+    // offer and the toast.
     void draw(const GameState& state, UiState& ui);
+    // A whole screen of its own: `text` over a bar filled to `fraction` (0 to 1).
+    void draw_progress(double fraction, std::string_view text);
 
     SDL_Surface* screen;
     const AssetBank& assets;
@@ -109,6 +116,9 @@ public:
     void _draw_summary(const GameStats& stats);
     void _draw_toast(const UiState& ui);
     void _draw_pause();
+    void _draw_resume_offer(const ResumeOffer& offer);  // resume_screen.cpp
+    // Hands the finished canvas to the window's surface.
+    void _present_canvas();
 
     // ---- Hover boxes, next-wave strip, help (info_layer.cpp) ----
     // The box of whatever is under the mouse (or of the selected tower), or

@@ -76,6 +76,15 @@ struct PlacementGhost {
     bool only_gold = false;       // refused for the gold alone
 };
 
+// A game saved when the program last stopped, offered at start-up.
+struct ResumeOffer {
+    int wave = 0;
+    int gold = 0;
+    int score = 0;
+    // False for a save of another simulation version: only a new game is offered.
+    bool resumable = true;
+};
+
 inline constexpr std::string_view MODE_SELECT = "select";
 inline constexpr std::string_view MODE_PLACE = "place";
 
@@ -99,6 +108,7 @@ struct UiState {
     bool paused = false;                        // the game stands still; commands still work
     int speed = 1;                              // game ticks per frame tick: 1, 2 or 3
     bool muted = false;                         // every sound off: a mark in the status bar
+    std::optional<ResumeOffer> resume_offer;    // shown over everything until Enter or N
 };
 
 inline constexpr int MAX_SPEED = 3;

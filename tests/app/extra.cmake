@@ -16,3 +16,10 @@ if(TARGET orvel)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/scaled_window_test.sh $<TARGET_FILE:orvel>)
   set_tests_properties(app_scaled_window PROPERTIES LABELS "app;window" TIMEOUT 240)
 endif()
+
+# A game stopped mid-wave and resumed, in a real X window under Xvfb.
+if(TARGET orvel)
+  add_test(NAME app_resume_window
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/resume_window_test.sh $<TARGET_FILE:orvel>)
+  set_tests_properties(app_resume_window PROPERTIES LABELS "app;window" TIMEOUT 240)
+endif()

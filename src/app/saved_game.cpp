@@ -1,0 +1,107 @@
+// The saved game: written at the start of every intermission and when the
+// program is closed or told to stop during a game; offered at the next start,
+// replayed headless and resumed paused; removed when the game ends or a new one
+// starts.
+
+#include <exception>
+#include <string>
+
+#include "app/app.hpp"
+#include "app/game_log_file.hpp"
+#include "app/message.hpp"
+#include "app/record_file.hpp"
+#include "game/log_player.hpp"
+
+namespace orvel {
+
+namespace {
+
+// A replay shorter than this shows no progress bar.
+constexpr Uint64 PROGRESS_AFTER_MS = 250;
+// Ticks between two looks at the clock while replaying.
+constexpr std::uint64_t PROGRESS_EVERY_TICKS = 2048;
+
+}  // namespace
+
+void App::_offer_saved_game() {
+    const std::filesystem::path path = savegame_path(root_);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !std::filesystem::is_symlink(path, ec)) return;
+    const GameLogRead read = read_game_log(path);
+    if (read.log && read.log->simulation_version != SIMULATION_VERSION) {
+        // Kept for a game of its own version; this one cannot play it back.
+        set_aside(path, ".old");
+        ui.resume_offer = ResumeOffer{.resumable = false};
+        return;
+    }
+    if (read.log && !read.log->result) {
+        try {
+            resumable_ = _replay_with_progress(*read.log);
+        } catch (const std::exception&) {
+            resumable_.reset();
+        }
+    }
+    if (!resumable_ || !resumable_->playing()) {
+        // Unreadable, or not a game that can go on: kept aside, never lost.
+        resumable_.reset();
+        set_aside(path);
+        toast(std::string(SAVE_SET_ASIDE_TOAST));
+        return;
+    }
+    ui.resume_offer = ResumeOffer{.wave = resumable_->wm.current, .gold = resumable_->gold,
+                                  .score = resumable_->score, .resumable = true};
+}
+
+std::unique_ptr<GameState> App::_replay_with_progress(const GameLog& log) {
+    LogPlayer player(log);
+    const Uint64 start = SDL_GetTicks64();
+    player.play_to_end(
+        [&](std::uint64_t done, std::uint64_t total) {
+            if (SDL_GetTicks64() - start < PROGRESS_AFTER_MS || total == 0) return;
+            SDL_PumpEvents();  // the window stays responsive to the window system
+            if (screen_stale_) return;
+            renderer->draw_progress(static_cast<double>(done) / static_cast<double>(total), RESUME_PROGRESS_TEXT);
+            if (!window_.present()) screen_stale_ = true;
+        },
+        PROGRESS_EVERY_TICKS);
+    return player.take_game();
+}
+
+void App::_handle_offer(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return;
+    const SDL_Keycode key = event.key.keysym.sym;
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && resumable_) {
+        _resume();
+    } else if (key == SDLK_n) {
+        resumable_.reset();
+        ui.resume_offer.reset();
+        reset();
+    }
+}
+
+void App::_resume() {
+    _new_game(resumable_->difficulty);
+    state = std::move(resumable_);
+    ui.resume_offer.reset();
+    // The player takes up the game when ready.
+    ui.paused = true;
+    toast(std::string(RESUMED_TOAST));
+    // A new game's start removed the file: the game goes on, and so does its save.
+    _save_game();
+}
+
+void App::_save_game() {
+    if (!state->playing() || !state->log().replayable) return;
+    try {
+        write_game_log(savegame_path(root_), state->log());
+    } catch (const std::exception&) {
+        toast(std::string(SAVE_FAILED_TOAST));
+    }
+}
+
+void App::_forget_saved_game() {
+    std::error_code ec;
+    std::filesystem::remove(savegame_path(root_), ec);
+}
+
+}  // namespace orvel

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# A game in a real X window (Xvfb) stopped mid-wave and taken up again: a
+# megaphone placed, the wave started, the program told to stop; started again
+# it offers the saved game, Enter resumes it paused, P lets it run, and the
+# megaphone stands where it was.
+#   usage: resume_window_test.sh <path of the built game program> [folder for screenshots]
+set -euo pipefail
+
+program=$1
+shots=${2:-}
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$work/err.txt" ] && sed 's/^/  game stderr: /' "$work/err.txt" >&2; exit 1; }
+
+cp "$program" "$work/orvel"
+source "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb "$work" || fail "no X server"
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+start_game() {
+  (cd "$work" && exec ./orvel >"$work/out.txt" 2>"$work/err.txt") &
+  game_pid=$!
+  window=$(find_game_window "$game_pid") || fail "no game window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X and Y
+}
+stop_game() {
+  kill -TERM "$game_pid"
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=
+  [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+}
+shoot() { import -window root "$1"; [ -z "$shots" ] || cp "$1" "$shots/"; }
+expect_pixel() {  # expect_pixel <name> <x> <y> <r,g,b> <what>
+  local got=
+  for _ in $(seq 50); do
+    shoot "$work/$1"
+    got=$(pixel "$work/$1" "$2" "$3")
+    [ "$got" = "$4" ] && return 0
+    sleep 0.2
+  done
+  fail "$5 at ($2, $3): expected $4, got $got"
+}
+
+start_game
+expect_pixel first.png 1050 650 "139,164,200" "museum body"
+xdotool mousemove --window "$window" 300 620
+xdotool key --window "$window" 1
+sleep 0.3
+xdotool click --window "$window" 1
+expect_pixel placed.png 306 620 "0,206,201" "megaphone"
+xdotool key --window "$window" Escape space
+sleep 5  # the first enemies are on their way
+stop_game
+[ -s "$work/data/savegame" ] || fail "no saved game after SIGTERM mid-wave"
+
+start_game
+# The offer dims everything behind it, the megaphone too.
+expect_pixel offer.png 1050 650 "42,53,68" "museum body dimmed under the saved-game offer"
+xdotool key --window "$window" Return
+expect_pixel resumed.png 1050 650 "93,111,137" "dimmed museum body of the resumed game, paused"
+xdotool key --window "$window" p
+expect_pixel running.png 306 620 "0,206,201" "megaphone where it was placed"
+[ -s "$work/data/savegame" ] || fail "the save went before the game ended"
+stop_game
+echo "resume window test passed"

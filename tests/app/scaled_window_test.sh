@@ -163,11 +163,14 @@ grep -q '"height": 1000' "$work/data/settings.json" || fail "height not kept: $(
 start_game
 geometry
 [ "$WIDTH" -eq 1600 ] && [ "$HEIGHT" -eq 1000 ] || fail "second start opens ${WIDTH}x${HEIGHT}, not 1600x1000"
+# The game stopped above is offered again: N starts a new one.
+xdotool key --window "$window" n
 expect_frame_pixel restart.png 1050 650 "$MUSEUM" 0 "museum body after a restart"
 stop_game
 start_game --fullscreen
 for _ in $(seq 100); do geometry; [ "$WIDTH" -eq 1920 ] && break; sleep 0.1; done
 [ "$WIDTH" -eq 1920 ] && [ "$HEIGHT" -eq 1200 ] || fail "--fullscreen opens ${WIDTH}x${HEIGHT}"
+xdotool key --window "$window" n
 expect_frame_pixel fullscreen-start.png 1050 650 "$MUSEUM" 0 "museum body when started in fullscreen"
 stop_game
 grep -q '"fullscreen": true' "$work/data/settings.json" || fail "--fullscreen not kept"

@@ -82,11 +82,16 @@ expect_frame_pixel() {  # expect_frame_pixel <name> <x> <y> <r,g,b> <tolerance> 
   done
   fail "$6 at frame ($2, $3), window (${at[0]}, ${at[1]}) of ${WIDTH}x${HEIGHT}: expected $4, got $got"
 }
+# The same for a window pixel (a bar's), waiting for the game's next frame.
 expect_window_pixel() {  # expect_window_pixel <name> <x> <y> <r,g,b> <what>
-  shoot "$work/$1"
-  local got
-  got=$(pixel "$work/$1" "$2" "$3")
-  [ "$got" = "$4" ] || fail "$5 at window ($2, $3): expected $4, got $got"
+  local got=
+  for _ in $(seq 50); do
+    shoot "$work/$1"
+    got=$(pixel "$work/$1" "$2" "$3")
+    [ "$got" = "$4" ] && return 0
+    sleep 0.2
+  done
+  fail "$5 at window ($2, $3): expected $4, got $got"
 }
 resize() {  # resize <width> <height>: the window's user gives it another size
   xdotool windowsize --sync "$window" "$1" "$2"

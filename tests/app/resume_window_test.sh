@@ -6,25 +6,9 @@
 #   usage: resume_window_test.sh <path of the built game program> [folder for screenshots]
 set -euo pipefail
 
-program=$1
-shots=${2:-}
-
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/err.txt" ] && sed 's/^/  game stderr: /' "$work/err.txt" >&2; exit 1; }
-
-cp "$program" "$work/orvel"
 source "$(dirname "$0")/../support/xvfb.sh"
+window_test_setup "$@"
 start_xvfb "$work" || fail "no X server"
-unset SDL_VIDEODRIVER SDL_AUDIODRIVER
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 start_game() {
   (cd "$work" && exec ./orvel >"$work/out.txt" 2>"$work/err.txt") &

@@ -6,34 +6,15 @@
 #   usage: scaled_window_test.sh <path of the built game program> [folder for screenshots]
 set -euo pipefail
 
-program=$1
-shots=${2:-}
-
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/err.txt" ] && sed 's/^/  game stderr: /' "$work/err.txt" >&2; exit 1; }
-
-cp "$program" "$work/orvel"
-
 source "$(dirname "$0")/../support/xvfb.sh"
+window_test_setup "$@"
 start_xvfb "$work" 1920x1200 || fail "no X server"
 # Fullscreen is the window manager's to grant: without one, X leaves the window
 # as it was.
-wm_pid=
 openbox --sm-disable --startup "touch $work/wm-ready" >"$work/wm.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 100); do [ -f "$work/wm-ready" ] && break; sleep 0.1; done
 [ -f "$work/wm-ready" ] || fail "the window manager did not start: $(cat "$work/wm.log")"
-unset SDL_VIDEODRIVER SDL_AUDIODRIVER
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 start_game() {  # start_game [options...]
   (cd "$work" && exec ./orvel "$@" >"$work/out.txt" 2>"$work/err.txt") &

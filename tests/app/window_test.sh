@@ -6,28 +6,10 @@
 #   usage: window_test.sh <path of the built game program> [folder for screenshots]
 set -euo pipefail
 
-program=$1
-shots=${2:-}
-
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/err.txt" ] && sed 's/^/  game stderr: /' "$work/err.txt" >&2; exit 1; }
-
 # The game in a folder of its own, without assets.
-cp "$program" "$work/orvel"
-
 source "$(dirname "$0")/../support/xvfb.sh"
+window_test_setup "$@"
 start_xvfb "$work" || fail "no X server"
-unset SDL_VIDEODRIVER SDL_AUDIODRIVER
-# In the sanitizer build: small allocations that system libraries never free are not the game's.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 (cd "$work" && exec ./orvel >"$work/out.txt" 2>"$work/err.txt") &
 game_pid=$!

@@ -53,3 +53,28 @@ colour_near() {  # colour_near <r,g,b> <r,g,b> <tolerance>
 pixel() {  # pixel <png> <x> <y>
   convert "$1" -crop "1x1+$((X + $2))+$((Y + $3))" -depth 8 txt:- | tail -n1 | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
 }
+
+# What every window test starts with: a work folder holding a copy of the game
+# program, a cleanup on exit (the game, a window manager if one was started, the
+# X server, the folder), fail() showing the game's error output, SDL left to
+# choose its real drivers, and the sanitizer's suppressions. Sets $program,
+# $shots and $work; the caller sets game_pid and wm_pid as it starts them.
+window_test_setup() {  # window_test_setup <game program> [folder for screenshots]
+  program=$1
+  shots=${2:-}
+  work=$(mktemp -d)
+  xvfb_pid= game_pid= wm_pid=
+  trap window_test_cleanup EXIT
+  cp "$program" "$work/orvel"
+  unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+  # In the sanitizer build: small allocations that system libraries never free are not the game's.
+  LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/../app" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export LSAN_OPTIONS
+}
+window_test_cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+fail() { echo "FAIL: $*" >&2; [ -f "$work/err.txt" ] && sed 's/^/  game stderr: /' "$work/err.txt" >&2; exit 1; }

@@ -131,7 +131,7 @@ bool App::frame(double dt) {
     // Over a bar beside the scaled frame the pointer is over nothing.
     ui.mouse = _letterbox().to_frame(pointer.x, pointer.y);
     ui.ghost.reset();
-    if (ui.mode == MODE_PLACE && ui.place_type && ui.mouse) {
+    if (ui.mode == UiMode::place && ui.place_type && ui.mouse) {
         const ScreenPoint mouse = *ui.mouse;
         if (mouse.x < SIDE_PANEL_X && !over_hud_panel(mouse.x, mouse.y))
             ui.ghost = _ghost_at(mouse.x, mouse.y, *ui.place_type);
@@ -188,7 +188,7 @@ void App::handle(const SDL_Event& raw) {
         if (event.button.button == SDL_BUTTON_LEFT) {
             _click(event.button.x, event.button.y);
         } else if (event.button.button == SDL_BUTTON_RIGHT) {
-            ui.mode = std::string(MODE_SELECT);
+            ui.mode = UiMode::select;
             ui.place_type.reset();
             ui.selected_tower.reset();
             ui.selected_bar.reset();
@@ -240,7 +240,7 @@ void App::_new_game(Difficulty level) {
     _forget_saved_game();
     save_due_ = false;
     end_seen_ = false;
-    ui.mode = std::string(MODE_SELECT);
+    ui.mode = UiMode::select;
     ui.place_type.reset();
     ui.selected_tower.reset();
     ui.selected_bar.reset();

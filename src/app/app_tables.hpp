@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/settings.hpp"
+#include "game/commands.hpp"
 #include "game/tower_types.hpp"
 
 namespace orvel {
@@ -80,13 +81,13 @@ inline std::string_view build_name(std::string_view build_key) {
 }
 
 // Toasts for refused placements, by reason code; anything else gets the last line.
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 6> PLACEMENT_REFUSALS{{
-    {"gold", "골드 부족"},
-    {"locked", "아직 잠김"},
-    {"placement", "배치 불가 위치"},
-    {"occupied", "이미 점유됨"},
-    {"softlock", "길을 완전히 막을 수 없음"},
-    {"road", "도로 위만 가능"},
+inline constexpr std::array<std::pair<Refusal, std::string_view>, 6> PLACEMENT_REFUSALS{{
+    {Refusal::gold, "골드 부족"},
+    {Refusal::locked, "아직 잠김"},
+    {Refusal::placement, "배치 불가 위치"},
+    {Refusal::occupied, "이미 점유됨"},
+    {Refusal::softlock, "길을 완전히 막을 수 없음"},
+    {Refusal::road, "도로 위만 가능"},
 }};
 inline constexpr std::string_view PLACEMENT_FAILED = "배치 실패";
 
@@ -97,6 +98,6 @@ inline constexpr double BARRICADE_GHOST_RANGE = 20.0;
 inline constexpr double SELECT_RADIUS = 28.0;
 
 // Upgrades from the U key try these stats in turn.
-inline constexpr std::array<std::string_view, 3> UPGRADE_STATS{"damage", "fire", "range"};
+inline constexpr std::array<UpgradeStat, 3> UPGRADE_STATS{UpgradeStat::damage, UpgradeStat::fire, UpgradeStat::range};
 
 }  // namespace orvel

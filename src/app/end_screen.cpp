@@ -56,7 +56,7 @@ void App::_save_hof() {
     entry.name = ui.name_input;
     entry.score = state->score;
     entry.wave = state->wm.current;
-    entry.victory = state->status == game_status::victory;
+    entry.victory = state->status == GameStatus::victory;
     const GameStats stats = state->stats();
     const TowerStats* best = stats.most_valuable();
     entry.game = HofGameStats{stats.kills(), stats.leaks(),

@@ -13,9 +13,9 @@ namespace orvel {
 
 namespace {
 
-std::string_view refusal_toast(const std::optional<std::string>& reason) {
+std::string_view refusal_toast(const std::optional<Refusal>& reason) {
     for (const auto& [code, text] : PLACEMENT_REFUSALS) {
-        if (reason && *reason == code) return text;
+        if (reason == code) return text;
     }
     return PLACEMENT_FAILED;
 }
@@ -25,7 +25,7 @@ std::string_view refusal_toast(const std::optional<std::string>& reason) {
 void App::_keydown(const SDL_KeyboardEvent& key) {
     switch (key.keysym.sym) {
     case SDLK_ESCAPE:
-        ui.mode = std::string(MODE_SELECT);
+        ui.mode = UiMode::select;
         ui.place_type.reset();
         ui.show_hof = false;
         ui.show_help = false;
@@ -117,7 +117,7 @@ void App::_click(int x, int y) {
         return;
     }
     if (x > SIDE_PANEL_X || over_hud_panel(x, y)) return;
-    if (ui.mode == MODE_PLACE && ui.place_type) {
+    if (ui.mode == UiMode::place && ui.place_type) {
         _try_place(x, y, *ui.place_type);
         return;
     }
@@ -151,7 +151,7 @@ void App::_select_place(const std::string& key) {
         toast(message("Wave ", TOWER_TYPES.at(key).unlock, "부터 해금"));
         return;
     }
-    ui.mode = std::string(MODE_PLACE);
+    ui.mode = UiMode::place;
     ui.place_type = key;
     ui.selected_tower.reset();
     ui.selected_bar.reset();
@@ -185,7 +185,7 @@ void App::_try_place(double x, double y, const std::string& key) {
     command_sounds_.insert("place");
     const int next_price = barricade ? Barricade::base_cost() : TOWER_TYPES.at(key).cost;
     if (state->gold < next_price) {
-        ui.mode = std::string(MODE_SELECT);
+        ui.mode = UiMode::select;
         ui.place_type.reset();
     }
 }
@@ -220,8 +220,8 @@ void App::_sell() {
 
 void App::_upgrade() {
     if (ui.selected_tower) {
-        for (std::string_view stat : UPGRADE_STATS) {
-            const CommandResult result = state->upgrade_tower(ui.selected_tower->id, std::string(stat));
+        for (UpgradeStat stat : UPGRADE_STATS) {
+            const CommandResult result = state->upgrade_tower(ui.selected_tower->id, stat);
             if (result.ok) {
                 toast(message("강화! -", result.cost.value_or(0), "G"));
                 play("ui");
@@ -255,10 +255,8 @@ void App::_next_speed() { ui.speed = ui.speed % MAX_SPEED + 1; }
 void App::_next_target_mode() {
     if (!ui.selected_tower) return;
     Tower& tower = *ui.selected_tower;
-    const auto current = std::find(TARGET_MODES.begin(), TARGET_MODES.end(), tower.target_mode);
-    const std::size_t index = current == TARGET_MODES.end() ? 0 : static_cast<std::size_t>(current - TARGET_MODES.begin());
-    state->set_target_mode(tower.id, std::string(TARGET_MODES[(index + 1) % TARGET_MODES.size()]));
-    toast(message("타겟: ", tower.target_mode));
+    state->set_target_mode(tower.id, next_target_mode(tower.target_mode));
+    toast(message("타겟: ", to_string(tower.target_mode)));
 }
 
 }  // namespace orvel

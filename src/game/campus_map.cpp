@@ -262,25 +262,25 @@ std::optional<Building> CampusMap::find_rooftop_at(double x, double y) const {
 
 PlacementZone CampusMap::get_placement_zone(double x, double y, bool prefer_road, double road_dist) const {
     const auto road_zone = [](RoadSnap snap) {
-        PlacementZone zone{"road", snap.edge, std::nullopt, std::nullopt};
+        PlacementZone zone{ZoneType::road, snap.edge, std::nullopt, std::nullopt};
         zone.snap = std::move(snap);
         return zone;
     };
     if (prefer_road) {
         if (auto snap = find_road_placement(x, y, road_dist)) return road_zone(std::move(*snap));
     }
-    if (auto roof = find_rooftop_at(x, y)) return PlacementZone{"rooftop", std::nullopt, std::nullopt, std::move(roof)};
+    if (auto roof = find_rooftop_at(x, y)) return PlacementZone{ZoneType::rooftop, std::nullopt, std::nullopt, std::move(roof)};
     if (auto snap = find_road_placement(x, y, prefer_road ? road_dist : ROAD_ZONE_DIST)) {
         return road_zone(std::move(*snap));
     }
-    if (nearest_edge(x, y, ROAD_CLEARANCE)) return PlacementZone{"invalid", {}, {}, {}};
+    if (nearest_edge(x, y, ROAD_CLEARANCE)) return PlacementZone{ZoneType::invalid, {}, {}, {}};
     for (const Building& b : buildings) {
-        if (b.x <= x && x <= b.x + b.w && b.y <= y && y <= b.y + b.h) return PlacementZone{"invalid", {}, {}, {}};
+        if (b.x <= x && x <= b.x + b.w && b.y <= y && y <= b.y + b.h) return PlacementZone{ZoneType::invalid, {}, {}, {}};
     }
     if (GROUND_MARGIN < x && x < width - GROUND_MARGIN && GROUND_MARGIN < y && y < height - GROUND_MARGIN) {
-        return PlacementZone{"ground", {}, {}, {}};
+        return PlacementZone{ZoneType::ground, {}, {}, {}};
     }
-    return PlacementZone{"invalid", {}, {}, {}};
+    return PlacementZone{ZoneType::invalid, {}, {}, {}};
 }
 
 // --- Path geometry ------------------------------------------------------------

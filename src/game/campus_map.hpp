@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/enum_text.hpp"
 #include "game/random.hpp"
 #include "game/route.hpp"
 #include "game/types.hpp"
@@ -71,10 +72,20 @@ struct RoadSnap {
     double t = 0.0;
 };
 
-// Result of `get_placement_zone`. `type` is "road", "rooftop", "ground" or
-// "invalid"; a road zone carries `edge` and `snap`, a rooftop zone `building`.
+// What lies under a point, for placement.
+enum class ZoneType { invalid, road, rooftop, ground };
+inline constexpr EnumText<ZoneType, 4> ZONE_TYPE_TEXT{{
+    {ZoneType::invalid, "invalid"},
+    {ZoneType::road, "road"},
+    {ZoneType::rooftop, "rooftop"},
+    {ZoneType::ground, "ground"},
+}};
+constexpr const auto& enum_text(ZoneType) { return ZONE_TYPE_TEXT; }
+
+// Result of `get_placement_zone`: a road zone carries `edge` and `snap`, a
+// rooftop zone `building`.
 struct PlacementZone {
-    std::string type;
+    ZoneType type = ZoneType::invalid;
     std::optional<Edge> edge;
     std::optional<RoadSnap> snap;
     std::optional<Building> building;

@@ -47,7 +47,7 @@ void remove_first(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T
 }  // namespace
 
 PlacementZone tower_zone_at(const CampusMap& map, const TowerType& kind, double x, double y) {
-    const bool on_road = kind.placement == "road";
+    const bool on_road = kind.placement == Placement::road;
     return map.get_placement_zone(x, y, on_road, on_road ? ROAD_TOWER_REACH : OTHER_TOWER_REACH);
 }
 
@@ -75,13 +75,13 @@ namespace {
 
 // Records a refusal found after the gold check: the command names the gold
 // first when both fail.
-PlacementCheck& refuse(PlacementCheck& check, bool short_of_gold, std::string why) {
-    check.refusal = short_of_gold ? std::string(reason::gold) : std::move(why);
+PlacementCheck& refuse(PlacementCheck& check, bool short_of_gold, Refusal why) {
+    check.refusal = short_of_gold ? Refusal::gold : why;
     return check;
 }
 
 CommandResult refused_by(const PlacementCheck& check) {
-    return CommandResult::refused(*check.refusal, check.refusal == reason::placement ? check.zone : std::nullopt);
+    return CommandResult::refused(*check.refusal, check.refusal == Refusal::placement ? check.zone : std::nullopt);
 }
 
 }  // namespace
@@ -90,10 +90,10 @@ PlacementCheck GameState::check_tower(const std::string& type_key, double x, dou
     PlacementCheck check;
     check.x = x;
     check.y = y;
-    if (!playing()) return refuse(check, false, reason::not_playing);
+    if (!playing()) return refuse(check, false, Refusal::not_playing);
     const TowerType* kind = TOWER_TYPES.find(type_key);
-    if (!kind) return refuse(check, false, reason::invalid);
-    if (!Tower::unlocked(type_key, shop_wave())) return refuse(check, false, reason::locked);
+    if (!kind) return refuse(check, false, Refusal::invalid);
+    if (!Tower::unlocked(type_key, shop_wave())) return refuse(check, false, Refusal::locked);
     check.price = kind->cost;
     // The site rules are still worked out when the gold is short, so that the
     // preview can tell "only the gold" from "not here".
@@ -102,38 +102,39 @@ PlacementCheck GameState::check_tower(const std::string& type_key, double x, dou
     const PlacementZone zone = tower_zone_at(*map, *kind, x, y);
     if (!Tower::can_place(type_key, zone)) {
         check.zone = zone.type;
-        return refuse(check, short_of_gold, reason::placement);
+        return refuse(check, short_of_gold, Refusal::placement);
     }
 
     const double margin = ROOF_MARGIN * map->scale;
     const double overlap = OVERLAP_DIST * map->scale;
     const double spike_gap = SPIKE_SEPARATION * map->scale;
 
-    if (zone.type == "rooftop" && zone.building) {
+    if (zone.type == ZoneType::rooftop && zone.building) {
         const Building& b = *zone.building;
         check.building_id = b.id;
         check.x = std::max(std::min(x, b.x + b.w - margin), b.x + margin);
         check.y = std::max(std::min(y, b.y + b.h - margin), b.y + margin);
-    } else if (zone.type == "road" && zone.snap) {
+    } else if (zone.type == ZoneType::road && zone.snap) {
         check.edge_id = zone.snap->edge.id;
         check.x = zone.snap->x;
         check.y = zone.snap->y;
-        if (type_key == "spikes") {
+        // Contact towers (spike belts) keep a gap between each other along the road.
+        if (kind->contact) {
             for (const auto& other : towers) {
-                if (other->type == "spikes" && distance(other->x, other->y, check.x, check.y) < spike_gap) {
-                    return refuse(check, short_of_gold, reason::occupied);
+                if (other->contact && distance(other->x, other->y, check.x, check.y) < spike_gap) {
+                    return refuse(check, short_of_gold, Refusal::occupied);
                 }
             }
         }
     }
     for (const auto& other : towers) {
         if (distance(other->pad_x, other->pad_y, check.x, check.y) < overlap) {
-            return refuse(check, short_of_gold, reason::occupied);
+            return refuse(check, short_of_gold, Refusal::occupied);
         }
     }
     if (short_of_gold) {
         check.only_gold = true;
-        return refuse(check, true, reason::gold);
+        return refuse(check, true, Refusal::gold);
     }
     return check;
 }
@@ -143,7 +144,9 @@ CommandResult GameState::place_tower(const std::string& type_key, double x, doub
     const PlacementCheck check = check_tower(type_key, x, y);
     if (!check.ok()) return refused_by(check);
 
-    TowerOptions options{check.building_id, check.edge_id, type_key == "spikes" ? map->scale : 1.0};
+    // A contact tower's reach is measured on the roads, so it grows with the map.
+    const double range_scale = TOWER_TYPES.at(type_key).contact ? map->scale : 1.0;
+    TowerOptions options{check.building_id, check.edge_id, range_scale};
     auto tower = std::make_shared<Tower>(type_key, check.x, check.y, std::move(options), rng_);
     spend(GoldUse::towers, check.price);
     towers.push_back(tower);
@@ -159,22 +162,22 @@ PlacementCheck GameState::check_barricade(double x, double y) const {
     PlacementCheck check;
     check.x = x;
     check.y = y;
-    if (!playing()) return refuse(check, false, reason::not_playing);
+    if (!playing()) return refuse(check, false, Refusal::not_playing);
     check.price = Barricade::base_cost();
     const bool short_of_gold = gold < check.price;
     const std::optional<RoadSnap> snap = map->find_road_placement(x, y, BARRICADE_REACH);
-    if (!snap) return refuse(check, short_of_gold, reason::road);
+    if (!snap) return refuse(check, short_of_gold, Refusal::road);
     check.x = snap->x;
     check.y = snap->y;
     check.edge_id = snap->edge.id;
 
     EdgeSet blocked = blocked_edges();
-    if (blocked.contains(snap->edge.id)) return refuse(check, short_of_gold, reason::occupied);
+    if (blocked.contains(snap->edge.id)) return refuse(check, short_of_gold, Refusal::occupied);
     blocked.insert(snap->edge.id);
-    if (!map->is_path_possible(blocked)) return refuse(check, short_of_gold, reason::softlock);
+    if (!map->is_path_possible(blocked)) return refuse(check, short_of_gold, Refusal::softlock);
     if (short_of_gold) {
         check.only_gold = true;
-        return refuse(check, true, reason::gold);
+        return refuse(check, true, Refusal::gold);
     }
     return check;
 }
@@ -194,8 +197,8 @@ CommandResult GameState::place_barricade(double x, double y) {
     return result;
 }
 
-CommandResult GameState::upgrade_tower(const std::string& tower_id, const std::string& stat) {
-    log_command({.kind = LogCommandKind::upgrade_tower, .key = stat, .target = tower_place(tower_id)});
+CommandResult GameState::upgrade_tower(const std::string& tower_id, UpgradeStat stat) {
+    log_command({.kind = LogCommandKind::upgrade_tower, .key = std::string(to_string(stat)), .target = tower_place(tower_id)});
     const std::shared_ptr<Tower> tower = find_tower(tower_id);
     if (!tower) return CommandResult::refused();
     const std::optional<int> price = tower->upgrade_cost();
@@ -271,12 +274,10 @@ CommandResult GameState::start_wave_early() {
     return result;
 }
 
-CommandResult GameState::set_target_mode(const std::string& tower_id, const std::string& mode) {
-    log_command({.kind = LogCommandKind::set_target_mode, .key = mode, .target = tower_place(tower_id)});
+CommandResult GameState::set_target_mode(const std::string& tower_id, TargetMode mode) {
+    log_command({.kind = LogCommandKind::set_target_mode, .key = std::string(to_string(mode)), .target = tower_place(tower_id)});
     const std::shared_ptr<Tower> tower = find_tower(tower_id);
-    if (!tower || std::find(TARGET_MODES.begin(), TARGET_MODES.end(), mode) == TARGET_MODES.end()) {
-        return CommandResult::refused();
-    }
+    if (!tower) return CommandResult::refused();
     tower->target_mode = mode;
     CommandResult result;
     result.ok = true;

@@ -1,7 +1,7 @@
 #pragma once
 // The answer of every player command (place, upgrade, sell, repair, early
 // start). Refusals are results, not errors: `ok` false, and for the two
-// placements a short `reason` code that the input layer turns into a toast.
+// placements a `reason` that the input layer turns into a toast.
 // The commands themselves are operations of GameState (game/state.hpp).
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/campus_map.hpp"
+#include "game/enum_text.hpp"
 #include "game/tower_types.hpp"
 
 namespace orvel {
@@ -29,17 +30,21 @@ PlacementZone tower_zone_at(const CampusMap& map, const TowerType& kind, double 
 // to repair (whole, or broken).
 std::optional<int> repair_price(const Barricade& bar);
 
-// Reason codes of refused placements.
-namespace reason {
-inline constexpr const char* not_playing = "not_playing";
-inline constexpr const char* invalid = "invalid";
-inline constexpr const char* locked = "locked";
-inline constexpr const char* gold = "gold";
-inline constexpr const char* placement = "placement";
-inline constexpr const char* occupied = "occupied";
-inline constexpr const char* road = "road";
-inline constexpr const char* softlock = "softlock";
-}  // namespace reason
+// Why a placement was refused: the game is over, no such kind, not on sale
+// yet, too little gold, the wrong ground for the kind, too close to another
+// piece, no road near a barricade, or a barricade that would close every route.
+enum class Refusal { not_playing, invalid, locked, gold, placement, occupied, road, softlock };
+inline constexpr EnumText<Refusal, 8> REFUSAL_TEXT{{
+    {Refusal::not_playing, "not_playing"},
+    {Refusal::invalid, "invalid"},
+    {Refusal::locked, "locked"},
+    {Refusal::gold, "gold"},
+    {Refusal::placement, "placement"},
+    {Refusal::occupied, "occupied"},
+    {Refusal::road, "road"},
+    {Refusal::softlock, "softlock"},
+}};
+constexpr const auto& enum_text(Refusal) { return REFUSAL_TEXT; }
 
 // What a placement at a point would meet, worked out without changing the
 // game. The placement commands act on it, and the placement preview shows it,
@@ -47,11 +52,11 @@ inline constexpr const char* softlock = "softlock";
 struct PlacementCheck {
     // What the command would answer, in the command's order of checks (gold
     // comes before the site rules); absent when it would build.
-    std::optional<std::string> refusal;
+    std::optional<Refusal> refusal;
     // Refused for the gold alone: every other rule would let it build.
     bool only_gold = false;
     // With a `placement` refusal, the zone type found there.
-    std::optional<std::string> zone;
+    std::optional<ZoneType> zone;
 
     // Where the piece would stand, and what holds it.
     double x = 0.0;
@@ -66,10 +71,9 @@ struct PlacementCheck {
 struct CommandResult {
     bool ok = false;
 
-    // Refused placements: why; with `placement` also the zone type found
-    // there ("rooftop", "road", "ground" or "invalid").
-    std::optional<std::string> reason;
-    std::optional<std::string> zone;
+    // Refused placements: why; with `placement` also the zone type found there.
+    std::optional<Refusal> reason;
+    std::optional<ZoneType> zone;
 
     // Successful commands, by command.
     std::shared_ptr<Tower> tower;          // place_tower
@@ -82,10 +86,10 @@ struct CommandResult {
     std::optional<int> interest;           // ... and the interest paid
 
     static CommandResult refused() { return {}; }
-    static CommandResult refused(std::string why, std::optional<std::string> zone_type = std::nullopt) {
+    static CommandResult refused(Refusal why, std::optional<ZoneType> zone_type = std::nullopt) {
         CommandResult result;
-        result.reason = std::move(why);
-        result.zone = std::move(zone_type);
+        result.reason = why;
+        result.zone = zone_type;
         return result;
     }
     // Successful upgrades and repairs report the gold paid; sales the gold returned.

@@ -63,7 +63,7 @@ Enemy::Enemy(const std::string& type_key, const CampusMap& cmap, std::optional<N
         _follow({cmap.spawn_id, cmap.goal_id});
     }
 
-    state = flying ? "flying" : "moving";
+    state = flying ? EnemyState::flying : EnemyState::moving;
     if (flying) {
         _init_flight();
         x = flight.front().x;
@@ -168,7 +168,7 @@ MoveResult Enemy::update(double dt, const MoveContext& ctx) {
                 my = closest->y;
             }
             if (orvel::distance(x, y, mx, my) < BASH_REACH * cmap.scale || info.t > BASH_SEGMENT_T) {
-                state = "bashing";
+                state = EnemyState::bashing;
                 x = mx;
                 y = my;
                 MoveResult result;
@@ -206,7 +206,7 @@ MoveResult Enemy::update(double dt, const MoveContext& ctx) {
         return {};
     }
 
-    state = "moving";
+    state = EnemyState::moving;
     distance += speed() * dt;
     const RouteSpot pos = route_.at(distance);
     _place(pos);

@@ -10,6 +10,7 @@
 
 #include "game/barricade.hpp"
 #include "game/enemy_types.hpp"
+#include "game/enum_text.hpp"
 #include "game/route.hpp"
 #include "game/types.hpp"
 
@@ -37,6 +38,16 @@ struct MoveResult {
     bool bashing = false;
     std::optional<BashHit> bash;
 };
+
+// What an enemy is doing, for observers: walking its route, striking a
+// barricade, or on the flight course.
+enum class EnemyState { moving, bashing, flying };
+inline constexpr EnumText<EnemyState, 3> ENEMY_STATE_TEXT{{
+    {EnemyState::moving, "moving"},
+    {EnemyState::bashing, "bashing"},
+    {EnemyState::flying, "flying"},
+}};
+constexpr const auto& enum_text(EnemyState) { return ENEMY_STATE_TEXT; }
 
 class Enemy {
 public:
@@ -68,7 +79,7 @@ public:
     double slow_timer = 0.0;
     double stun_timer = 0.0;
     double bash_cd = 0.0;
-    std::string state;          // "moving", "bashing" or "flying"; for observers only
+    EnemyState state = EnemyState::moving;  // for observers only
     // The tower whose attack left this enemy dead. Weak so that a tower that
     // keeps its target never forms an ownership cycle with it.
     std::weak_ptr<Tower> killed_by;

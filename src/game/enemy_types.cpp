@@ -7,6 +7,13 @@ namespace orvel {
 
 namespace {
 
+// The boss comes as a trainee up to wave 5 and on its own early table up to
+// wave 9; after that it leaks harder.
+constexpr int LAST_TRAINEE_WAVE = 5;
+constexpr int LAST_EARLY_BOSS_WAVE = 9;
+constexpr int BOSS_LEAK_MID = 3;
+constexpr int BOSS_LEAK_LATE = 5;
+
 // Each multiplier is computed on its own before it meets a catalogue value:
 // the exact halves that round to even only appear in this order.
 double hp_multiplier(int wave) {
@@ -29,12 +36,10 @@ double speed_multiplier(int wave) {
     return std::min(1.48, 1.1 + 0.04 * (wave - 9));
 }
 
-double armor_cap(const std::string& type_key) { return type_key == "shield" ? 0.78 : 0.68; }
-
 }  // namespace
 
 std::optional<EnemyOverrides> boss_scale(int wave) {
-    if (wave <= 5) {
+    if (wave <= LAST_TRAINEE_WAVE) {
         EnemyOverrides trainee;
         trainee.max_hp = 720;
         trainee.gold = 120;
@@ -44,8 +49,8 @@ std::optional<EnemyOverrides> boss_scale(int wave) {
         trainee.name = "졸업유예 수습생";
         return trainee;
     }
-    if (wave <= 9) {
-        const int k = wave - 5;
+    if (wave <= LAST_EARLY_BOSS_WAVE) {
+        const int k = wave - LAST_TRAINEE_WAVE;
         EnemyOverrides boss;
         boss.max_hp = 1400 + 180 * k;
         boss.gold = 150 + 15 * k;
@@ -59,13 +64,13 @@ std::optional<EnemyOverrides> boss_scale(int wave) {
 
 EnemyOverrides scale_for_wave(const std::string& type_key, int wave) {
     const EnemyType& base = ENEMY_TYPES.at(type_key);
-    if (type_key == "boss") {
+    if (base.boss) {
         if (auto early = boss_scale(wave)) return *early;
     }
     const double hp_mult = hp_multiplier(wave);
     const double gold_mult = reward_multiplier(wave);
     const double speed_mult = speed_multiplier(wave);
-    const double cap = armor_cap(type_key);
+    const double cap = base.armor_cap;
 
     EnemyOverrides scaled;
     scaled.max_hp = static_cast<int>(round_half_even(base.max_hp * hp_mult));
@@ -73,6 +78,12 @@ EnemyOverrides scale_for_wave(const std::string& type_key, int wave) {
     scaled.speed = base.speed * speed_mult;
     scaled.armor = std::min(cap, base.armor + 0.015 * std::max(0, wave - 6));
     return scaled;
+}
+
+int leak_amount(const std::string& type_key, int wave) {
+    const EnemyType& kind = ENEMY_TYPES.at(type_key);
+    if (!kind.boss || wave <= LAST_TRAINEE_WAVE) return kind.leak;
+    return wave <= LAST_EARLY_BOSS_WAVE ? BOSS_LEAK_MID : BOSS_LEAK_LATE;
 }
 
 double avoid_chance(const std::string& type_key) {

@@ -1,5 +1,6 @@
 #include "game/log_player.hpp"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,8 +23,11 @@ CommandResult apply_log_command(GameState& game, const LogCommand& command) {
         return game.place_tower(command.key, command.x, command.y);
     case LogCommandKind::place_barricade:
         return game.place_barricade(command.x, command.y);
-    case LogCommandKind::upgrade_tower:
-        return game.upgrade_tower(id_at(game.towers, command.target), command.key);
+    case LogCommandKind::upgrade_tower: {
+        const std::optional<UpgradeStat> stat = parse<UpgradeStat>(command.key);
+        if (!stat) break;  // a log from elsewhere: nothing a game could have done
+        return game.upgrade_tower(id_at(game.towers, command.target), *stat);
+    }
     case LogCommandKind::sell_tower:
         return game.sell_tower(id_at(game.towers, command.target));
     case LogCommandKind::upgrade_barricade:
@@ -34,8 +38,11 @@ CommandResult apply_log_command(GameState& game, const LogCommand& command) {
         return game.sell_barricade(id_at(game.barricades, command.target));
     case LogCommandKind::start_wave_early:
         return game.start_wave_early();
-    case LogCommandKind::set_target_mode:
-        return game.set_target_mode(id_at(game.towers, command.target), command.key);
+    case LogCommandKind::set_target_mode: {
+        const std::optional<TargetMode> mode = parse<TargetMode>(command.key);
+        if (!mode) break;
+        return game.set_target_mode(id_at(game.towers, command.target), *mode);
+    }
     }
     return CommandResult::refused();
 }

@@ -19,17 +19,6 @@ RandomFn one_source(RandomFn given, std::uint64_t seed) {
     return [source] { return (*source)(); };
 }
 
-// Museum hit points one leaked enemy takes: bosses hit harder as waves go on.
-int leak_amount(const std::string& type, int wave) {
-    if (type == "boss") {
-        if (wave <= 5) return 2;
-        if (wave <= 9) return 3;
-        return 5;
-    }
-    if (type == "professor") return 2;
-    return 1;
-}
-
 // The combo pays extra gold every fifth kill of a chain.
 constexpr int COMBO_STEP = 5;
 constexpr int COMBO_STEP_GOLD = 2;
@@ -86,7 +75,7 @@ EdgeSet GameState::blocked_edges() const {
 EdgeThreat GameState::spike_threat() const {
     std::vector<const Tower*> spikes;
     for (const auto& tower : towers) {
-        if (tower->type == "spikes") spikes.push_back(tower.get());
+        if (tower->contact) spikes.push_back(tower.get());
     }
     return map->build_spike_threat(spikes);
 }
@@ -160,11 +149,11 @@ TickResult GameState::update(double dt) {
     }
 
     if (wm.completed && enemies.empty() && playing()) {
-        status = game_status::victory;
+        status = GameStatus::victory;
         emit(VictoryEvent{score});
     }
 
-    if (!playing()) log_.result = GameResult{score, wm.current, status == game_status::victory};
+    if (!playing()) log_.result = GameResult{score, wm.current, status == GameStatus::victory};
     result.spawned = std::move(wave_tick.spawned);
     return result;
 }
@@ -176,7 +165,7 @@ void GameState::_on_kill(const std::shared_ptr<Enemy>& enemy) {
     const int base = enemy->gold;
     double factor = 1.0;
     if (const std::shared_ptr<Tower> killer = enemy->killed_by.lock();
-        killer && killer->special == std::optional<std::string>("convert")) {
+        killer && killer->special == TowerSpecial::convert) {
         factor = killer->convert != 0 ? killer->convert : 1.0;
         killer->converted_gold += static_cast<int>(truncate_toward_zero(base * factor));
     }
@@ -200,7 +189,7 @@ void GameState::_damage_museum(int amount) {
     stats_.lost_lives(before - museum_hp);
     emit(MuseumDamageEvent{amount});
     if (museum_hp <= 0 && playing()) {
-        status = game_status::gameover;
+        status = GameStatus::gameover;
         stats_.wave_ended(time, score, gold, museum_hp, false);
         emit(GameoverEvent{score, wm.current});
     }

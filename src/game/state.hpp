@@ -16,6 +16,7 @@
 #include "game/commands.hpp"
 #include "game/difficulty.hpp"
 #include "game/enemy.hpp"
+#include "game/enum_text.hpp"
 #include "game/events.hpp"
 #include "game/game_log.hpp"
 #include "game/random.hpp"
@@ -26,12 +27,14 @@
 
 namespace orvel {
 
-// Values of `GameState::status`.
-namespace game_status {
-inline constexpr const char* playing = "playing";
-inline constexpr const char* gameover = "gameover";
-inline constexpr const char* victory = "victory";
-}  // namespace game_status
+// Where a game stands: under way, lost (the museum fell) or won.
+enum class GameStatus { playing, gameover, victory };
+inline constexpr EnumText<GameStatus, 3> GAME_STATUS_TEXT{{
+    {GameStatus::playing, "playing"},
+    {GameStatus::gameover, "gameover"},
+    {GameStatus::victory, "victory"},
+}};
+constexpr const auto& enum_text(GameStatus) { return GAME_STATUS_TEXT; }
 
 // Starting values; every one may be left out (the game itself passes only
 // the level):
@@ -95,14 +98,14 @@ public:
     std::vector<std::shared_ptr<Enemy>> enemies;        // spawn order
     std::vector<std::shared_ptr<Tower>> towers;         // placement order
     std::vector<std::shared_ptr<Barricade>> barricades; // placement order
-    std::string status = game_status::playing;               // "playing", "gameover" or "victory"
+    GameStatus status = GameStatus::playing;
     double time = 0.0;                                  // seconds played
     double interest_rate = 0.012;
     int max_interest = 35;
     std::vector<GameEvent> events;                      // the queue, oldest first
     WaveManager wm;
 
-    bool playing() const { return status == game_status::playing; }
+    bool playing() const { return status == GameStatus::playing; }
     // The level may still be chosen: no wave has started yet.
     bool difficulty_choosable() const { return playing() && wm.current == 0; }
 
@@ -143,14 +146,14 @@ public:
     // What those two would meet at (x, y); changes nothing.
     PlacementCheck check_tower(const std::string& type_key, double x, double y) const;
     PlacementCheck check_barricade(double x, double y) const;
-    CommandResult upgrade_tower(const std::string& tower_id, const std::string& stat);
+    CommandResult upgrade_tower(const std::string& tower_id, UpgradeStat stat);
     CommandResult sell_tower(const std::string& tower_id);
     CommandResult upgrade_barricade(const std::string& bar_id);
     CommandResult repair_barricade(const std::string& bar_id);
     CommandResult sell_barricade(const std::string& bar_id);
     CommandResult start_wave_early();
-    // The way a tower picks its target: one of TARGET_MODES.
-    CommandResult set_target_mode(const std::string& tower_id, const std::string& mode);
+    // The way a tower picks its target.
+    CommandResult set_target_mode(const std::string& tower_id, TargetMode mode);
 
     // First object with that id in list order, or null.
     std::shared_ptr<Tower> find_tower(const std::string& tower_id) const;

@@ -86,8 +86,13 @@ std::optional<int> Tower::upgrade_cost() const {
     return UPGRADE_COSTS[static_cast<std::size_t>(level - 1)];
 }
 
-TowerUpgrade Tower::upgrade(const std::string& stat) {
-    int* counter = stat == "range" ? &up.range : stat == "damage" ? &up.damage : stat == "fire" ? &up.fire : nullptr;
+TowerUpgrade Tower::upgrade(UpgradeStat stat) {
+    int* counter = nullptr;
+    switch (stat) {
+    case UpgradeStat::range: counter = &up.range; break;
+    case UpgradeStat::damage: counter = &up.damage; break;
+    case UpgradeStat::fire: counter = &up.fire; break;
+    }
     if (counter == nullptr) return {};
     const auto price = upgrade_cost();
     if (!price) return {};
@@ -101,15 +106,15 @@ int Tower::sell_value() const { return static_cast<int>(truncate_toward_zero(inv
 
 bool Tower::can_place(const std::string& type_key, const PlacementZone& zone) {
     const TowerType* kind = TOWER_TYPES.find(type_key);
-    if (kind == nullptr || zone.type.empty() || zone.type == "invalid") return false;
-    const std::string& where = kind->placement;
-    if (where == "building") {
-        if (zone.type != "rooftop" || !zone.building) return false;
+    if (kind == nullptr || zone.type == ZoneType::invalid) return false;
+    switch (kind->placement) {
+    case Placement::building:
+        if (zone.type != ZoneType::rooftop || !zone.building) return false;
         return std::find(kind->buildings.begin(), kind->buildings.end(), zone.building->id) != kind->buildings.end();
+    case Placement::rooftop: return zone.type == ZoneType::rooftop;
+    case Placement::road: return zone.type == ZoneType::road;
+    case Placement::ground: return zone.type == ZoneType::ground || zone.type == ZoneType::rooftop;
     }
-    if (where == "rooftop") return zone.type == "rooftop";
-    if (where == "road") return zone.type == "road";
-    if (where == "ground") return zone.type == "ground" || zone.type == "rooftop";
     return false;
 }
 

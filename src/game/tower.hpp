@@ -66,8 +66,8 @@ public:
     std::string type;  // kind key of TOWER_TYPES
     std::string name;
     Rgb color;
-    std::string placement;
-    std::string category;
+    Placement placement = Placement::ground;
+    TowerCategory category = TowerCategory::basic;
     int unlock = 1;
     int cost = 0;
     std::vector<std::string> buildings;
@@ -81,7 +81,7 @@ public:
     std::optional<std::string> building_id;  // rooftop that holds the tower
     std::optional<EdgeId> edge_id;           // road edge that holds the tower
 
-    std::optional<std::string> special;  // "stun", "chain" or "convert"
+    TowerSpecial special = TowerSpecial::none;
     double convert = 0.0;
     int chain = 0;
     double stun = 0.0;
@@ -104,7 +104,7 @@ public:
 
     int level = 1;  // 1-4
     TowerUpgrades up;
-    std::string target_mode = "first";  // "first", "strongest", "weakest", "closest"
+    TargetMode target_mode = TargetMode::first;
     double cooldown = 0.0;              // seconds until the next attack may happen
     int invested = 0;                   // gold spent, the base of the sell value
     int kills = 0;  // enemies finished; see damage_dealt() for the hit points removed
@@ -119,8 +119,8 @@ public:
 
     // Price of the next upgrade; absent at level 4.
     std::optional<int> upgrade_cost() const;
-    // `stat` is "range", "damage" or "fire". Takes no gold: the caller does.
-    TowerUpgrade upgrade(const std::string& stat);
+    // Takes no gold: the caller does.
+    TowerUpgrade upgrade(UpgradeStat stat);
     int sell_value() const;
 
     // Distance from the current position; the boundary of range counts as in.
@@ -128,7 +128,7 @@ public:
     bool in_range(const Enemy& enemy) const;
 
     // Whether a kind may stand in `zone`; false for a missing zone, an
-    // "invalid" one or an unknown kind.
+    // invalid one or an unknown kind.
     static bool can_place(const std::string& type_key, const PlacementZone& zone);
     static bool can_place(const std::string& type_key, const std::optional<PlacementZone>& zone);
     // Whether the kind is on sale in the shop of `wave`; false for an unknown kind.

@@ -36,15 +36,6 @@ bool beyond_box(double ax, double ay, double bx, double by, double limit) {
     return std::abs(bx - ax) > limit || std::abs(by - ay) > limit;
 }
 
-enum class Mode { first, strongest, weakest, closest };
-
-Mode mode_of(const std::string& text) {
-    if (text == "strongest") return Mode::strongest;
-    if (text == "weakest") return Mode::weakest;
-    if (text == "closest") return Mode::closest;
-    return Mode::first;  // the default, and what any other value means
-}
-
 }  // namespace
 
 double Tower::dist(const Enemy& enemy) const { return span(x, y, enemy.x, enemy.y); }
@@ -83,7 +74,6 @@ std::optional<Shot> Tower::contact_attack(const EnemyList& enemies) {
 }
 
 std::shared_ptr<Enemy> Tower::acquire(const EnemyList& enemies) const {
-    const Mode mode = mode_of(target_mode);
     const double reach = range();
     std::shared_ptr<Enemy> best;
     double best_key = 0.0;
@@ -94,11 +84,11 @@ std::shared_ptr<Enemy> Tower::acquire(const EnemyList& enemies) const {
         const double d = dist(*enemy);
         if (d > reach) continue;
         double key = 0.0;
-        switch (mode) {
-            case Mode::first: key = enemy->path_progress; break;
-            case Mode::strongest: key = enemy->hp; break;
-            case Mode::weakest: key = -enemy->hp; break;
-            case Mode::closest: key = -d; break;
+        switch (target_mode) {
+            case TargetMode::first: key = enemy->path_progress; break;
+            case TargetMode::strongest: key = enemy->hp; break;
+            case TargetMode::weakest: key = -enemy->hp; break;
+            case TargetMode::closest: key = -d; break;
         }
         if (!best || key > best_key) {
             best = enemy;
@@ -111,7 +101,7 @@ std::shared_ptr<Enemy> Tower::acquire(const EnemyList& enemies) const {
 Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies) {
     const double hit = damage();
     Shot shot{shared_from_this(), target, {target}, false};
-    const bool stuns = special == "stun" && stun != 0.0;
+    const bool stuns = special == TowerSpecial::stun && stun != 0.0;
 
     strike(*target, hit);
     if (slow != 0.0) target->apply_slow(slow, slow_dur);
@@ -130,7 +120,7 @@ Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies)
         }
     }
 
-    if ((special == "chain" || special == "stun") && chain != 0) {
+    if ((special == TowerSpecial::chain || special == TowerSpecial::stun) && chain != 0) {
         std::vector<const std::string*> struck{&target->id};
         double link_x = target->x;  // the first hop starts here even when the target died
         double link_y = target->y;

@@ -203,10 +203,10 @@ WaveProgress WaveManager::progress() const {
     WaveProgress out;
     out.wave = current;
     if (in_intermission) {
-        out.phase = "intermission";
+        out.phase = WavePhase::intermission;
         out.remaining = std::max(0.0, intermission_left);
     } else {
-        out.phase = "active";
+        out.phase = WavePhase::active;
         out.spawned = spawned;
         out.total = in_wave;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/enemy_types.hpp"
+#include "game/enum_text.hpp"
 #include "game/random.hpp"
 #include "game/types.hpp"
 
@@ -44,10 +45,18 @@ struct WaveStart {
     friend bool operator==(const WaveStart&, const WaveStart&) = default;
 };
 
+// Whether the countdown to the next wave runs or a wave is under way.
+enum class WavePhase { intermission, active };
+inline constexpr EnumText<WavePhase, 2> WAVE_PHASE_TEXT{{
+    {WavePhase::intermission, "intermission"},
+    {WavePhase::active, "active"},
+}};
+constexpr const auto& enum_text(WavePhase) { return WAVE_PHASE_TEXT; }
+
 // What the HUD shows. During an intermission `remaining` is set; during a
 // running wave (and after the last one) `spawned` and `total` are.
 struct WaveProgress {
-    std::string phase;                // "intermission" or "active"
+    WavePhase phase = WavePhase::intermission;
     int wave = 0;                     // last wave started (0 before wave 1)
     std::optional<double> remaining;  // seconds of countdown left, never below 0
     std::optional<int> spawned;       // entries spawned so far in this wave

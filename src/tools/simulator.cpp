@@ -56,8 +56,8 @@ GameReport play_game(const SimOptions& options, const TickObserver& observe) {
         }
     }
 
-    report.result = game.status == game_status::victory    ? "victory"
-                    : game.status == game_status::gameover ? "defeat"
+    report.result = game.status == GameStatus::victory    ? "victory"
+                    : game.status == GameStatus::gameover ? "defeat"
                                                            : "unfinished";
     report.wave = game.wm.current;
     report.score = game.score;

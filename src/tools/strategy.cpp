@@ -30,11 +30,11 @@ std::vector<Point> fill_spots(double x, double y, double reach) {
 }
 
 // Upgrades go round the stats in this order.
-constexpr std::array<const char*, 3> UPGRADE_ORDER{"damage", "fire", "range"};
+constexpr std::array<UpgradeStat, 3> UPGRADE_ORDER{UpgradeStat::damage, UpgradeStat::fire, UpgradeStat::range};
 
 // A placement refused only until gold comes in or the kind unlocks.
 bool waits(const PlacementCheck& check) {
-    return check.refusal == reason::gold || check.refusal == reason::locked;
+    return check.refusal == Refusal::gold || check.refusal == Refusal::locked;
 }
 
 // Repair once a barricade has lost this share of its hit points.
@@ -116,7 +116,7 @@ bool PlanStrategy::try_step(GameState& game, const PlanStep& step) {
         const CommandResult result = game.place_tower(step.tower, step.x * s, step.y * s);
         if (result.ok) return true;
         // A spot that does not suit is skipped.
-        return result.reason != reason::gold && result.reason != reason::locked;
+        return result.reason != Refusal::gold && result.reason != Refusal::locked;
     }
     case Kind::barricade: {
         if (waits(game.check_barricade(step.x * s, step.y * s))) return false;
@@ -125,7 +125,7 @@ bool PlanStrategy::try_step(GameState& game, const PlanStep& step) {
             barricades_.emplace_back(next_, result.barricade->id);
             return true;
         }
-        return result.reason != reason::gold;
+        return result.reason != Refusal::gold;
     }
     case Kind::fill:
         return fill(game, step);
@@ -140,7 +140,7 @@ bool PlanStrategy::try_step(GameState& game, const PlanStep& step) {
             if (!lowest) return true;
             const std::optional<int> price = lowest->upgrade_cost();
             if (!price || game.gold < *price) return false;
-            const char* stat = UPGRADE_ORDER[static_cast<std::size_t>(lowest->level - 1) % UPGRADE_ORDER.size()];
+            const UpgradeStat stat = UPGRADE_ORDER[static_cast<std::size_t>(lowest->level - 1) % UPGRADE_ORDER.size()];
             if (!game.upgrade_tower(lowest->id, stat).ok) return false;
         }
     }
@@ -159,7 +159,7 @@ bool PlanStrategy::fill(GameState& game, const PlanStep& step) {
         if (waits(check)) return false;
         if (!check.ok()) continue;  // a spot that does not suit
         const CommandResult result = game.place_tower(step.tower, spots[fill_next_].x * s, spots[fill_next_].y * s);
-        if (!result.ok && (result.reason == reason::gold || result.reason == reason::locked)) return false;
+        if (!result.ok && (result.reason == Refusal::gold || result.reason == Refusal::locked)) return false;
     }
     fill_next_ = 0;
     return true;
@@ -192,13 +192,31 @@ void PlanStrategy::maybe_start_early(GameState& game, bool waiting) {
     if (game.wm.in_intermission && waiting && !leaked && game.enemies.empty()) game.start_wave_early();
 }
 
+namespace {
+
+// Every build order by name; "none" builds nothing and is no plan.
+struct NamedPlan {
+    std::string_view name;
+    const std::vector<PlanStep>& (*plan)();
+};
+const std::array<NamedPlan, 2> PLANS{{{"basic", basic_plan}, {"strong", strong_plan}}};
+constexpr std::string_view NONE_STRATEGY = "none";
+
+}  // namespace
+
 std::unique_ptr<Strategy> make_strategy(const std::string& name) {
-    if (name == "basic") return std::make_unique<PlanStrategy>(name, basic_plan());
-    if (name == "strong") return std::make_unique<PlanStrategy>(name, strong_plan());
-    if (name == "none") return std::make_unique<NoneStrategy>();
+    for (const NamedPlan& entry : PLANS) {
+        if (entry.name == name) return std::make_unique<PlanStrategy>(name, entry.plan());
+    }
+    if (name == NONE_STRATEGY) return std::make_unique<NoneStrategy>();
     return nullptr;
 }
 
-std::vector<std::string> strategy_names() { return {"basic", "strong", "none"}; }
+std::vector<std::string> strategy_names() {
+    std::vector<std::string> names;
+    for (const NamedPlan& entry : PLANS) names.emplace_back(entry.name);
+    names.emplace_back(NONE_STRATEGY);
+    return names;
+}
 
 }  // namespace orvel::tools

@@ -58,7 +58,7 @@ std::string status_difficulty_text(Difficulty level, bool choosable) {
 
 std::string status_wave_text(const WaveProgress& p, int total_waves) {
     std::string text = "Wave " + std::to_string(p.wave) + "/" + std::to_string(total_waves);
-    if (p.phase == "intermission") {
+    if (p.phase == WavePhase::intermission) {
         text += "  ·  준비 " + one_decimal(p.remaining.value_or(0.0)) + "s";
     } else {
         text += "  ·  " + std::to_string(p.spawned.value_or(0)) + "/" + std::to_string(p.total.value_or(0));
@@ -134,7 +134,7 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     panel("shop", {w - 218, 60, 210, h - 120}, 200);
     _text(*font, "방어 상점", ACCENT, w - 210, 70);
     const int wave = state.shop_wave();
-    const bool placing = ui.mode == MODE_PLACE;
+    const bool placing = ui.mode == UiMode::place;
     ui.shop_rects.clear();
     const auto rows = shop_rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -227,7 +227,7 @@ void Renderer::_draw_toast(const UiState& ui) {
 
 void Renderer::_draw_end_overlay(const GameState& state, const UiState& ui) {
     canvas_.blend_rect({0, 0, w, h}, {10, 16, 24}, 180);
-    if (state.status == game_status::victory) {
+    if (state.status == GameStatus::victory) {
         _text_centred(*font_xl, "VICTORY — 캠퍼스 사수!", {100, 220, 140}, h / 2 - 80);
     } else {
         _text_centred(*font_xl, "GAME OVER — 역사관 함락", {240, 100, 90}, h / 2 - 80);

@@ -100,7 +100,7 @@ void Renderer::_draw_info(const GameState& state, UiState& ui) {
         return;
     }
     // While placing, the ghost is what the player looks at.
-    if (ui.mode == MODE_PLACE) return;
+    if (ui.mode == UiMode::place) return;
 
     const auto at_piece = [&](double x, double y) { return ScreenPoint{trunc_int(x + shake_x), trunc_int(y + shake_y)}; };
     if (!_over_hud(mouse)) {

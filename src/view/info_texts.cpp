@@ -51,11 +51,11 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 14> ROLES{{
     {"barricade", "도로를 막아 지상 적의 발을 묶는다"},
 }};
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 4> MODE_NAMES{{
-    {"first", "선두"},
-    {"strongest", "최강"},
-    {"weakest", "최약"},
-    {"closest", "최근접"},
+constexpr std::array<std::pair<TargetMode, std::string_view>, 4> MODE_NAMES{{
+    {TargetMode::first, "선두"},
+    {TargetMode::strongest, "최강"},
+    {TargetMode::weakest, "최약"},
+    {TargetMode::closest, "최근접"},
 }};
 
 std::string building_name(const CampusMap& map, const std::string& id) {
@@ -66,9 +66,16 @@ std::string building_name(const CampusMap& map, const std::string& id) {
 }
 
 std::string where_it_stands(const TowerType& kind, const CampusMap& map) {
-    if (kind.placement == "road") return "배치: 도로 위";
-    if (kind.placement == "rooftop") return "배치: 아무 건물 옥상";
-    if (kind.placement == "ground") return "배치: 도로 밖 빈 땅 또는 옥상";
+    switch (kind.placement) {
+    case Placement::road:
+        return "배치: 도로 위";
+    case Placement::rooftop:
+        return "배치: 아무 건물 옥상";
+    case Placement::ground:
+        return "배치: 도로 밖 빈 땅 또는 옥상";
+    case Placement::building:
+        break;
+    }
     std::string names;
     for (const std::string& id : kind.buildings) {
         if (!names.empty()) names += ", ";
@@ -82,11 +89,11 @@ std::vector<std::string> specials(const TowerType& kind) {
     std::vector<std::string> out;
     if (kind.splash > 0) out.push_back("범위 피해 반경 " + whole(kind.splash) + "px");
     if (kind.slow > 0) out.push_back("감속 " + percent(kind.slow) + " · " + short_number(kind.slow_dur) + "초");
-    if (kind.special == "stun" && kind.stun > 0) out.push_back("기절 " + short_number(kind.stun) + "초");
+    if (kind.special == TowerSpecial::stun && kind.stun > 0) out.push_back("기절 " + short_number(kind.stun) + "초");
     if (kind.chain > 0) out.push_back("연쇄 " + std::to_string(kind.chain) + "회");
     if (kind.pierce) out.push_back("방어 무시");
     if (kind.contact) out.push_back("닿은 지상 적 모두 공격 (공중 제외)");
-    if (kind.special == "convert") out.push_back("처치 골드 ×" + short_number(kind.convert));
+    if (kind.special == TowerSpecial::convert) out.push_back("처치 골드 ×" + short_number(kind.convert));
     if (kind.mobile) {
         out.push_back(kind.chase ? "비행 드론: 적 추격 (최대 " + whole(kind.leash) + "px)"
                                  : "비행 드론: 반경 " + whole(kind.orbit) + "px 순찰");
@@ -117,7 +124,7 @@ std::string_view build_role(std::string_view build_key) {
     return {};
 }
 
-std::string_view target_mode_name(std::string_view mode) {
+std::string_view target_mode_name(TargetMode mode) {
     for (const auto& [key, name] : MODE_NAMES) {
         if (key == mode) return name;
     }
@@ -144,7 +151,7 @@ InfoBox tower_info(const Tower& tower) {
     InfoBox box{tower.name + "  Lv" + std::to_string(tower.level), {}};
     // The U key's upgrade, tried on a copy: the numbers come from the tower's own rules.
     Tower next = tower;
-    const bool can_upgrade = next.upgrade("damage").ok;
+    const bool can_upgrade = next.upgrade(UpgradeStat::damage).ok;
     const auto row = [&](const char* label, const std::string& now, const std::string& after) {
         box.lines.push_back({std::string(label) + now + (can_upgrade ? "  ->  " + after : ""), TEXT});
     };

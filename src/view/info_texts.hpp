@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/tower_types.hpp"
 #include "game/types.hpp"
 #include "view/hud_layout.hpp"
 
@@ -34,9 +35,8 @@ struct InfoBox {
 // help; empty for an unknown key.
 std::string_view build_role(std::string_view build_key);
 
-// The Korean name of a target mode (선두, 최강, 최약, 최근접); a mode outside
-// the list reads as the default, 선두.
-std::string_view target_mode_name(std::string_view mode);
+// The Korean name of a target mode (선두, 최강, 최약, 최근접).
+std::string_view target_mode_name(TargetMode mode);
 
 // Hovering a shop row: the kind's job, level-1 numbers, where it may stand,
 // the price and when it unlocks. `map` names the buildings.

@@ -172,7 +172,7 @@ void Renderer::draw(const GameState& state, UiState& ui) {
     _draw_hud(state, ui);
     if (ui.ghost) _draw_ghost(*ui.ghost, ox, oy);
     _draw_info(state, ui);
-    if (state.status == game_status::gameover || state.status == game_status::victory) _draw_end_overlay(state, ui);
+    if (state.status == GameStatus::gameover || state.status == GameStatus::victory) _draw_end_overlay(state, ui);
     if (ui.resume_offer) _draw_resume_offer(*ui.resume_offer);
     // Last, over every overlay: a confirmation must never be dimmed or hidden.
     _draw_toast(ui);

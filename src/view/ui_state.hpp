@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/enum_text.hpp"
 #include "view/hof_entry.hpp"
 
 namespace orvel {
@@ -85,11 +86,16 @@ struct ResumeOffer {
     bool resumable = true;
 };
 
-inline constexpr std::string_view MODE_SELECT = "select";
-inline constexpr std::string_view MODE_PLACE = "place";
+// What a map click does: select a piece, or place the build key being placed.
+enum class UiMode { select, place };
+inline constexpr EnumText<UiMode, 2> UI_MODE_TEXT{{
+    {UiMode::select, "select"},
+    {UiMode::place, "place"},
+}};
+constexpr const auto& enum_text(UiMode) { return UI_MODE_TEXT; }
 
 struct UiState {
-    std::string mode{MODE_SELECT};              // "select" or "place"
+    UiMode mode = UiMode::select;
     std::optional<std::string> place_type;      // build key being placed
     std::shared_ptr<Tower> selected_tower;      // may outlive its place in the tower list
     std::shared_ptr<Barricade> selected_bar;    // may be a broken barricade

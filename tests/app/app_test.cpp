@@ -94,19 +94,19 @@ TEST_F(AppFrame, BarricadePreviewAwayFromRoads) {
 }
 
 TEST_F(AppFrame, EndedGameIsFrozenAndInputGoesToTheEndScreen) {
-    game().status = game_status::gameover;
+    game().status = GameStatus::gameover;
     const double time = game().time;
     app->frame(1.0);
     EXPECT_EQ(game().time, time);
     press(SDLK_1);
-    EXPECT_EQ(ui().mode, "select") << "hotkeys do nothing on the end screen";
+    EXPECT_EQ(ui().mode, UiMode::select) << "hotkeys do nothing on the end screen";
 }
 
 // ---- keys ---------------------------------------------------------------------
 
 TEST_F(AppKeys, DigitsChooseBuildKindsByHotkey) {
     press(SDLK_6);
-    EXPECT_EQ(ui().mode, "place");
+    EXPECT_EQ(ui().mode, UiMode::place);
     EXPECT_EQ(ui().place_type, "barricade");
     EXPECT_EQ(toast(), "배치: 바리케이드");
     EXPECT_THAT(sounds, ElementsAre("ui"));
@@ -119,7 +119,7 @@ TEST_F(AppKeys, DigitsChooseBuildKindsByHotkey) {
 TEST_F(AppKeys, LockedKindOnlyTellsItsWave) {
     press(SDLK_7);
     EXPECT_EQ(toast(), "Wave 8부터 해금");
-    EXPECT_EQ(ui().mode, "select");
+    EXPECT_EQ(ui().mode, UiMode::select);
     EXPECT_FALSE(ui().place_type);
     EXPECT_THAT(sounds, IsEmpty());
 }
@@ -133,7 +133,7 @@ TEST(AppHint, NamesEveryHotkey) {
 
 TEST_F(AppKeys, KeypadDigitsAndOtherKeysDoNothing) {
     for (SDL_Keycode key : {SDLK_KP_1, SDLK_KP_6, SDLK_9, SDLK_0, SDLK_a, SDLK_n, SDLK_RETURN}) press(key);
-    EXPECT_EQ(ui().mode, "select");
+    EXPECT_EQ(ui().mode, UiMode::select);
     EXPECT_FALSE(ui().toast);
     EXPECT_THAT(sounds, IsEmpty());
 }
@@ -146,11 +146,11 @@ TEST_F(AppKeys, ShiftMakesNoDifference) {
 TEST_F(AppKeys, EscapeLeavesPlacementAndClosesTheHallButKeepsSelection) {
     auto tower = add_tower("megaphone", GROUND.x, GROUND.y);
     ui().selected_tower = tower;
-    ui().mode = "place";
+    ui().mode = UiMode::place;
     ui().place_type = "cryo";
     ui().show_hof = true;
     press(SDLK_ESCAPE);
-    EXPECT_EQ(ui().mode, "select");
+    EXPECT_EQ(ui().mode, UiMode::select);
     EXPECT_FALSE(ui().place_type);
     EXPECT_FALSE(ui().show_hof);
     EXPECT_EQ(ui().selected_tower, tower);
@@ -170,15 +170,16 @@ TEST_F(AppKeys, HTogglesTheHallAndReloadsItEachTime) {
 TEST_F(AppKeys, TCyclesTheTargetModeOfTheSelectedTower) {
     auto tower = add_tower("megaphone", GROUND.x, GROUND.y);
     ui().selected_tower = tower;
-    tower->target_mode = "closest";
+    tower->target_mode = TargetMode::closest;
     press(SDLK_t);
-    EXPECT_EQ(tower->target_mode, "first");
+    EXPECT_EQ(tower->target_mode, TargetMode::first);
     EXPECT_EQ(toast(), "타겟: first");
     press(SDLK_t);
+    EXPECT_EQ(tower->target_mode, TargetMode::strongest);
     EXPECT_EQ(toast(), "타겟: strongest");
-    tower->target_mode = "sideways";
     press(SDLK_t);
-    EXPECT_EQ(tower->target_mode, "strongest") << "an unknown mode counts as first";
+    press(SDLK_t);
+    EXPECT_EQ(toast(), "타겟: closest");
 }
 
 TEST_F(AppKeys, TRAndXWithoutAFittingSelectionDoNothing) {
@@ -203,9 +204,9 @@ TEST_F(AppClicks, PlacementStaysOnWhileAnotherPieceIsAffordable) {
     struct Case {
         int gold;
         int left;
-        const char* mode;
+        UiMode mode;
     };
-    for (const Case c : {Case{450, 250, "place"}, Case{350, 150, "select"}, Case{400, 200, "place"}}) {
+    for (const Case c : {Case{450, 250, UiMode::place}, Case{350, 150, UiMode::select}, Case{400, 200, UiMode::place}}) {
         SCOPED_TRACE(c.gold);
         app->reset();
         sounds.clear();
@@ -214,7 +215,7 @@ TEST_F(AppClicks, PlacementStaysOnWhileAnotherPieceIsAffordable) {
         click(GROUND);
         EXPECT_EQ(game().gold, c.left);
         EXPECT_EQ(ui().mode, c.mode);
-        EXPECT_EQ(ui().place_type.has_value(), std::string(c.mode) == "place");
+        EXPECT_EQ(ui().place_type.has_value(), c.mode == UiMode::place);
         app->_process_events();
         EXPECT_THAT(sounds, ElementsAre("ui", "place")) << "the placement event does not play it twice";
     }
@@ -239,7 +240,7 @@ TEST_F(AppClicks, RefusedPlacementsTellWhyAndStayInPlacement) {
         press(c.key);
         click(c.at);
         EXPECT_EQ(toast(), c.message);
-        EXPECT_EQ(ui().mode, "place");
+        EXPECT_EQ(ui().mode, UiMode::place);
         EXPECT_EQ(ui().place_type, c.hotkey_kind);
     }
     game().gold = 520;
@@ -287,7 +288,7 @@ TEST_F(AppClicks, AnyClickOnlyClosesAnOpenHall) {
     ui().show_hof = true;
     click(centre_of(ui().shop_rects, "cryo"));
     EXPECT_FALSE(ui().show_hof);
-    EXPECT_EQ(ui().mode, "select");
+    EXPECT_EQ(ui().mode, UiMode::select);
     ui().show_hof = true;
     click(centre_of(ui().buttons, "start"));
     EXPECT_FALSE(ui().show_hof);
@@ -362,11 +363,11 @@ TEST_F(AppClicks, HudPanelsAreNeverTheMap) {
 
 TEST_F(AppClicks, RightClickCancelsEverythingButTheHall) {
     ui().selected_tower = add_tower("megaphone", GROUND.x, GROUND.y);
-    ui().mode = "place";
+    ui().mode = UiMode::place;
     ui().place_type = "megaphone";
     ui().show_hof = true;
     click(GROUND.x, GROUND.y, SDL_BUTTON_RIGHT);
-    EXPECT_EQ(ui().mode, "select");
+    EXPECT_EQ(ui().mode, UiMode::select);
     EXPECT_FALSE(ui().place_type);
     EXPECT_FALSE(ui().selected_tower);
     EXPECT_TRUE(ui().show_hof);

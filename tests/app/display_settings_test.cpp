@@ -99,7 +99,7 @@ TEST_F(DisplaySettings, AClickOnABarDoesNothing) {
     EXPECT_TRUE(game().towers.empty());
     EXPECT_EQ(game().gold, gold);
     EXPECT_FALSE(ui().toast);
-    EXPECT_EQ(ui().mode, MODE_PLACE);  // not even a cancel
+    EXPECT_EQ(ui().mode, UiMode::place);  // not even a cancel
 }
 
 TEST_F(DisplaySettings, ThePointerIsMappedAndOverABarShowsNothing) {
@@ -150,7 +150,7 @@ TEST_F(DisplaySettings, LeavingFullscreenGivesBackThePlayersWindowSize) {
 }
 
 TEST_F(DisplaySettings, AltEnterOnTheEndScreenIsNoNameEntry) {
-    game().status = game_status::gameover;
+    game().status = GameStatus::gameover;
     type("kim");
     press(SDLK_RETURN, KMOD_RALT);
     EXPECT_TRUE(app->settings().fullscreen);

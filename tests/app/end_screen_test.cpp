@@ -18,9 +18,9 @@ class EndScreen : public testing::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        end_game(game_status::gameover, 4321, 9);
+        end_game(GameStatus::gameover, 4321, 9);
     }
-    void end_game(const char* status, int score, int wave) {
+    void end_game(GameStatus status, int score, int wave) {
         game().status = status;
         game().score = score;
         game().wm.current = wave;
@@ -59,7 +59,7 @@ TEST_F(EndScreen, FirstRecordingWritesBothFilesExactly) {
 
 TEST_F(EndScreen, TheRecordKeepsTheGamesKillsLeaksAndBestTower) {
     GameState& g = game();
-    g.status = game_status::playing;
+    g.status = GameStatus::playing;
     const Building& library = *std::find_if(g.map->buildings.begin(), g.map->buildings.end(),
                                             [](const Building& b) { return b.id == "library"; });
     const CommandResult placed = g.place_tower("cannon", library.x + library.w / 2, library.y + library.h / 2);
@@ -75,7 +75,7 @@ TEST_F(EndScreen, TheRecordKeepsTheGamesKillsLeaksAndBestTower) {
     leaker->distance = 1e9;
     g.enemies.push_back(leaker);
     g.update(0.01);
-    end_game(game_status::gameover, 50, 1);
+    end_game(GameStatus::gameover, 50, 1);
 
     press(SDLK_RETURN);
     const std::string text = read_bytes(hof());
@@ -104,7 +104,7 @@ TEST_F(EndScreen, NamesAsRecorded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recorded);
         app->reset();
-        end_game(game_status::gameover, 10, 1);
+        end_game(GameStatus::gameover, 10, 1);
         std::filesystem::remove(hof());
         ui().hof_entries.clear();
         for (const auto& text : c.typed) type(text);
@@ -147,7 +147,7 @@ TEST_F(EndScreen, HeldKeyTypesOneCharacter) {
 
 TEST_F(EndScreen, NOrShiftNStartsANewGame) {
     for (Uint16 mod : {KMOD_NONE, KMOD_LSHIFT}) {
-        end_game(game_status::victory, 10, 25);
+        end_game(GameStatus::victory, 10, 25);
         type("abc");
         press(SDLK_RETURN);
         ASSERT_TRUE(ui().hof_saved);
@@ -172,7 +172,7 @@ TEST_F(EndScreen, NIsALetterOfANameNotYetRecorded) {
     EXPECT_EQ(ui().name_input, "");
     EXPECT_FALSE(std::filesystem::exists(hof()));
 
-    end_game(game_status::gameover, 4321, 9);
+    end_game(GameStatus::gameover, 4321, 9);
     key_then_text(SDLK_d, KMOD_LSHIFT, "D");
     key_then_text(SDLK_a, KMOD_NONE, "a");
     key_then_text(SDLK_n, KMOD_NONE, "n");
@@ -212,14 +212,14 @@ TEST_F(EndScreen, SecondEnterWritesNothing) {
 }
 
 TEST_F(EndScreen, VictoryAndDefeatAreRecordedAsSuch) {
-    end_game(game_status::victory, 99999, 25);
+    end_game(GameStatus::victory, 99999, 25);
     press(SDLK_RETURN);
     ASSERT_EQ(ui().hof_entries.size(), 1u);
     EXPECT_TRUE(ui().hof_entries[0].victory);
     EXPECT_EQ(ui().hof_entries[0].score, 99999);
     EXPECT_EQ(ui().hof_entries[0].wave, 25);
     press(SDLK_n);
-    end_game(game_status::gameover, 5, 2);
+    end_game(GameStatus::gameover, 5, 2);
     press(SDLK_RETURN);
     ASSERT_EQ(ui().hof_entries.size(), 2u);
     EXPECT_FALSE(ui().hof_entries[1].victory);

@@ -98,7 +98,7 @@ TEST_F(PlacementPreview, PreviewAndCommandAgreeOnEveryRefusal) {
          [](GameState& g) { return along(g, "spawn", "gate", 0.5); }, "softlock", Ring::red},
         {"game over", "megaphone",
          [](GameState& g) {
-             g.status = game_status::gameover;
+             g.status = GameStatus::gameover;
              return Point{double(GROUND.x), double(GROUND.y)};
          },
          "not_playing", Ring::red},
@@ -124,7 +124,7 @@ TEST_F(PlacementPreview, PreviewAndCommandAgreeOnEveryRefusal) {
             key == "barricade" ? game().place_barricade(at.x, at.y) : game().place_tower(key, at.x, at.y);
         EXPECT_EQ(result.ok, ghost.ok);
         if (c.reason) {
-            EXPECT_EQ(result.reason, c.reason);
+            EXPECT_EQ(result.reason, parse<Refusal>(c.reason)) << c.reason;
         } else {
             EXPECT_FALSE(result.reason);
         }

@@ -69,7 +69,7 @@ TEST_F(SavedGame, AClosedGameIsOfferedAtTheNextStartAndResumedExactlyAndPaused) 
     app->frame(0.5);
     press(SDLK_SPACE);
     press(SDLK_1);
-    EXPECT_EQ(ui().mode, MODE_SELECT);
+    EXPECT_EQ(ui().mode, UiMode::select);
 
     press(SDLK_RETURN);
     EXPECT_FALSE(ui().resume_offer);

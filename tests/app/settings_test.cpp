@@ -265,7 +265,7 @@ TEST_F(SoundSettings, AFailedWriteIsToldAndTheChangeStillHolds) {
 }
 
 TEST_F(SoundSettings, SoundKeysAreLettersOnTheEndScreen) {
-    game().status = game_status::gameover;
+    game().status = GameStatus::gameover;
     press(SDLK_m);
     type("m");
     EXPECT_FALSE(app->settings().muted);

@@ -38,7 +38,7 @@ TEST(Startup, EmptySpriteFolderStartsWithFallbacksAndLoadsTheHall) {
     EXPECT_TRUE(app.assets.ready);
     ASSERT_EQ(app.ui.hof_entries.size(), 1u);
     EXPECT_EQ(app.ui.hof_entries[0].score, 7);
-    EXPECT_EQ(app.ui.mode, "select");
+    EXPECT_EQ(app.ui.mode, UiMode::select);
     EXPECT_TRUE(app.state->playing());
 }
 

@@ -164,7 +164,7 @@ TEST_P(PlacementZoneTable, ClassifiesThePoint) {
     const double x = pixels ? -c.x : c.x * map.scale;
     const double y = pixels ? -c.y : c.y * map.scale;
     const PlacementZone zone = map.get_placement_zone(x, y, c.prefer_road, c.road_dist);
-    EXPECT_EQ(zone.type, c.type);
+    EXPECT_EQ(to_string(zone.type), c.type);
     const std::string type = c.type;
     EXPECT_EQ(zone.edge.has_value(), type == "road");
     EXPECT_EQ(zone.snap.has_value(), type == "road");

@@ -65,21 +65,21 @@ struct RefusalCase {
     int gold;
     int shop_wave;
     double x, y;
-    const char* reason;
-    std::optional<std::string> zone;
+    Refusal reason;
+    std::optional<ZoneType> zone;
 };
 
 TEST_F(CommandsTest, TowerRefusalsComeInOrder) {
     // The middle of spawn->gate is road; (600, 320) is on the library roof.
     const std::vector<RefusalCase> cases{
-        {"unknown kind before gold", "nonsense", 0, 1, 600, 320, "invalid", std::nullopt},
-        {"locked before gold", "siegeDrone", 0, 11, 600, 320, "locked", std::nullopt},
-        {"gold before placement", "megaphone", 199, 1, 153.3, 160, "gold", std::nullopt},
-        {"ground tower on a road", "megaphone", 520, 1, 153.3, 160, "placement", "road"},
-        {"building tower on another roof", "tesla", 520, 2, 600, 320, "placement", "rooftop"},
-        {"road tower on a roof, far from roads", "spikes", 520, 1, 333, 90, "placement", "rooftop"},
-        {"rooftop tower on open ground", "cannon", 520, 1, 30, 400, "placement", "ground"},
-        {"drone inside the museum", "patrolDrone", 5000, 8, 1180, 680, "placement", "invalid"},
+        {"unknown kind before gold", "nonsense", 0, 1, 600, 320, Refusal::invalid, std::nullopt},
+        {"locked before gold", "siegeDrone", 0, 11, 600, 320, Refusal::locked, std::nullopt},
+        {"gold before placement", "megaphone", 199, 1, 153.3, 160, Refusal::gold, std::nullopt},
+        {"ground tower on a road", "megaphone", 520, 1, 153.3, 160, Refusal::placement, ZoneType::road},
+        {"building tower on another roof", "tesla", 520, 2, 600, 320, Refusal::placement, ZoneType::rooftop},
+        {"road tower on a roof, far from roads", "spikes", 520, 1, 333, 90, Refusal::placement, ZoneType::rooftop},
+        {"rooftop tower on open ground", "cannon", 520, 1, 30, 400, Refusal::placement, ZoneType::ground},
+        {"drone inside the museum", "patrolDrone", 5000, 8, 1180, 680, Refusal::placement, ZoneType::invalid},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,9 +92,9 @@ TEST_F(CommandsTest, TowerRefusalsComeInOrder) {
 }
 
 TEST_F(CommandsTest, PlacementsRefuseOnceTheGameHasEnded) {
-    game.status = "victory";
-    EXPECT_EQ(expect_refused([&] { return game.place_tower("nonsense", 0, 0); }).reason, "not_playing");
-    EXPECT_EQ(expect_refused([&] { return game.place_barricade(0, 0); }).reason, "not_playing");
+    game.status = GameStatus::victory;
+    EXPECT_EQ(expect_refused([&] { return game.place_tower("nonsense", 0, 0); }).reason, Refusal::not_playing);
+    EXPECT_EQ(expect_refused([&] { return game.place_barricade(0, 0); }).reason, Refusal::not_playing);
 }
 
 TEST_F(CommandsTest, UnlocksFollowTheShopWave) {
@@ -113,7 +113,7 @@ TEST_F(CommandsTest, UnlocksFollowTheShopWave) {
     const Building& library = building("library");
     EXPECT_EQ(expect_refused([&] { return game.place_tower("bookCannon", library.x + 50, library.y + 50); })
                   .reason,
-              "locked");
+              Refusal::locked);
 }
 
 TEST_F(CommandsTest, ATowerOnARoofIsPulledInside) {
@@ -156,7 +156,7 @@ TEST_F(CommandsTest, SpikeBeltsKeepTheirDistance) {
 
     const CommandResult too_close =
         expect_refused([&] { return game.place_tower("spikes", first.x, first.y + 47); });
-    EXPECT_EQ(too_close.reason, "occupied");
+    EXPECT_EQ(too_close.reason, Refusal::occupied);
     const CommandResult apart = game.place_tower("spikes", first.x, first.y + 48);
     ASSERT_TRUE(apart.ok);
     EXPECT_NEAR(apart.tower->y - first.y, 48.0, 1e-9);
@@ -173,7 +173,7 @@ TEST_F(CommandsTest, NoTowerWithinReachOfAnotherPad) {
     game.update(1.0);  // the drone flies off its pad
     ASSERT_GT(distance(drone.tower->x, drone.tower->y, cx, cy), 40.0);
 
-    EXPECT_EQ(expect_refused([&] { return game.place_tower("megaphone", cx + 34, cy); }).reason, "occupied");
+    EXPECT_EQ(expect_refused([&] { return game.place_tower("megaphone", cx + 34, cy); }).reason, Refusal::occupied);
     EXPECT_TRUE(game.place_tower("megaphone", cx + 35, cy).ok);
 }
 
@@ -192,20 +192,20 @@ TEST_F(CommandsTest, BarricadeRules) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].get<BarricadePlacedEvent>().barricade, placed.barricade);
 
-    EXPECT_EQ(expect_refused([&] { return game.place_barricade(centre.x, centre.y); }).reason, "occupied");
-    EXPECT_EQ(expect_refused([&] { return game.place_barricade(20, 700); }).reason, "road");
+    EXPECT_EQ(expect_refused([&] { return game.place_barricade(centre.x, centre.y); }).reason, Refusal::occupied);
+    EXPECT_EQ(expect_refused([&] { return game.place_barricade(20, 700); }).reason, Refusal::road);
     const Point gate = along("spawn", "gate", 0.5);
-    EXPECT_EQ(expect_refused([&] { return game.place_barricade(gate.x, gate.y); }).reason, "softlock");
+    EXPECT_EQ(expect_refused([&] { return game.place_barricade(gate.x, gate.y); }).reason, Refusal::softlock);
 
     ASSERT_TRUE(game.place_barricade(east.x, east.y).ok);
-    EXPECT_EQ(expect_refused([&] { return game.place_barricade(west.x, west.y); }).reason, "softlock");
+    EXPECT_EQ(expect_refused([&] { return game.place_barricade(west.x, west.y); }).reason, Refusal::softlock);
 
     // A broken barricade no longer occupies its edge.
     placed.barricade->take_damage(1e9);
     EXPECT_TRUE(game.place_barricade(centre.x, centre.y).ok);
 
     game.gold = 99;
-    EXPECT_EQ(expect_refused([&] { return game.place_barricade(west.x, west.y); }).reason, "gold");
+    EXPECT_EQ(expect_refused([&] { return game.place_barricade(west.x, west.y); }).reason, Refusal::gold);
 }
 
 TEST_F(CommandsTest, ABarricadeMayShareASpotWithASpikeBelt) {
@@ -284,20 +284,20 @@ TEST_F(CommandsTest, TowerUpgradeAndSale) {
     const std::string id = placed.tower->id;
     game.drain_events();
 
-    expect_refused([&] { return game.upgrade_tower(id, "speed"); });
-    expect_refused([&] { return game.upgrade_tower("t0", "damage"); });
-    const CommandResult up = game.upgrade_tower(id, "damage");
+    EXPECT_FALSE(parse<UpgradeStat>("speed")) << "no such stat to ask for";
+    expect_refused([&] { return game.upgrade_tower("t0", UpgradeStat::damage); });
+    const CommandResult up = game.upgrade_tower(id, UpgradeStat::damage);
     ASSERT_TRUE(up.ok);
     EXPECT_EQ(up.cost, 120);
     EXPECT_EQ(game.gold, 200);
     EXPECT_EQ(placed.tower->level, 2);
 
     game.gold = 219;
-    expect_refused([&] { return game.upgrade_tower(id, "fire"); });
+    expect_refused([&] { return game.upgrade_tower(id, UpgradeStat::fire); });
     game.gold = 1000;
-    ASSERT_TRUE(game.upgrade_tower(id, "fire").ok);
-    ASSERT_TRUE(game.upgrade_tower(id, "range").ok);
-    expect_refused([&] { return game.upgrade_tower(id, "range"); });  // top level
+    ASSERT_TRUE(game.upgrade_tower(id, UpgradeStat::fire).ok);
+    ASSERT_TRUE(game.upgrade_tower(id, UpgradeStat::range).ok);
+    expect_refused([&] { return game.upgrade_tower(id, UpgradeStat::range); });  // top level
     EXPECT_EQ(game.gold, 400);
 
     const CommandResult sold = game.sell_tower(id);
@@ -312,7 +312,7 @@ TEST_F(CommandsTest, RefundsFollowWhatWasInvested) {
     const CommandResult plain = game.place_tower("megaphone", 30, 400);
     const CommandResult upgraded = game.place_tower("megaphone", 30, 500);
     ASSERT_TRUE(plain.ok && upgraded.ok);
-    ASSERT_TRUE(game.upgrade_tower(upgraded.tower->id, "range").ok);
+    ASSERT_TRUE(game.upgrade_tower(upgraded.tower->id, UpgradeStat::range).ok);
     EXPECT_EQ(game.sell_tower(plain.tower->id).refund, 110);
     EXPECT_EQ(game.sell_tower(upgraded.tower->id).refund, 176);
 }

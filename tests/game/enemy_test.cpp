@@ -69,7 +69,7 @@ TEST_F(EnemyTest, WalkerStartsAtTheFirstNodeWithCatalogueStats) {
     EXPECT_DOUBLE_EQ(e->armor, 0.62);
     EXPECT_EQ(e->gold, 28);
     EXPECT_EQ(e->bash, 14);
-    EXPECT_EQ(e->state, "moving");
+    EXPECT_EQ(e->state, EnemyState::moving);
     EXPECT_EQ(e->node_path, CENTRE_ROUTE);
     EXPECT_NEAR(e->x, 93.333, 1e-3);
     EXPECT_NEAR(e->y, 146.667, 1e-3);
@@ -183,7 +183,7 @@ TEST_F(EnemyTest, StunnedFlierHangsInPlace) {
     EXPECT_DOUBLE_EQ(e->x, x);
     EXPECT_DOUBLE_EQ(e->y, y);
     EXPECT_DOUBLE_EQ(e->path_progress, progress);
-    EXPECT_EQ(e->state, "flying");
+    EXPECT_EQ(e->state, EnemyState::flying);
 }
 
 // --- Walking ----------------------------------------------------------------------
@@ -237,7 +237,7 @@ TEST_F(EnemyTest, WalkerBashesWhereItStandsWhetherBarricadeIsAheadOrBehind) {
         EXPECT_EQ(r.bash->barricade, bar);
         EXPECT_EQ(r.bash->damage, 8);
         EXPECT_DOUBLE_EQ(bar->hp, 112);
-        EXPECT_EQ(e->state, "bashing");
+        EXPECT_EQ(e->state, EnemyState::bashing);
         EXPECT_DOUBLE_EQ(e->distance, distance);
         EXPECT_NEAR(e->x, x, 1e-9);
         EXPECT_NEAR(e->y, y, 1e-9);
@@ -381,7 +381,7 @@ TEST_F(EnemyTest, FlightCourseRunsThroughSixPoints) {
         if (i > 0) length += distance(e->flight[i - 1], e->flight[i]);
     }
     EXPECT_NEAR(length, 1180.27, 0.005);
-    EXPECT_EQ(e->state, "flying");
+    EXPECT_EQ(e->state, EnemyState::flying);
     EXPECT_DOUBLE_EQ(e->x, e->flight[0].x);
     EXPECT_DOUBLE_EQ(e->y, e->flight[0].y);
 }

@@ -51,11 +51,11 @@ TEST(GameLog, AGameLogsItsSeedLevelTicksAndEveryCommandRefusedOrNot) {
     game.update(0.016);
     EXPECT_FALSE(game.place_tower("megaphone", GROUND_X, GROUND_Y).ok) << "occupied";
     const std::string id = game.towers[0]->id;
-    EXPECT_TRUE(game.set_target_mode(id, "strongest").ok);
-    EXPECT_FALSE(game.set_target_mode(id, "sideways").ok);
-    EXPECT_EQ(game.towers[0]->target_mode, "strongest");
+    EXPECT_TRUE(game.set_target_mode(id, TargetMode::strongest).ok);
+    EXPECT_FALSE(game.set_target_mode("t999", TargetMode::closest).ok) << "no such tower";
+    EXPECT_EQ(game.towers[0]->target_mode, TargetMode::strongest);
     game.update(0.017);
-    EXPECT_TRUE(game.upgrade_tower(id, "damage").ok);
+    EXPECT_TRUE(game.upgrade_tower(id, UpgradeStat::damage).ok);
     EXPECT_FALSE(game.sell_tower("t0").ok) << "no such tower";
     EXPECT_TRUE(game.sell_tower(id).ok);
 
@@ -65,7 +65,7 @@ TEST(GameLog, AGameLogsItsSeedLevelTicksAndEveryCommandRefusedOrNot) {
     EXPECT_EQ(log.commands[0], (LogCommand{0, LogCommandKind::place_tower, "megaphone", GROUND_X, GROUND_Y, {}}));
     EXPECT_EQ(log.commands[1].tick, 2u);
     EXPECT_EQ(log.commands[2], (LogCommand{2, LogCommandKind::set_target_mode, "strongest", 0, 0, 0u}));
-    EXPECT_EQ(log.commands[3].key, "sideways");
+    EXPECT_EQ(log.commands[3], (LogCommand{2, LogCommandKind::set_target_mode, "closest", 0, 0, std::nullopt}));
     EXPECT_EQ(log.commands[4], (LogCommand{3, LogCommandKind::upgrade_tower, "damage", 0, 0, 0u}));
     EXPECT_EQ(log.commands[5], (LogCommand{3, LogCommandKind::sell_tower, "", 0, 0, std::nullopt}));
     EXPECT_EQ(log.commands[6], (LogCommand{3, LogCommandKind::sell_tower, "", 0, 0, 0u}));
@@ -98,8 +98,8 @@ TEST(LogPlayer, PlaysBackTheSameGameWithTheSameLog) {
     game.place_barricade(ROAD_X, ROAD_Y);
     for (; frame < 900; ++frame) {
         if (frame == 100) game.start_wave_early();
-        if (frame == 200 && !game.towers.empty()) game.set_target_mode(game.towers[0]->id, "weakest");
-        if (frame == 300 && !game.towers.empty()) game.upgrade_tower(game.towers[0]->id, "fire");
+        if (frame == 200 && !game.towers.empty()) game.set_target_mode(game.towers[0]->id, TargetMode::weakest);
+        if (frame == 300 && !game.towers.empty()) game.upgrade_tower(game.towers[0]->id, UpgradeStat::fire);
         if (frame == 400 && !game.barricades.empty()) game.upgrade_barricade(game.barricades[0]->id);
         if (frame == 450 && !game.barricades.empty()) game.repair_barricade(game.barricades[0]->id);
         if (frame == 500) game.place_tower("cryo", GROUND_X + 60, GROUND_Y);

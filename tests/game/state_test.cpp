@@ -104,7 +104,7 @@ TEST_F(GameStateTest, StartsWithTheDefaultOptions) {
     EXPECT_DOUBLE_EQ(game.interest_rate, 0.012);
     EXPECT_EQ(game.max_interest, 35);
     EXPECT_TRUE(game.playing());
-    EXPECT_EQ(game.status, "playing");
+    EXPECT_EQ(game.status, GameStatus::playing);
     EXPECT_DOUBLE_EQ(game.map->scale, 4.0 / 3.0);
 
     GameState custom{GameOptions{.gold = 7, .museum_hp = 3, .total_waves = 2, .first_prep = 5}};
@@ -115,8 +115,8 @@ TEST_F(GameStateTest, StartsWithTheDefaultOptions) {
 }
 
 TEST_F(GameStateTest, AnEndedGameTicksNothing) {
-    for (const char* ended : {"gameover", "victory"}) {
-        SCOPED_TRACE(ended);
+    for (GameStatus ended : {GameStatus::gameover, GameStatus::victory}) {
+        SCOPED_TRACE(to_string(ended));
         GameState frozen{GameOptions{.rng = source.fn()}};
         frozen.status = ended;
         frozen.combo = 3;
@@ -264,7 +264,7 @@ TEST_F(GameStateTest, DefeatStopsTheMovesButStillPurges) {
 
     const TickResult result = game.update(0.01);
 
-    EXPECT_EQ(game.status, "gameover");
+    EXPECT_EQ(game.status, GameStatus::gameover);
     EXPECT_FALSE(game.playing());
     EXPECT_EQ(game.museum_hp, 0);
     EXPECT_TRUE(behind->is_alive());
@@ -283,7 +283,7 @@ TEST_F(GameStateTest, DefeatStopsTheMovesButStillPurges) {
 
     // Ended for good.
     game.update(1.0);
-    EXPECT_EQ(game.status, "gameover");
+    EXPECT_EQ(game.status, GameStatus::gameover);
     EXPECT_TRUE(game.drain_events().empty());
 }
 
@@ -299,7 +299,7 @@ TEST_F(GameStateTest, DefeatOnTheLastEnemyQueuesNoClearOrVictory) {
     last.update(0.01);
 
     EXPECT_TRUE(last.enemies.empty());
-    EXPECT_EQ(last.status, "gameover");
+    EXPECT_EQ(last.status, GameStatus::gameover);
     std::vector<EventType> types;
     for (const GameEvent& event : last.drain_events()) types.push_back(event.type);
     EXPECT_EQ(types, (std::vector<EventType>{EventType::museum_damage, EventType::gameover}));
@@ -315,7 +315,7 @@ TEST_F(GameStateTest, ClearingTheLastWaveWinsInTheSameTick) {
 
     last.update(0.01);
 
-    EXPECT_EQ(last.status, "victory");
+    EXPECT_EQ(last.status, GameStatus::victory);
     const auto events = last.drain_events();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].get<WaveClearedEvent>().wave, 1);

@@ -71,7 +71,7 @@ TEST_F(StatsTest, BuildingBeforeAWaveCountsTowardIt) {
     const Point centre = along("tower", "c1", 0.5);
     const CommandResult bar = game.place_barricade(centre.x, centre.y);
     ASSERT_TRUE(bar.ok);
-    ASSERT_TRUE(game.upgrade_tower(megaphone->id, "damage").ok);
+    ASSERT_TRUE(game.upgrade_tower(megaphone->id, UpgradeStat::damage).ok);
     ASSERT_TRUE(game.upgrade_barricade(bar.barricade->id).ok);
     bar.barricade->hp -= 40;
     ASSERT_TRUE(game.repair_barricade(bar.barricade->id).ok);

@@ -69,14 +69,15 @@ TEST_F(TowerCombat, TargetModesPickWithEarliestOnTies) {
     enemies[6]->alive = false;
 
     struct Case {
-        std::string mode;
+        TargetMode mode;
         std::size_t expected;
     };
     const auto t = tower("megaphone");
-    for (const Case& c : std::vector<Case>{{"first", 1}, {"strongest", 2}, {"weakest", 0}, {"closest", 2},
-                                           {"sideways", 1}}) {
+    EXPECT_EQ(t->target_mode, TargetMode::first) << "a new tower";
+    for (const Case& c : std::vector<Case>{{TargetMode::first, 1}, {TargetMode::strongest, 2},
+                                           {TargetMode::weakest, 0}, {TargetMode::closest, 2}}) {
         t->target_mode = c.mode;
-        EXPECT_EQ(t->acquire(enemies), enemies[c.expected]) << c.mode;
+        EXPECT_EQ(t->acquire(enemies), enemies[c.expected]) << to_string(c.mode);
     }
     EXPECT_EQ(t->acquire({enemies[5], enemies[6]}), nullptr);
 }
@@ -323,7 +324,7 @@ TEST_F(TowerCombat, PatrolDroneCirclesItsPadOnASquashedOrbit) {
     EXPECT_DOUBLE_EQ(drone->y, TY + std::sin(1.35) * 70.0 * 0.62);
     EXPECT_EQ(drone->home_x, TX);
 
-    drone->upgrade("range");
+    drone->upgrade(UpgradeStat::range);
     drone->update(enemies, 0.0);
     EXPECT_DOUBLE_EQ(drone->x, TX + std::cos(1.35) * 75.6);
 }

@@ -31,7 +31,7 @@ TEST(TowerCatalogue, ThirteenKindsInShopOrder) {
 
 TEST(TowerCatalogue, EntriesWithoutDroneOrSpecialFieldsGetTheDefaults) {
     const TowerType& megaphone = TOWER_TYPES.at("megaphone");
-    EXPECT_FALSE(megaphone.special.has_value());
+    EXPECT_EQ(megaphone.special, TowerSpecial::none);
     EXPECT_EQ(megaphone.chain, 0);
     EXPECT_EQ(megaphone.stun, 0.0);
     EXPECT_FALSE(megaphone.mobile);
@@ -44,7 +44,7 @@ TEST(TowerCatalogue, EntriesWithoutDroneOrSpecialFieldsGetTheDefaults) {
     // The bass cannon stuns but has no chain hops; the patrol drone keeps the
     // default leash it never uses.
     const TowerType& bass = TOWER_TYPES.at("bassCannon");
-    EXPECT_EQ(bass.special, "stun");
+    EXPECT_EQ(bass.special, TowerSpecial::stun);
     EXPECT_EQ(bass.chain, 0);
     const TowerType& patrol = TOWER_TYPES.at("patrolDrone");
     EXPECT_EQ(patrol.orbit, 70.0);
@@ -67,14 +67,14 @@ TEST(TowerConstruction, CopiesTheCatalogueAndStartsFresh) {
     EXPECT_THAT(tesla.buildings, ElementsAre("eng1", "eng2", "eng3"));
     EXPECT_EQ(tesla.building_id, "eng2");
     EXPECT_FALSE(tesla.edge_id.has_value());
-    EXPECT_EQ(tesla.special, "stun");
+    EXPECT_EQ(tesla.special, TowerSpecial::stun);
     EXPECT_EQ(tesla.chain, 3);
     EXPECT_EQ(tesla.x, 120.0);
     EXPECT_EQ(tesla.pad_y, 310.0);
     EXPECT_EQ(tesla.home_x, 120.0);
     EXPECT_DOUBLE_EQ(tesla.orbit_angle, 0.5 * std::numbers::pi);
     EXPECT_EQ(tesla.level, 1);
-    EXPECT_EQ(tesla.target_mode, "first");
+    EXPECT_EQ(tesla.target_mode, TargetMode::first);
     EXPECT_EQ(tesla.cooldown, 0.0);
     EXPECT_EQ(tesla.invested, 420);
     EXPECT_EQ(tesla.kills, 0);
@@ -114,7 +114,7 @@ TEST(TowerConstruction, RangeScaleGrowsRangeAndDroneDistancesOnly) {
 
 TEST(TowerUpgrade, SpikeRangeAfterOneUpgrade) {
     Tower spikes = make("spikes", {.range_scale = STANDARD_SCALE});
-    ASSERT_TRUE(spikes.upgrade("range").ok);
+    ASSERT_TRUE(spikes.upgrade(UpgradeStat::range).ok);
     EXPECT_DOUBLE_EQ(spikes.range(), 55.2);
 }
 
@@ -126,7 +126,7 @@ TEST(TowerUpgrade, ThreeUpgradesOfOneStat) {
     for (const Case& c : {Case{"range", 1.45, 1.0, 1.0}, Case{"damage", 1.0, 1.84, 1.0},
                           Case{"fire", 1.0, 1.0, 1.66}}) {
         Tower tower = make("laser");
-        for (int i = 0; i < 3; ++i) ASSERT_TRUE(tower.upgrade(c.stat).ok) << c.stat;
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(tower.upgrade(parse<UpgradeStat>(c.stat).value()).ok) << c.stat;
         EXPECT_DOUBLE_EQ(tower.range(), 220 * c.range) << c.stat;
         EXPECT_DOUBLE_EQ(tower.damage(), 145 * c.damage) << c.stat;
         EXPECT_DOUBLE_EQ(tower.fire_rate(), 0.42 * c.fire) << c.stat;
@@ -139,11 +139,11 @@ TEST(TowerUpgrade, LadderDoesNotDependOnTheStat) {
         for (const std::string second : {"range", "damage", "fire"}) {
             Tower tower = make("megaphone");
             EXPECT_EQ(tower.upgrade_cost(), 120);
-            const TowerUpgrade a = tower.upgrade(first);
+            const TowerUpgrade a = tower.upgrade(parse<UpgradeStat>(first).value());
             EXPECT_EQ(tower.upgrade_cost(), 220) << first;
-            const TowerUpgrade b = tower.upgrade(second);
+            const TowerUpgrade b = tower.upgrade(parse<UpgradeStat>(second).value());
             EXPECT_EQ(tower.upgrade_cost(), 380) << first << second;
-            const TowerUpgrade c = tower.upgrade("fire");
+            const TowerUpgrade c = tower.upgrade(UpgradeStat::fire);
             EXPECT_TRUE(a.ok && b.ok && c.ok);
             EXPECT_EQ(a.cost, 120);
             EXPECT_EQ(b.cost, 220);
@@ -155,17 +155,14 @@ TEST(TowerUpgrade, LadderDoesNotDependOnTheStat) {
 }
 
 TEST(TowerUpgrade, RefusalsChangeNothing) {
-    Tower fresh = make("cryo");
-    const TowerUpgrade bad = fresh.upgrade("speed");
-    EXPECT_FALSE(bad.ok);
-    EXPECT_FALSE(bad.cost.has_value());
-    EXPECT_EQ(fresh.level, 1);
-    EXPECT_EQ(fresh.invested, 300);
+    EXPECT_FALSE(parse<UpgradeStat>("speed")) << "no such stat to ask for";
 
     Tower maxed = make("cryo");
-    for (const char* stat : {"damage", "damage", "damage"}) ASSERT_TRUE(maxed.upgrade(stat).ok);
-    EXPECT_FALSE(maxed.upgrade("damage").ok);
-    EXPECT_FALSE(maxed.upgrade("speed").ok);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(maxed.upgrade(UpgradeStat::damage).ok);
+    const TowerUpgrade bad = maxed.upgrade(UpgradeStat::damage);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_FALSE(bad.cost.has_value());
+    EXPECT_FALSE(maxed.upgrade(UpgradeStat::range).ok);
     EXPECT_EQ(maxed.level, 4);
     EXPECT_EQ(maxed.up.damage, 3);
     EXPECT_EQ(maxed.invested, 1020);
@@ -174,7 +171,7 @@ TEST(TowerUpgrade, RefusalsChangeNothing) {
 TEST(TowerSell, TruncatedShareOfInvested) {
     EXPECT_EQ(make("megaphone").sell_value(), 110);
     Tower upgraded = make("megaphone");
-    for (const char* stat : {"range", "damage", "fire"}) upgraded.upgrade(stat);
+    for (UpgradeStat stat : {UpgradeStat::range, UpgradeStat::damage, UpgradeStat::fire}) upgraded.upgrade(stat);
     EXPECT_EQ(upgraded.invested, 920);
     EXPECT_EQ(upgraded.sell_value(), 506);
     EXPECT_EQ(make("siegeDrone").sell_value(), 2750);
@@ -186,9 +183,10 @@ TEST(TowerSell, TruncatedShareOfInvested) {
     EXPECT_EQ(odd.sell_value(), 110);
 }
 
-PlacementZone zone(const std::string& type, const std::optional<std::string>& building = std::nullopt) {
+// An empty or unknown type gives the default zone.
+PlacementZone zone(std::string_view type, const std::optional<std::string>& building = std::nullopt) {
     PlacementZone z;
-    z.type = type;
+    z.type = parse<ZoneType>(type).value_or(PlacementZone{}.type);
     if (building) {
         Building b;
         b.id = *building;
@@ -250,7 +248,7 @@ TEST(TowerPlacement, BuildingKindsOnTheirRealRooftops) {
         }
         ASSERT_NE(roof, nullptr) << c.building;
         const PlacementZone z = map.get_placement_zone(roof->x + roof->w / 2, roof->y + roof->h / 2);
-        ASSERT_EQ(z.type, "rooftop") << c.building;
+        ASSERT_EQ(z.type, ZoneType::rooftop) << c.building;
         EXPECT_TRUE(Tower::can_place(c.key, z)) << c.key << " on " << c.building;
         EXPECT_FALSE(Tower::can_place("spikes", z));
     }

@@ -155,7 +155,7 @@ protected:
 TEST_F(WaveTiming, NewManagerIsInItsFirstPreparation) {
     WaveManager wm(map);
     const WaveProgress p = wm.progress();
-    EXPECT_EQ(p.phase, "intermission");
+    EXPECT_EQ(p.phase, WavePhase::intermission);
     EXPECT_EQ(p.wave, 0);
     EXPECT_EQ(p.remaining, 18.0);
     EXPECT_FALSE(p.spawned.has_value());
@@ -170,7 +170,7 @@ TEST_F(WaveTiming, EighteenSecondTickStartsWaveOneWithoutSpawning) {
     EXPECT_EQ(*tick.started, (WaveStart{1, 4, 0}));
     EXPECT_TRUE(tick.spawned.empty());
     EXPECT_EQ(wm.spawn_timer, 4.0);
-    EXPECT_EQ(wm.progress().phase, "active");
+    EXPECT_EQ(wm.progress().phase, WavePhase::active);
     EXPECT_EQ(wm.progress().total, 4);
     EXPECT_EQ(wm.progress().spawned, 0);
 }
@@ -290,7 +290,7 @@ TEST_F(WaveTiming, RefusalsChangeNothing) {
     EXPECT_TRUE(wm.notify_cleared());
     EXPECT_FALSE(wm.notify_cleared());  // already ended
     const WaveProgress p = wm.progress();
-    EXPECT_EQ(p.phase, "intermission");
+    EXPECT_EQ(p.phase, WavePhase::intermission);
     EXPECT_EQ(p.wave, 1);
     EXPECT_EQ(p.remaining, 7.0);
 }
@@ -325,7 +325,7 @@ TEST_F(WaveTiming, CompletedAfterTheLastWaveIsCleared) {
     EXPECT_FALSE(wm.active);
     EXPECT_FALSE(wm.in_intermission);
     const WaveProgress p = wm.progress();
-    EXPECT_EQ(p.phase, "active");
+    EXPECT_EQ(p.phase, WavePhase::active);
     EXPECT_EQ(p.wave, 25);
     EXPECT_EQ(p.spawned, 86);
     EXPECT_EQ(p.total, 86);

@@ -64,7 +64,7 @@ private:
     long long ticks_ = 0;
     double last_time_ = 0.0;
     bool ended_ = false;
-    std::string final_status_;
+    GameStatus final_status_ = GameStatus::playing;
     std::unordered_set<const void*> known_;
     // Holding every object keeps its address from being reused by a later one.
     std::unordered_map<std::string, std::shared_ptr<const void>> owners_;
@@ -115,7 +115,7 @@ TEST(SoakTest, AnEndedGameStaysEnded) {
     RandomSource source{5};
     GameState game{GameOptions{.rng = source.fn()}};
     while (game.playing()) game.update(0.1);
-    ASSERT_EQ(game.status, "gameover");
+    ASSERT_EQ(game.status, GameStatus::gameover);
     game.drain_events();
     const double time = game.time;
     const auto enemies = game.enemies;
@@ -124,7 +124,7 @@ TEST(SoakTest, AnEndedGameStaysEnded) {
         EXPECT_TRUE(tick.shots.empty());
         EXPECT_TRUE(tick.spawned.empty());
     }
-    EXPECT_EQ(game.status, "gameover");
+    EXPECT_EQ(game.status, GameStatus::gameover);
     EXPECT_DOUBLE_EQ(game.time, time);
     EXPECT_EQ(game.enemies, enemies);
     EXPECT_TRUE(game.events.empty());

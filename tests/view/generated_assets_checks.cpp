@@ -190,7 +190,7 @@ const ReferenceScene REFERENCE_SCENES[] = {
     {"busy_frame_drawn.png", false, [](GameState&, UiState&, const KeyedRects&) {}},
     {"busy_frame_tower_box.png", true,
      [](GameState&, UiState& ui, const KeyedRects&) {
-         ui.selected_tower->upgrade("damage");
+         ui.selected_tower->upgrade(UpgradeStat::damage);
          ui.mouse = ScreenPoint{static_cast<int>(ui.selected_tower->x), static_cast<int>(ui.selected_tower->y)};
          ui.paused = true;
          ui.speed = 3;
@@ -262,14 +262,14 @@ TEST(ReferenceTexts, TooltipsSayWhatTheyAlwaysSaid) {
     for (const ShopRow& row : shop_rows()) {
         for (const int wave : {1, 12}) write_box(out, shop_info(row, wave, *state.map));
     }
-    const std::array<std::string, 3> stats{"range", "damage", "fire"};
+    const std::array<UpgradeStat, 3> stats{UpgradeStat::range, UpgradeStat::damage, UpgradeStat::fire};
     for (const auto& [key, type] : TOWER_TYPES) {
         Tower tower(key, 500, 300);
         for (int step = 0; step < 4; ++step) {
             write_box(out, tower_info(tower));
             tower.upgrade(stats[static_cast<std::size_t>(step) % stats.size()]);
             tower.kills += step * 3;
-            tower.target_mode = TARGET_MODES[static_cast<std::size_t>(step + 1) % TARGET_MODES.size()];
+            tower.target_mode = next_target_mode(tower.target_mode);
         }
     }
     Barricade bar("tower->c1", 365, 190);

@@ -39,8 +39,8 @@ protected:
 };
 
 TEST_F(HudTest, ShopRowsAndButtonsAreRecordedInDrawingOrder) {
-    for (const char* mode : {"select", "place"}) {
-        SCOPED_TRACE(mode);
+    for (UiMode mode : {UiMode::select, UiMode::place}) {
+        SCOPED_TRACE(to_string(mode));
         ui.mode = mode;
         ui.place_type = "cannon";
         draw();
@@ -93,7 +93,7 @@ TEST_F(HudTest, RowsUnlockByTheShopWave) {
 }
 
 TEST_F(HudTest, OnlyThePlacingRowIsHighlightedAndOnlyInPlaceMode) {
-    ui.mode = "place";
+    ui.mode = UiMode::place;
     ui.place_type = "barricade";
     draw();
     for (const KeyedRect& row : ui.shop_rects) {
@@ -103,7 +103,7 @@ TEST_F(HudTest, OnlyThePlacingRowIsHighlightedAndOnlyInPlaceMode) {
     ui.place_type = "gavel";  // locked, highlighted all the same
     draw();
     EXPECT_EQ(row_fill(*find_rect(ui.shop_rects, "gavel")), ROW_PLACING);
-    ui.mode = "select";
+    ui.mode = UiMode::select;
     draw();
     EXPECT_EQ(row_fill(*find_rect(ui.shop_rects, "gavel")), ROW_LOCKED);
 }
@@ -178,8 +178,8 @@ TEST_F(HudTest, ToastIsDrawnLastOnADarkPlate) {
     const SDL_Rect band{300, TOAST_Y, 680, 24};
     const int left = 1280 / 2 - renderer->font->width(message) / 2;
     const SDL_Point in_plate{left - TOAST_PAD_X / 2, TOAST_Y + 8};  // beside the text, clear of the corners
-    for (const char* status : {"playing", "gameover", "victory"}) {
-        SCOPED_TRACE(status);
+    for (const GameStatus status : {GameStatus::playing, GameStatus::gameover, GameStatus::victory}) {
+        SCOPED_TRACE(to_string(status));
         state.status = status;
         ui.show_hof = true;
         ui.toast.reset();
@@ -220,7 +220,7 @@ TEST_F(HudTest, PauseDimsTheMapButNotTheHud) {
     EXPECT_GT(count(below_title, TEXT), 20) << "P = 계속";
 
     // An ended game shows its end overlay alone, paused or not.
-    state.status = "gameover";
+    state.status = GameStatus::gameover;
     draw();
     const int ended_paused = count(title, TEXT);
     ui.paused = false;
@@ -300,21 +300,21 @@ TEST_F(HudTest, EndOverlayDimsTheScreenAndNamesTheOutcome) {
     const Rgb row = row_fill(ui.shop_rects[0].rect);
     ASSERT_EQ(row, ROW_OPEN);
     const SDL_Rect title{0, 280, 1280, 50};
-    for (const char* status : {"gameover", "victory"}) {
-        SCOPED_TRACE(status);
+    for (GameStatus status : {GameStatus::gameover, GameStatus::victory}) {
+        SCOPED_TRACE(to_string(status));
         state.status = status;
         draw();
         const Rgb dim = row_fill(ui.shop_rects[0].rect);
         EXPECT_NEAR(dim.r, (50 * 75 + 10 * 180) / 255, 1);
         EXPECT_NEAR(dim.b, (90 * 75 + 24 * 180) / 255, 1);
-        const Rgb colour = std::string(status) == "victory" ? Rgb{100, 220, 140} : Rgb{240, 100, 90};
+        const Rgb colour = status == GameStatus::victory ? Rgb{100, 220, 140} : Rgb{240, 100, 90};
         EXPECT_GT(count(title, colour), 50);
         EXPECT_EQ(ui.shop_rects.size(), 14u);  // the HUD underneath stays current
     }
 }
 
 TEST_F(HudTest, CaretBlinksEveryFourHundredMilliseconds) {
-    state.status = "gameover";
+    state.status = GameStatus::gameover;
     ui.name_input = "홍길동";
     const SDL_Rect name_line{0, 440, 1280, 40};
     std::uint64_t now = 0;
@@ -332,7 +332,7 @@ TEST_F(HudTest, CaretBlinksEveryFourHundredMilliseconds) {
 
 TEST(HudTexts, StatusWaveText) {
     WaveProgress pause;
-    pause.phase = "intermission";
+    pause.phase = WavePhase::intermission;
     pause.wave = 2;
     pause.remaining = 6.44;
     EXPECT_EQ(status_wave_text(pause, 25), "Wave 2/25  ·  준비 6.4s");
@@ -340,7 +340,7 @@ TEST(HudTexts, StatusWaveText) {
     pause.remaining = 18.0;
     EXPECT_EQ(status_wave_text(pause, 25), "Wave 0/25  ·  준비 18.0s");
     WaveProgress running;
-    running.phase = "active";
+    running.phase = WavePhase::active;
     running.wave = 3;
     running.spawned = 5;
     running.total = 12;

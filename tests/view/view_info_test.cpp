@@ -87,9 +87,11 @@ TEST(PlaceBox, EveryAnchorAndMouseOnAGridGivesABoxInsideAndOffTheMouse) {
 // ---- What boxes say ------------------------------------------------------------
 
 TEST(InfoTexts, TargetModesAreNamedInKorean) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"first", "선두"}, {"strongest", "최강"}, {"weakest", "최약"}, {"closest", "최근접"}, {"sideways", "선두"}};
-    for (const auto& [mode, name] : cases) EXPECT_EQ(target_mode_name(mode), name) << mode;
+    const std::pair<TargetMode, const char*> cases[] = {{TargetMode::first, "선두"},
+                                                        {TargetMode::strongest, "최강"},
+                                                        {TargetMode::weakest, "최약"},
+                                                        {TargetMode::closest, "최근접"}};
+    for (const auto& [mode, name] : cases) EXPECT_EQ(target_mode_name(mode), name) << to_string(mode);
 }
 
 TEST(InfoTexts, EveryShopRowHasARoleAndItsNumbers) {
@@ -134,7 +136,7 @@ TEST(InfoTexts, ShopTooltipsNameSpecialsPlacesAndUnlocks) {
 
 TEST(InfoTexts, TowerBoxShowsNowAndNextPricesModeAndRecord) {
     Tower tower("megaphone", 300, 300);
-    tower.target_mode = "weakest";
+    tower.target_mode = TargetMode::weakest;
     tower.kills = 3;
     InfoBox box = tower_info(tower);
     EXPECT_EQ(box.title, "학생회 확성기  Lv1");
@@ -146,7 +148,7 @@ TEST(InfoTexts, TowerBoxShowsNowAndNextPricesModeAndRecord) {
     EXPECT_TRUE(has_line(box, "처치 3 · 준 피해 0"));
     EXPECT_EQ(tower.level, 1) << "the box's look at the next level leaves the tower alone";
 
-    for (int i = 0; i < 3; ++i) tower.upgrade("damage");
+    for (int i = 0; i < 3; ++i) tower.upgrade(UpgradeStat::damage);
     box = tower_info(tower);
     EXPECT_TRUE(has_line(box, "최대 레벨"));
     EXPECT_TRUE(has_line(box, "피해 16.56")) << "no next value at the top level";
@@ -269,11 +271,11 @@ TEST_F(InfoPixels, NoBoxOverTheHudInPlacementOrWithTheHallOpen) {
     auto tower = std::make_shared<Tower>("megaphone", 300, 300);
     state.towers = {tower};
     ui.mouse = ScreenPoint{300, 300};
-    ui.mode = "place";
+    ui.mode = UiMode::place;
     ui.place_type = "megaphone";
     draw();
     EXPECT_FALSE(ui.info_box);
-    ui.mode = "select";
+    ui.mode = UiMode::select;
     ui.show_hof = true;
     draw();
     EXPECT_FALSE(ui.info_box);

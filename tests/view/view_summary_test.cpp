@@ -155,7 +155,7 @@ TEST_F(SummaryTest, AGameWithoutTowersSaysSo) {
 TEST_F(SummaryTest, TheEndOverlayShowsTheSummaryBelowTheNameLine) {
     draw();
     EXPECT_NE(at(SUMMARY_PANEL.x + SUMMARY_PANEL.w / 2, SUMMARY_PANEL.y), ACCENT);
-    state.status = "gameover";
+    state.status = GameStatus::gameover;
     draw();
     EXPECT_EQ(at(SUMMARY_PANEL.x + SUMMARY_PANEL.w / 2, SUMMARY_PANEL.y), ACCENT);  // the panel's border
     EXPECT_GT(SUMMARY_PANEL.y, 440 + 40);  // under the name line

@@ -1,15 +1,11 @@
 # The startup test runs the built game program.
-if(TARGET startup_test AND TARGET orvel)
-  add_dependencies(startup_test orvel)
-endif()
+add_dependencies(startup_test orvel)
 
 # The game in real X windows under Xvfb: the first start, drawing after a
 # resize and a remap; other window sizes and fullscreen; a game stopped
 # mid-wave and resumed.
-if(TARGET orvel)
-  foreach(name window scaled_window resume_window)
-    add_test(NAME app_${name}
-             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/${name}_test.sh $<TARGET_FILE:orvel>)
-    set_tests_properties(app_${name} PROPERTIES LABELS "app;window" TIMEOUT 240)
-  endforeach()
-endif()
+foreach(name window scaled_window resume_window)
+  add_test(NAME app_${name}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/${name}_test.sh $<TARGET_FILE:orvel>)
+  set_tests_properties(app_${name} PROPERTIES LABELS "app;window" TIMEOUT 240)
+endforeach()

@@ -1,4 +1,2 @@
 # The program tests run copies of the two stand-alone asset programs.
-if(TARGET programs_test)
-  add_dependencies(programs_test generate_assets sound_synth)
-endif()
+add_dependencies(programs_test generate_assets sound_synth)

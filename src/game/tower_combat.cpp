@@ -6,6 +6,7 @@
 
 #include "game/enemy.hpp"
 #include "game/tower.hpp"
+#include "game/tower_specials.hpp"
 
 namespace orvel {
 namespace {
@@ -101,11 +102,11 @@ std::shared_ptr<Enemy> Tower::acquire(const EnemyList& enemies) const {
 Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies) {
     const double hit = damage();
     Shot shot{shared_from_this(), target, {target}, false};
-    const bool stuns = special == TowerSpecial::stun && stun != 0.0;
+    const double stun_time = stun_seconds(special, stun);
 
     strike(*target, hit);
     if (slow != 0.0) target->apply_slow(slow, slow_dur);
-    if (stuns) target->apply_stun(stun);
+    if (stun_time != 0.0) target->apply_stun(stun_time);
 
     // Splash around the target's position, falling to 0 at the radius; no
     // slow or stun for the victims.
@@ -120,12 +121,12 @@ Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies)
         }
     }
 
-    if ((special == TowerSpecial::chain || special == TowerSpecial::stun) && chain != 0) {
+    if (const int hops = chain_hops(special, chain); hops != 0) {
         std::vector<const std::string*> struck{&target->id};
         double link_x = target->x;  // the first hop starts here even when the target died
         double link_y = target->y;
         double factor = 1.0;
-        for (int hop = 0; hop < chain; ++hop) {
+        for (int hop = 0; hop < hops; ++hop) {
             factor *= CHAIN_FACTOR;
             std::shared_ptr<Enemy> next;
             double next_d = CHAIN_REACH;  // strictly below the reach
@@ -142,7 +143,7 @@ Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies)
             if (!next) break;
             struck.push_back(&next->id);
             strike(*next, hit * factor);
-            if (stuns) next->apply_stun(stun * CHAIN_STUN_SHARE);
+            if (stun_time != 0.0) next->apply_stun(stun_time * CHAIN_STUN_SHARE);
             shot.hits.push_back(next);
             link_x = next->x;
             link_y = next->y;

@@ -9,6 +9,7 @@
 #include "game/commands.hpp"
 #include "game/enemy_types.hpp"
 #include "game/state.hpp"
+#include "game/tower_specials.hpp"
 #include "game/tower_types.hpp"
 #include "view/palette.hpp"
 
@@ -89,8 +90,10 @@ std::vector<std::string> specials(const TowerType& kind) {
     std::vector<std::string> out;
     if (kind.splash > 0) out.push_back("범위 피해 반경 " + whole(kind.splash) + "px");
     if (kind.slow > 0) out.push_back("감속 " + percent(kind.slow) + " · " + short_number(kind.slow_dur) + "초");
-    if (kind.special == TowerSpecial::stun && kind.stun > 0) out.push_back("기절 " + short_number(kind.stun) + "초");
-    if (kind.chain > 0) out.push_back("연쇄 " + std::to_string(kind.chain) + "회");
+    if (const double stun = stun_seconds(kind.special, kind.stun); stun > 0) {
+        out.push_back("기절 " + short_number(stun) + "초");
+    }
+    if (const int hops = chain_hops(kind.special, kind.chain); hops > 0) out.push_back("연쇄 " + std::to_string(hops) + "회");
     if (kind.pierce) out.push_back("방어 무시");
     if (kind.contact) out.push_back("닿은 지상 적 모두 공격 (공중 제외)");
     if (kind.special == TowerSpecial::convert) out.push_back("처치 골드 ×" + short_number(kind.convert));
@@ -138,7 +141,7 @@ InfoBox shop_info(const ShopRow& row, int shop_wave, const CampusMap& map) {
         box.lines.push_back({std::string(build_role(row.key)), TEXT});
         box.lines.push_back({"피해 " + short_number(kind->damage) + " · 사거리 " + whole(kind->range) + "px", MUTED});
         box.lines.push_back({"연사 " + short_number(kind->fire_rate) + "회/초 · 초당 피해 " +
-                                 short_number(kind->damage * kind->fire_rate),
+                                 short_number(damage_per_second(*kind)),
                              MUTED});
         for (std::string& line : specials(*kind)) box.lines.push_back({std::move(line), MUTED});
         box.lines.push_back({where_it_stands(*kind, map), MUTED});

@@ -1,0 +1,20 @@
+#pragma once
+// The attack rules of the specials, shared by the towers' combat and by what
+// the shop's tooltips say of each kind.
+
+#include "game/tower_types.hpp"
+
+namespace orvel {
+
+// Seconds a hit stuns its main target: stun kinds only.
+constexpr double stun_seconds(TowerSpecial special, double stun) { return special == TowerSpecial::stun ? stun : 0.0; }
+
+// Chain hops after the main target: chain and stun kinds only.
+constexpr int chain_hops(TowerSpecial special, int chain) {
+    return special == TowerSpecial::chain || special == TowerSpecial::stun ? chain : 0;
+}
+
+// Hit points a kind's attacks remove per second at level 1, on one target.
+inline double damage_per_second(const TowerType& kind) { return kind.damage * kind.fire_rate; }
+
+}  // namespace orvel

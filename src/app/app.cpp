@@ -113,7 +113,6 @@ bool App::frame(double dt) {
     }
     // What the commands of a paused game reported.
     if (playing) _process_events();
-    command_sounds_.clear();
     if (std::exchange(save_due_, false)) _save_game();
     if (!state->playing() && !end_seen_) {
         end_seen_ = true;
@@ -273,8 +272,7 @@ void App::_process_events() {
         switch (event.type) {
         case EventType::tower_placed:
         case EventType::barricade_placed:
-            // The placement command has already played it in this frame.
-            if (!command_sounds_.contains("place")) play("place");
+            play("place");
             break;
         case EventType::enemy_killed: {
             const auto& killed = event.get<EnemyKilledEvent>();
@@ -291,11 +289,13 @@ void App::_process_events() {
             break;
         case EventType::wave_start: {
             const auto& start = event.get<WaveStartEvent>();
-            // An early start was answered by its command with the bonus toast
-            // and the sound; keep that toast in view.
-            if (start.interest && command_sounds_.contains("wave")) break;
             play("wave");
-            toast(message("Wave ", start.wave, " 시작!"));
+            if (start.interest) {
+                // Started early by the player: what the start paid.
+                toast(message("Wave ", start.wave, "! (+", start.early + *start.interest, "G)"));
+            } else {
+                toast(message("Wave ", start.wave, " 시작!"));
+            }
             break;
         }
         case EventType::wave_cleared:
@@ -311,7 +311,6 @@ void App::_process_events() {
             break;
         }
     }
-    command_sounds_.clear();
 }
 
 void App::_on_shot(const Shot& shot) {

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -140,9 +139,6 @@ public:
 
 private:
     Music music_;
-    // Sounds started by this frame's commands: the events those commands queue
-    // do not start them a second time in the same frame.
-    std::set<std::string, std::less<>> command_sounds_;
     // A held key is one press: the text its auto-repeat sends is not typed.
     bool text_from_repeat_ = false;
     // The window's surface must be taken anew before the next drawing.

@@ -181,8 +181,7 @@ void App::_try_place(double x, double y, const std::string& key) {
         toast(std::string(refusal_toast(result.reason)));
         return;
     }
-    play("place");
-    command_sounds_.insert("place");
+    // The placement's event brings the sound.
     const int next_price = barricade ? Barricade::base_cost() : TOWER_TYPES.at(key).cost;
     if (state->gold < next_price) {
         ui.mode = UiMode::select;
@@ -196,10 +195,7 @@ void App::_start_wave() {
         toast("지금은 시작할 수 없음");
         return;
     }
-    const int bonus = result.early.value_or(0) + result.interest.value_or(0);
-    toast(message("Wave ", result.wave.value_or(0), "! (+", bonus, "G)"));
-    play("wave");
-    command_sounds_.insert("wave");
+    // The wave's start event brings the sound and the bonus toast.
 }
 
 void App::_sell() {

@@ -300,11 +300,13 @@ TEST_F(AppClicks, StartButtonDuringCountdownAndDuringAWave) {
     click(centre_of(ui().buttons, "start"));
     EXPECT_EQ(game().wm.current, 1);
     // 18 s left: 36 early bonus, and 6 interest on 520 gold.
-    EXPECT_EQ(toast(), "Wave 1! (+42G)");
     EXPECT_EQ(game().gold, 520 + 42);
     app->_process_events();
-    EXPECT_THAT(sounds, ElementsAre("wave", "ui"));
-    EXPECT_EQ(toast(), "Wave 1! (+42G)") << "the bonus stays in view";
+    // The start's event alone reports it: one wave sound, the bonus toast.
+    EXPECT_THAT(sounds, ElementsAre("ui", "wave"));
+    EXPECT_EQ(toast(), "Wave 1! (+42G)");
+    app->_process_events();
+    EXPECT_THAT(sounds, ElementsAre("ui", "wave")) << "reported once";
 
     sounds.clear();
     click(centre_of(ui().buttons, "start"));
@@ -573,10 +575,12 @@ TEST_F(AppTime, PausedTheGameStandsButCommandsToastsAndSoundsGoOn) {
     press(SDLK_SPACE);
     EXPECT_EQ(game().wm.current, 1) << "an early start works while paused";
     app->frame(2.0);
-    EXPECT_FALSE(ui().toast) << "toasts count real time, uncapped";
     EXPECT_EQ(game().time, time);
     EXPECT_THAT(sounds, ElementsAre("ui", "place", "wave"));
     EXPECT_TRUE(game().events.empty()) << "the commands' events are handled in their frame";
+    EXPECT_EQ(toast().rfind("Wave 1! (+", 0), 0u) << "the start's event brings its toast";
+    app->frame(2.0);
+    EXPECT_FALSE(ui().toast) << "toasts count real time, uncapped";
 
     press(SDLK_p);
     EXPECT_FALSE(ui().paused);

@@ -1,42 +1,57 @@
 #include "assetgen/generate_assets.hpp"
 
 #include <array>
-#include <functional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "assetgen/folders.hpp"
 #include "assetgen/sound_synth.hpp"
 #include "assetgen/sprites.hpp"
+#include "game/tower_types.hpp"
+#include "view/sprite_table.hpp"
 
 namespace orvel {
 
 namespace {
 
-struct SpriteFile {
-    std::string_view name;
+// A sprite key of the sprite table and the drawing of its picture.
+struct SpriteArt {
+    std::string_view key;
     Canvas (*draw)();
 };
 
-Canvas patrol_drone() { return sprite_drone({32, 201, 151}, false); }
-Canvas siege_drone() { return sprite_drone({112, 72, 232}, true); }
+Rgba opaque(Rgb colour) { return {colour.r, colour.g, colour.b}; }
+
+// The drones wear their towers' colours.
+Canvas patrol_drone() { return sprite_drone(opaque(TOWER_TYPES.at("patrolDrone").color), false); }
+Canvas siege_drone() { return sprite_drone(opaque(TOWER_TYPES.at("siegeDrone").color), true); }
 
 // Written in this order, each reported on the console.
-constexpr std::array<SpriteFile, 14> SPRITE_FILES{{
-    {"freshman.png", sprite_freshman},
-    {"athlete.png", sprite_athlete},
-    {"professor.png", sprite_professor},
-    {"swarm.png", sprite_swarm},
-    {"glider.png", sprite_glider},
-    {"balloon.png", sprite_balloon},
-    {"shield.png", sprite_shield},
-    {"car.png", sprite_car},
-    {"boss.png", sprite_boss},
-    {"drone_patrol.png", patrol_drone},
-    {"drone_siege.png", siege_drone},
-    {"cannon.png", sprite_cannon},
-    {"spikes.png", sprite_spikes},
-    {"banner.png", ui_banner},
+constexpr std::array<SpriteArt, 14> REPORTED_ART{{
+    {"freshman", sprite_freshman},
+    {"athlete", sprite_athlete},
+    {"professor", sprite_professor},
+    {"swarm", sprite_swarm},
+    {"glider", sprite_glider},
+    {"balloon", sprite_balloon},
+    {"shield", sprite_shield},
+    {"car", sprite_car},
+    {"boss", sprite_boss},
+    {"patrolDrone", patrol_drone},
+    {"siegeDrone", siege_drone},
+    {"cannon", sprite_cannon},
+    {"spikes", sprite_spikes},
+    {"banner", ui_banner},
 }};
+// Written last, without a line.
+constexpr SpriteArt QUIET_ART{"particle", sprite_particle};
+
+std::filesystem::path sprite_path(const std::filesystem::path& sprites, std::string_view key) {
+    const SpriteFile* sprite = find_sprite(key);
+    if (sprite == nullptr) throw std::logic_error("no sprite file for " + std::string(key));
+    return sprites / sprite->file;
+}
 
 }  // namespace
 
@@ -44,12 +59,12 @@ void generate_all(const std::filesystem::path& root, std::ostream& out) {
     const std::filesystem::path assets = root / "assets";
     const std::filesystem::path sprites = assets / "sprites";
     make_folder(sprites);
-    for (const SpriteFile& file : SPRITE_FILES) {
-        const std::filesystem::path path = sprites / file.name;
-        file.draw().write_png(path);
+    for (const SpriteArt& art : REPORTED_ART) {
+        const std::filesystem::path path = sprite_path(sprites, art.key);
+        art.draw().write_png(path);
         out << "wrote " << path.string() << '\n';
     }
-    sprite_particle().write_png(sprites / "particle.png");
+    QUIET_ART.draw().write_png(sprite_path(sprites, QUIET_ART.key));
     synthesize_all(assets, out);
     out << "Asset pipeline complete → " << assets.string() << '\n';
 }

@@ -2,7 +2,7 @@
 // Where the game's images and sounds lie on disk, and the bank that loads them
 // once at start-up. Every later lookup goes to the bank.
 //
-//   <root>/assets/sprites/<file>.png   one per SPRITE_KEYS entry
+//   <root>/assets/sprites/<file>.png   one per SPRITE_KEYS entry (view/sprite_table.hpp)
 //   <root>/assets/sfx/<key>.wav        one per SFX_KEYS entry, plus bgm.wav
 
 #include <SDL.h>
@@ -19,34 +19,9 @@
 #include <vector>
 
 #include "view/canvas.hpp"
+#include "view/sprite_table.hpp"
 
 namespace orvel {
-
-struct SpriteFile {
-    std::string_view key;   // enemy or tower type key
-    std::string_view file;  // PNG file in the sprites folder
-    int width;              // the size the sprite generator draws it at; a file
-    int height;             // of any other size is refused
-};
-
-// In load order.
-inline constexpr std::array<SpriteFile, 15> SPRITE_KEYS{{
-    {"freshman", "freshman.png", 48, 48},
-    {"athlete", "athlete.png", 48, 48},
-    {"professor", "professor.png", 56, 56},
-    {"swarm", "swarm.png", 36, 36},
-    {"glider", "glider.png", 64, 56},
-    {"balloon", "balloon.png", 256, 80},
-    {"shield", "shield.png", 52, 52},
-    {"car", "car.png", 72, 48},
-    {"boss", "boss.png", 72, 72},
-    {"patrolDrone", "drone_patrol.png", 56, 48},
-    {"siegeDrone", "drone_siege.png", 72, 56},
-    {"cannon", "cannon.png", 48, 48},
-    {"spikes", "spikes.png", 48, 32},
-    {"particle", "particle.png", 16, 16},
-    {"banner", "banner.png", 320, 64},
-}};
 
 // No image is decoded whose header claims more pixels than this on a side.
 inline constexpr int MAX_IMAGE_SIDE = 4096;

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "game/state.hpp"
+#include "view/sprite_table.hpp"
 
 namespace orvel {
 
@@ -269,10 +270,7 @@ void Renderer::_draw_barricades(const GameState& state, int ox, int oy) {
 void Renderer::_draw_towers(const GameState& state, const UiState& ui, int ox, int oy) {
     for (const auto& tower : state.towers) {
         if (!tower) continue;
-        SDL_Surface* image = nullptr;
-        if (tower->type == "patrolDrone" || tower->type == "siegeDrone" || tower->type == "cannon" ||
-            tower->type == "spikes")
-            image = assets.image(tower->type);
+        SDL_Surface* image = assets.image(tower->type);
         const int cx = trunc_int(tower->x + ox);
         const int cy = trunc_int(tower->y + oy);
         if (image) {
@@ -291,36 +289,46 @@ void Renderer::_draw_procedural_tower(const Tower& tower, int ox, int oy) {
     const int x = trunc_int(tower.x + ox);
     const int y = trunc_int(tower.y + oy);
     const Rgb c = tower.color;
-    const std::string& t = tower.type;
-    if (t == "megaphone") {
+    switch (tower_shape(tower.type)) {
+    case TowerShape::megaphone:
         canvas_.fill_polygon({{x - 10.0, y - 4.0}, {x + 12.0, y - 10.0}, {x + 12.0, y + 10.0}, {x - 10.0, y + 4.0}}, c);
         canvas_.fill_circle(x - 10, y, 5, {40, 40, 40});
-    } else if (t == "cryo") {
+        break;
+    case TowerShape::cryo:
         canvas_.fill_rect({x - 10, y - 12, 20, 24}, c, 4);
         for (int dx : {-6, 0, 6}) canvas_.fill_circle(x + dx, y - 4, 3, {200, 230, 255});
-    } else if (t == "laser") {
+        break;
+    case TowerShape::laser:
         canvas_.fill_rect({x - 8, y - 6, 16, 12}, {50, 50, 60}, 2);
         canvas_.line(x, y, x + 16, y - 8, c, 3);
-    } else if (t == "tesla") {
+        break;
+    case TowerShape::tesla:
         canvas_.fill_circle(x, y, 12, c);
         canvas_.line(x, y - 14, x, y + 14, {255, 255, 200}, 2);
         canvas_.line(x - 12, y, x + 12, y, {255, 255, 200}, 2);
-    } else if (t == "bookCannon") {
+        break;
+    case TowerShape::book_cannon:
         canvas_.fill_rect({x - 12, y - 8, 24, 16}, c, 3);
         canvas_.fill_rect({x - 8, y - 4, 16, 8}, WHITE);
-    } else if (t == "debugger") {
+        break;
+    case TowerShape::debugger:
         canvas_.fill_polygon({{double(x), y - 14.0}, {x + 12.0, double(y)}, {double(x), y + 14.0}, {x - 12.0, double(y)}}, c);
-    } else if (t == "gavel") {
+        break;
+    case TowerShape::gavel:
         canvas_.fill_rect({x - 4, y - 14, 8, 28}, c);
         canvas_.fill_rect({x - 14, y - 16, 28, 10}, {180, 140, 80}, 2);
-    } else if (t == "tuitionTrap") {
+        break;
+    case TowerShape::tuition_trap:
         canvas_.fill_circle(x, y, 12, c);
         _text(*font_sm, "₩", {40, 30, 10}, x - 6, y - 8);
-    } else if (t == "bassCannon") {
+        break;
+    case TowerShape::bass_cannon:
         canvas_.fill_ellipse(x - 14, y - 10, 28, 20, c);
         canvas_.fill_circle(x, y, 6, {30, 30, 30});
-    } else {
+        break;
+    case TowerShape::disc:
         _tower_fallback(x, y, c);
+        break;
     }
 }
 

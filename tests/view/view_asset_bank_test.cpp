@@ -5,7 +5,10 @@
 
 #include <fstream>
 
+#include "game/enemy_types.hpp"
+#include "game/tower_types.hpp"
 #include "view/asset_bank.hpp"
+#include "view/sprite_table.hpp"
 #include "support/temp_folder.hpp"
 #include "view_fixture.hpp"
 
@@ -13,6 +16,22 @@ namespace orvel {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Every kind in the catalogues can be seen: each enemy has a sprite, each
+// tower a sprite or a shape of its own; and every row of the look tables
+// names a kind (or one of the two interface pictures).
+TEST(SpriteTable, EveryKindHasASpriteOrADrawnShape) {
+    for (const auto& [key, type] : ENEMY_TYPES) EXPECT_NE(find_sprite(key), nullptr) << key;
+    for (const auto& [key, type] : TOWER_TYPES) {
+        EXPECT_TRUE(find_sprite(key) != nullptr || tower_shape(key) != TowerShape::disc) << key;
+    }
+    for (const TowerLook& look : TOWER_SHAPES) EXPECT_TRUE(TOWER_TYPES.contains(look.key)) << look.key;
+    for (const SpriteFile& sprite : SPRITE_KEYS) {
+        const std::string key(sprite.key);
+        EXPECT_TRUE(TOWER_TYPES.contains(key) || ENEMY_TYPES.contains(key) || key == "particle" || key == "banner")
+            << key;
+    }
+}
 
 // A tiny valid mono 16-bit WAV file.
 void write_wav(const fs::path& file) {

@@ -1,0 +1,75 @@
+#pragma once
+// How every kind looks: the sprite files (which the sprite generator draws,
+// the asset bank loads and the renderer blits) and, for the towers without a
+// sprite, the shape the renderer draws instead. Plain data without SDL, so
+// that the generator reads the same table.
+
+#include <array>
+#include <string_view>
+
+namespace orvel {
+
+struct SpriteFile {
+    std::string_view key;   // enemy or tower type key, or a picture of the interface
+    std::string_view file;  // PNG file in the sprites folder
+    int width;              // the size the sprite generator draws it at; a file
+    int height;             // of any other size is refused
+};
+
+// In load order.
+inline constexpr std::array<SpriteFile, 15> SPRITE_KEYS{{
+    {"freshman", "freshman.png", 48, 48},
+    {"athlete", "athlete.png", 48, 48},
+    {"professor", "professor.png", 56, 56},
+    {"swarm", "swarm.png", 36, 36},
+    {"glider", "glider.png", 64, 56},
+    {"balloon", "balloon.png", 256, 80},
+    {"shield", "shield.png", 52, 52},
+    {"car", "car.png", 72, 48},
+    {"boss", "boss.png", 72, 72},
+    {"patrolDrone", "drone_patrol.png", 56, 48},
+    {"siegeDrone", "drone_siege.png", 72, 56},
+    {"cannon", "cannon.png", 48, 48},
+    {"spikes", "spikes.png", 48, 32},
+    {"particle", "particle.png", 16, 16},
+    {"banner", "banner.png", 320, 64},
+}};
+
+// The sprite stored under `key`, or null.
+constexpr const SpriteFile* find_sprite(std::string_view key) {
+    for (const SpriteFile& sprite : SPRITE_KEYS) {
+        if (sprite.key == key) return &sprite;
+    }
+    return nullptr;
+}
+
+// The shapes the renderer draws for towers without a sprite (and for any
+// tower whose sprite file is missing), in the tower's catalogue colour.
+enum class TowerShape { disc, megaphone, cryo, laser, tesla, book_cannon, debugger, gavel, tuition_trap, bass_cannon };
+
+struct TowerLook {
+    std::string_view key;  // tower type key
+    TowerShape shape;
+};
+
+inline constexpr std::array<TowerLook, 9> TOWER_SHAPES{{
+    {"megaphone", TowerShape::megaphone},
+    {"cryo", TowerShape::cryo},
+    {"laser", TowerShape::laser},
+    {"tesla", TowerShape::tesla},
+    {"bookCannon", TowerShape::book_cannon},
+    {"debugger", TowerShape::debugger},
+    {"gavel", TowerShape::gavel},
+    {"tuitionTrap", TowerShape::tuition_trap},
+    {"bassCannon", TowerShape::bass_cannon},
+}};
+
+// The drawn shape of a tower kind; a plain disc for a kind without one.
+constexpr TowerShape tower_shape(std::string_view key) {
+    for (const TowerLook& look : TOWER_SHAPES) {
+        if (look.key == key) return look.shape;
+    }
+    return TowerShape::disc;
+}
+
+}  // namespace orvel

@@ -187,10 +187,7 @@ void App::handle(const SDL_Event& raw) {
         if (event.button.button == SDL_BUTTON_LEFT) {
             _click(event.button.x, event.button.y);
         } else if (event.button.button == SDL_BUTTON_RIGHT) {
-            ui.mode = UiMode::select;
-            ui.place_type.reset();
-            ui.selected_tower.reset();
-            ui.selected_bar.reset();
+            ui.clear_selection();
         }
         break;
     default:
@@ -239,10 +236,7 @@ void App::_new_game(Difficulty level) {
     _forget_saved_game();
     save_due_ = false;
     end_seen_ = false;
-    ui.mode = UiMode::select;
-    ui.place_type.reset();
-    ui.selected_tower.reset();
-    ui.selected_bar.reset();
+    ui.clear_selection();
     ui.ghost.reset();
     ui.name_input.clear();
     ui.hof_saved = false;

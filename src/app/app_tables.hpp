@@ -11,6 +11,7 @@
 #include "app/settings.hpp"
 #include "game/commands.hpp"
 #include "game/tower_types.hpp"
+#include "view/hud_layout.hpp"
 
 namespace orvel {
 
@@ -33,8 +34,6 @@ inline constexpr int AUDIO_FREQUENCY = 22050;
 inline constexpr int AUDIO_CHANNELS = 1;
 inline constexpr int AUDIO_BUFFER = 512;
 inline constexpr double MUSIC_VOLUME = 0.28;
-
-inline constexpr double TOAST_SECONDS = 2.0;
 
 // Told whenever a record file that could not be read was moved aside.
 inline constexpr std::string_view HOF_SET_ASIDE_TOAST = "명예의 전당 파일이 손상되어 따로 보관했습니다";
@@ -70,8 +69,6 @@ inline constexpr std::array<std::pair<SDL_Keycode, std::string_view>, 8> HOTKEYS
     {SDLK_8, "siegeDrone"},
 }};
 
-inline constexpr std::string_view BARRICADE_KEY = "barricade";
-inline constexpr std::string_view BARRICADE_NAME = "바리케이드";
 
 // The shop name of a build key; empty for a key that names nothing.
 inline std::string_view build_name(std::string_view build_key) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/barricade.hpp"
 #include "game/difficulty.hpp"
 #include "game/wave.hpp"
 #include "view/hof_entry.hpp"
@@ -23,7 +24,11 @@ struct ShopRow {
     int unlock = 1;  // first wave in which it is on sale
 };
 
-inline const ShopRow BARRICADE_ROW{"barricade", "바리케이드", 100, 1};
+inline constexpr std::string_view BARRICADE_KEY = "barricade";
+inline constexpr std::string_view BARRICADE_NAME = "바리케이드";
+
+// The barricade's row: the first tier's price, on sale from the start.
+inline const ShopRow BARRICADE_ROW{std::string(BARRICADE_KEY), std::string(BARRICADE_NAME), TIERS.front().cost, 1};
 
 // The shop's rows, in drawing order.
 std::vector<ShopRow> shop_rows();

@@ -62,10 +62,13 @@ inline const std::string* key_at(const KeyedRects& rects, double px, double py) 
     return nullptr;
 }
 
+// How long a toast stays, seconds.
+inline constexpr double TOAST_SECONDS = 2.0;
+
 // A short message at the top of the screen; at most one at a time.
 struct Toast {
     std::string message;
-    double remaining = 2.0;  // seconds left
+    double remaining = TOAST_SECONDS;  // seconds left
 };
 
 // The preview of a placement under the mouse.
@@ -115,6 +118,14 @@ struct UiState {
     int speed = 1;                              // game ticks per frame tick: 1, 2 or 3
     bool muted = false;                         // every sound off: a mark in the status bar
     std::optional<ResumeOffer> resume_offer;    // shown over everything until Enter or N
+
+    // Back to selecting, with nothing placed and nothing selected.
+    void clear_selection() {
+        mode = UiMode::select;
+        place_type.reset();
+        selected_tower.reset();
+        selected_bar.reset();
+    }
 };
 
 inline constexpr int MAX_SPEED = 3;

@@ -89,9 +89,9 @@ public:
 
     std::shared_ptr<const CampusMap> map;
     Difficulty difficulty = Difficulty::normal;
-    int gold = 520;
-    int museum_hp = 28;
-    int max_museum_hp = 28;
+    int gold = 0;  // this, the hit points and the interest start as GameOptions says
+    int museum_hp = 0;
+    int max_museum_hp = 0;
     int score = 0;
     int combo = 0;
     double combo_timer = 0.0;
@@ -100,8 +100,8 @@ public:
     std::vector<std::shared_ptr<Barricade>> barricades; // placement order
     GameStatus status = GameStatus::playing;
     double time = 0.0;                                  // seconds played
-    double interest_rate = 0.012;
-    int max_interest = 35;
+    double interest_rate = 0.0;
+    int max_interest = 0;
     std::vector<GameEvent> events;                      // the queue, oldest first
     WaveManager wm;
 

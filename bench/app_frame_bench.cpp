@@ -60,7 +60,7 @@ void build_defence(GameState& game) {
     };
     for (const auto& [kind, at] : towers) {
         TowerOptions options;
-        if (std::string(kind) == "spikes") options.range_scale = game.map->scale;
+        if (TOWER_TYPES.at(kind).contact) options.range_scale = game.map->scale;
         game.towers.push_back(std::make_shared<Tower>(kind, at.x, at.y, options));
     }
 }

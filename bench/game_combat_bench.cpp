@@ -41,10 +41,11 @@ struct Field {
             const std::string& key = keys[static_cast<std::size_t>(i) % keys.size()];
             const NodePath& path = routes[static_cast<std::size_t>(i) % routes.size()].path;
             const PathPosition at = map.position_along_path(path, map.path_length(path) * (0.1 + 0.8 * (i / 30.0)));
-            // Spike belts lie on the road, everything else a little beside it.
-            const double offset = key == "spikes" ? 0.0 : 45.0;
+            // Spike belts (contact towers) lie on the road, everything else a little beside it.
+            const bool contact = TOWER_TYPES.at(key).contact;
+            const double offset = contact ? 0.0 : 45.0;
             towers.push_back(std::make_shared<Tower>(key, at.x + offset, at.y - offset,
-                                                     TowerOptions{.range_scale = key == "spikes" ? map.scale : 1.0},
+                                                     TowerOptions{.range_scale = contact ? map.scale : 1.0},
                                                      rng.fn()));
         }
     }

@@ -24,7 +24,7 @@ inline std::string whole_state(const GameState& g) {
             << '\n';
     for (const auto& t : g.towers)
         out << t->type << ' ' << t->x << ' ' << t->y << ' ' << t->cooldown << ' ' << t->kills << ' ' << t->orbit_angle
-            << ' ' << t->target_mode << ' ' << t->level << '\n';
+            << ' ' << to_string(t->target_mode) << ' ' << t->level << '\n';
     for (const auto& b : g.barricades) out << b->edge_id << ' ' << b->hp << ' ' << b->tier << '\n';
     return out.str();
 }

@@ -85,7 +85,7 @@ void busy_wave_frames(benchmark::State& bench, int speed, WindowSize window) {
     build_defence(*app.state);
     app.ui.selected_tower = app.state->towers.front();
     app.ui.show_hof = true;
-    app.ui.hof_entries = add_entry({}, HofEntry{"벤치", 12345, 20, true, "2024-05-01", {}, {}});
+    app.ui.hof_entries = {HofEntry{"벤치", 12345, 20, true, "2024-05-01", {}, {}}};
     top_up_enemies(*app.state, 100);
     for (int i = 0; i < 30; ++i) app.frame(1.0 / 60);  // effects build up
     for (auto _ : bench) {

@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = orvel::parse_hof(written);
     if (!again || again->size() != list.size()) __builtin_trap();
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const orvel::HofEntry& a = list[i];
-        const orvel::HofEntry& b = (*again)[i];
+        const orvel::HofEntry& a = list[i].entry;
+        const orvel::HofEntry& b = (*again)[i].entry;
         if (a.name != b.name || a.score != b.score || a.wave != b.wave || a.victory != b.victory || a.date != b.date ||
             a.difficulty != b.difficulty) {
             __builtin_trap();

@@ -249,7 +249,8 @@ void App::_new_game(Difficulty level) {
 void App::_load_hof() {
     const std::filesystem::path path = hof_path(root_);
     HofFile file = read_hof(path);
-    ui.hof_entries = std::move(file.entries);
+    hof_ = std::move(file.records);
+    ui.hof_entries = entries_of(hof_);
     // Kept under another name, so the next record cannot overwrite it.
     if (file.damaged && set_aside(path)) toast(std::string(HOF_SET_ASIDE_TOAST));
 }

@@ -92,8 +92,8 @@ public:
     Letterbox _letterbox() const;
     SDL_Window* sdl_window() const { return window_.get(); }
 
-    // Reads the hall of fame into the UI state; a damaged file is moved aside
-    // and the player told.
+    // Reads the hall of fame, for the panel and the next record; a damaged
+    // file is moved aside and the player told.
     void _load_hof();
     // The saved game (saved_game.cpp): offered at start, resumed with Enter.
     void _offer_saved_game();
@@ -145,6 +145,8 @@ private:
     bool screen_stale_ = false;
     // Frame time left before a changed window size is written.
     std::optional<double> window_size_save_in_;
+    // The hall of fame as last read or written; the panel shows its entries.
+    std::vector<HofRecord> hof_;
     // The saved game, played back and waiting for the player's Enter.
     std::unique_ptr<GameState> resumable_;
     // A wave was cleared this frame: the intermission begins, the game is saved.

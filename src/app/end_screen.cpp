@@ -62,16 +62,17 @@ void App::_save_hof() {
     entry.game = HofGameStats{stats.kills(), stats.leaks(),
                               best ? std::optional<std::string>(best->kind) : std::nullopt};
     entry.difficulty = state->difficulty;
-    std::vector<HofEntry> entries = add_entry(ui.hof_entries, entry);
+    std::vector<HofRecord> records = add_entry(hof_, entry);
     bool set_aside = false;
     try {
-        set_aside = save_hof(hof_path(root_), entries).has_value();
+        set_aside = save_hof(hof_path(root_), records).has_value();
     } catch (const FileWriteError&) {
         // Nothing recorded: the old file is intact and Enter may try again.
         toast("기록 저장 실패");
         return;
     }
-    ui.hof_entries = std::move(entries);
+    hof_ = std::move(records);
+    ui.hof_entries = entries_of(hof_);
     ui.hof_saved = true;
     try {
         save_last_score(save_path(root_), state->score, state->wm.current);

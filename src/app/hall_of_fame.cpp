@@ -58,9 +58,18 @@ std::string normalize_name(const std::optional<std::string>& name) {
     return utf8_encode(collapsed);
 }
 
-std::vector<HofEntry> sort_entries(const std::vector<HofEntry>& entries) {
-    std::vector<HofEntry> sorted = entries;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const HofEntry& a, const HofEntry& b) {
+std::vector<HofEntry> entries_of(const std::vector<HofRecord>& records) {
+    std::vector<HofEntry> entries;
+    entries.reserve(records.size());
+    for (const HofRecord& record : records) entries.push_back(record.entry);
+    return entries;
+}
+
+std::vector<HofRecord> sort_records(const std::vector<HofRecord>& records) {
+    std::vector<HofRecord> sorted = records;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const HofRecord& left, const HofRecord& right) {
+        const HofEntry& a = left.entry;
+        const HofEntry& b = right.entry;
         if (a.score != b.score) return a.score > b.score;
         if (a.wave != b.wave) return a.wave > b.wave;
         return a.date < b.date;
@@ -77,24 +86,24 @@ std::string today_iso() {
     return text;
 }
 
-std::vector<HofEntry> add_entry(const std::vector<HofEntry>& entries, const HofEntry& entry) {
-    HofEntry record;
-    record.name = normalize_name(entry.name);
-    record.score = std::max(0LL, entry.score);
-    record.wave = std::max(0LL, entry.wave);
-    record.victory = entry.victory;
-    record.date = entry.date.empty() ? today_iso() : entry.date;
-    record.game = entry.game;
-    record.difficulty = entry.difficulty;
+std::vector<HofRecord> add_entry(const std::vector<HofRecord>& records, const HofEntry& entry) {
+    HofEntry fresh;
+    fresh.name = normalize_name(entry.name);
+    fresh.score = std::max(0LL, entry.score);
+    fresh.wave = std::max(0LL, entry.wave);
+    fresh.victory = entry.victory;
+    fresh.date = entry.date.empty() ? today_iso() : entry.date;
+    fresh.game = entry.game;
+    fresh.difficulty = entry.difficulty;
 
-    std::vector<HofEntry> list = entries;
-    list.push_back(std::move(record));
-    list = sort_entries(list);
+    std::vector<HofRecord> list = records;
+    list.push_back(HofRecord{std::move(fresh), nullptr});
+    list = sort_records(list);
     if (list.size() > MAX_ENTRIES) list.resize(MAX_ENTRIES);
     return list;
 }
 
-std::optional<HofEntry> entry_from_json(const ordered_json& value) {
+std::optional<HofRecord> record_from_json(const ordered_json& value) {
     if (!value.is_object()) return std::nullopt;
     HofEntry entry;
     if (const auto it = value.find("name"); it != value.end() && it->is_string()) {
@@ -108,12 +117,12 @@ std::optional<HofEntry> entry_from_json(const ordered_json& value) {
     if (const auto it = value.find("difficulty"); it != value.end() && it->is_string()) {
         entry.difficulty = parse_difficulty(it->get<std::string>()).value_or(Difficulty::normal);
     }
-    entry.stored = value;
-    return entry;
+    return HofRecord{std::move(entry), value};
 }
 
-ordered_json entry_to_json(const HofEntry& entry) {
-    if (entry.stored.is_object()) return entry.stored;
+ordered_json record_to_json(const HofRecord& record) {
+    if (record.stored.is_object()) return record.stored;
+    const HofEntry& entry = record.entry;
     ordered_json object = ordered_json::object();
     object["name"] = entry.name.value_or(std::string(ANONYMOUS_NAME));
     object["score"] = entry.score;
@@ -129,9 +138,9 @@ ordered_json entry_to_json(const HofEntry& entry) {
     return object;
 }
 
-std::string hof_file_text(const std::vector<HofEntry>& entries) {
+std::string hof_file_text(const std::vector<HofRecord>& records) {
     ordered_json array = ordered_json::array();
-    for (const HofEntry& entry : entries) array.push_back(entry_to_json(entry));
+    for (const HofRecord& record : records) array.push_back(record_to_json(record));
     return dump(array) + "\n";
 }
 
@@ -142,32 +151,32 @@ std::string last_score_file_text(long long last_score, long long last_wave) {
     return dump(object);
 }
 
-std::optional<std::vector<HofEntry>> parse_hof(std::string_view text) {
+std::optional<std::vector<HofRecord>> parse_hof(std::string_view text) {
     if (!json_depth_within(text)) return std::nullopt;
     const ordered_json value = ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!value.is_array()) return std::nullopt;
-    std::vector<HofEntry> entries;
+    std::vector<HofRecord> records;
     for (const ordered_json& element : value) {
-        if (auto entry = entry_from_json(element)) entries.push_back(std::move(*entry));
+        if (auto record = record_from_json(element)) records.push_back(std::move(*record));
     }
-    return entries;
+    return records;
 }
 
 HofFile read_hof(const fs::path& path) {
     HofFile file;
     RecordText read = read_record_file(path);
     if (read.status == RecordStatus::missing) return file;
-    std::optional<std::vector<HofEntry>> entries;
-    if (read.status == RecordStatus::read) entries = parse_hof(read.text);
-    file.damaged = !entries;
-    if (entries) file.entries = std::move(*entries);
+    std::optional<std::vector<HofRecord>> records;
+    if (read.status == RecordStatus::read) records = parse_hof(read.text);
+    file.damaged = !records;
+    if (records) file.records = std::move(*records);
     return file;
 }
 
-std::vector<HofEntry> load_hof(const fs::path& path) { return read_hof(path).entries; }
+std::vector<HofRecord> load_hof(const fs::path& path) { return read_hof(path).records; }
 
-std::optional<fs::path> save_hof(const fs::path& path, const std::vector<HofEntry>& entries) {
-    return replace_record_file(path, hof_file_text(entries),
+std::optional<fs::path> save_hof(const fs::path& path, const std::vector<HofRecord>& records) {
+    return replace_record_file(path, hof_file_text(records),
                                [](std::string_view text) { return parse_hof(text).has_value(); });
 }
 

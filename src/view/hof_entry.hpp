@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "game/difficulty.hpp"
 
 namespace orvel {
@@ -20,15 +18,14 @@ struct HofGameStats {
     std::optional<std::string> best_tower;
 };
 
-// One recorded game. Entries read from the file keep the object they came from
-// in `stored`, so writing the list back keeps their members and member order.
+// One recorded game as the panel shows it. The file's text belongs to the game
+// program, which keeps each entry read beside the object it was read from.
 struct HofEntry {
     std::optional<std::string> name;  // absent when the stored entry has no text name
     long long score = 0;
     long long wave = 0;
     bool victory = false;
     std::string date;               // year-month-day; empty when missing
-    nlohmann::ordered_json stored;  // the object as read; null for a record made here
     std::optional<HofGameStats> game;  // a new record's statistics; absent in one read from the file
     Difficulty difficulty = Difficulty::normal;  // normal when the stored entry names none
 };

@@ -502,7 +502,7 @@ TEST_F(AppEffects, ShotsBecomeStreaksAndBursts) {
 }
 
 TEST_F(AppEffects, ResetStartsANewGameAndKeepsTheHall) {
-    ui().hof_entries = add_entry({}, HofEntry{"kept", 1, 1, false, "2024-01-01", {}, {}});
+    ui().hof_entries = {HofEntry{"kept", 1, 1, false, "2024-01-01", {}, {}}};
     ui().name_input = "abc";
     ui().hof_saved = true;
     ui().show_hof = true;
@@ -679,7 +679,7 @@ TEST_F(AppDifficulty, TheRecordedGameCarriesItsLevel) {
     ASSERT_TRUE(ui().hof_saved) << toast();
     const auto stored = load_hof(folder / "data/hall_of_fame.json");
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].difficulty, Difficulty::hard);
+    EXPECT_EQ(stored[0].entry.difficulty, Difficulty::hard);
 }
 
 }  // namespace

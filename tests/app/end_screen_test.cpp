@@ -106,7 +106,7 @@ TEST_F(EndScreen, NamesAsRecorded) {
         app->reset();
         end_game(GameStatus::gameover, 10, 1);
         std::filesystem::remove(hof());
-        ui().hof_entries.clear();
+        app->_load_hof();
         for (const auto& text : c.typed) type(text);
         press(SDLK_RETURN);
         ASSERT_EQ(ui().hof_entries.size(), 1u);
@@ -235,10 +235,10 @@ TEST_F(EndScreen, OtherEventsAreIgnored) {
 }
 
 TEST_F(EndScreen, FullHallKeepsItsTwelveWhenTheNewGameRanksBelow) {
-    std::vector<HofEntry> full;
+    std::vector<HofRecord> full;
     for (int i = 0; i < 12; ++i) full = add_entry(full, HofEntry{"p" + std::to_string(i), 10000 + i, 5, false, "2024-01-01", {}, {}});
     save_hof(hof(), full);
-    ui().hof_entries = load_hof(hof());
+    app->_load_hof();
     const std::string before = read_bytes(hof());
     press(SDLK_RETURN);
     EXPECT_EQ(read_bytes(hof()), before);
@@ -247,14 +247,13 @@ TEST_F(EndScreen, FullHallKeepsItsTwelveWhenTheNewGameRanksBelow) {
 
 TEST_F(EndScreen, StoredListThatIsNotAListIsReplaced) {
     testing::write_bytes(hof(), R"({"name": "not a list"})");
-    ui().hof_entries = load_hof(hof());
     press(SDLK_RETURN);
     EXPECT_EQ(load_hof(hof()).size(), 1u);
 }
 
 TEST_F(EndScreen, FailedSaveKeepsTheOldFileAndEnterCanRetry) {
     save_hof(hof(), add_entry({}, HofEntry{"old", 1, 1, false, "2024-01-01", {}, {}}));
-    ui().hof_entries = load_hof(hof());
+    app->_load_hof();
     const std::string old_bytes = read_bytes(hof());
     {
         testing::ReadOnlyFolder locked(hof().parent_path());

@@ -34,9 +34,12 @@ HofEntry record(std::string name, long long score, long long wave, std::string d
     return entry;
 }
 
-std::vector<std::string> names(const std::vector<HofEntry>& entries) {
+// A record made by the game, as the file code holds it.
+HofRecord made(HofEntry entry) { return HofRecord{std::move(entry), nullptr}; }
+
+std::vector<std::string> names(const std::vector<HofRecord>& records) {
     std::vector<std::string> out;
-    for (const auto& entry : entries) out.push_back(entry.name.value_or("?"));
+    for (const auto& record : records) out.push_back(record.entry.name.value_or("?"));
     return out;
 }
 
@@ -68,19 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- ordering ---------------------------------------------------------------
 
-TEST(SortEntries, ScoreThenWaveThenEarlierDateThenListOrder) {
-    const std::vector<HofEntry> entries = {
-        record("low", 100, 9, "2024-01-01"),       record("late", 500, 5, "2024-03-02"),
-        record("early", 500, 5, "2024-03-01"),     record("wave", 500, 6, "2025-01-01"),
-        record("late-twin", 500, 5, "2024-03-02"), record("no-date", 500, 5, ""),
+TEST(SortRecords, ScoreThenWaveThenEarlierDateThenListOrder) {
+    const std::vector<HofRecord> records = {
+        made(record("low", 100, 9, "2024-01-01")),       made(record("late", 500, 5, "2024-03-02")),
+        made(record("early", 500, 5, "2024-03-01")),     made(record("wave", 500, 6, "2025-01-01")),
+        made(record("late-twin", 500, 5, "2024-03-02")), made(record("no-date", 500, 5, "")),
     };
-    EXPECT_EQ(names(sort_entries(entries)),
+    EXPECT_EQ(names(sort_records(records)),
               (std::vector<std::string>{"wave", "no-date", "early", "late", "late-twin", "low"}));
 }
 
 TEST(AddEntry, TieRanksBehindAndThirteenthIsDropped) {
-    std::vector<HofEntry> full;
-    for (int i = 0; i < 12; ++i) full.push_back(record("p" + std::to_string(i), 1000 - 10 * i, 5, "2024-05-01"));
+    std::vector<HofRecord> full;
+    for (int i = 0; i < 12; ++i) full.push_back(made(record("p" + std::to_string(i), 1000 - 10 * i, 5, "2024-05-01")));
 
     const auto tie = add_entry(full, record("tie", 1000, 5, "2024-05-01"));
     EXPECT_EQ(names(tie)[0], "p0");
@@ -98,12 +101,12 @@ TEST(AddEntry, MakesAFreshRecord) {
     typed.victory = true;
     const auto list = add_entry({}, typed);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].name, "a b");
-    EXPECT_EQ(list[0].score, 0);
-    EXPECT_EQ(list[0].wave, 0);
-    EXPECT_TRUE(list[0].victory);
-    EXPECT_TRUE(std::regex_match(list[0].date, std::regex(R"(\d{4}-\d{2}-\d{2})"))) << list[0].date;
-    EXPECT_EQ(list[0].date, today_iso());
+    EXPECT_EQ(list[0].entry.name, "a b");
+    EXPECT_EQ(list[0].entry.score, 0);
+    EXPECT_EQ(list[0].entry.wave, 0);
+    EXPECT_TRUE(list[0].entry.victory);
+    EXPECT_TRUE(std::regex_match(list[0].entry.date, std::regex(R"(\d{4}-\d{2}-\d{2})"))) << list[0].entry.date;
+    EXPECT_EQ(list[0].entry.date, today_iso());
 }
 
 // ---- files --------------------------------------------------------------------
@@ -173,7 +176,7 @@ TEST_F(HofFiles, ANewGameAddsItsStatisticsAfterTheFiveMembers) {
     // Read back, the records rank and show as before and are written back unchanged.
     const auto loaded = load_hof(hof);
     ASSERT_EQ(loaded.size(), 2u);
-    EXPECT_EQ(hof_line(0, loaded[0]), hof_line(0, record("가온", 900, 6, "2024-05-01")));
+    EXPECT_EQ(hof_line(0, loaded[0].entry), hof_line(0, record("가온", 900, 6, "2024-05-01")));
     save_hof(hof, add_entry(loaded, record("다온", 1, 1, "2024-05-03")));
     const std::string both = written.substr(0, written.size() - std::string("\n]\n").size());
     EXPECT_EQ(read_bytes(hof).substr(0, both.size()), both);
@@ -221,24 +224,24 @@ TEST_F(HofFiles, TheLevelIsReadAndRecordedAfterTheFiveMembers) {
                 " {\"name\": \"d\", \"score\": 5, \"difficulty\": 2}]");
     const auto stored = load_hof(hof);
     ASSERT_EQ(stored.size(), 4u);
-    EXPECT_EQ(stored[0].difficulty, Difficulty::hard);
-    EXPECT_EQ(stored[1].difficulty, Difficulty::normal);
-    EXPECT_EQ(stored[2].difficulty, Difficulty::normal);
-    EXPECT_EQ(stored[3].difficulty, Difficulty::normal);
+    EXPECT_EQ(stored[0].entry.difficulty, Difficulty::hard);
+    EXPECT_EQ(stored[1].entry.difficulty, Difficulty::normal);
+    EXPECT_EQ(stored[2].entry.difficulty, Difficulty::normal);
+    EXPECT_EQ(stored[3].entry.difficulty, Difficulty::normal);
 
     HofEntry easy = record("new", 15, 9, "2024-05-01");
     easy.difficulty = Difficulty::easy;
     const auto list = add_entry(stored, easy);
     ASSERT_EQ(list.size(), 5u);
-    EXPECT_EQ(list[2].difficulty, Difficulty::easy);
+    EXPECT_EQ(list[2].entry.difficulty, Difficulty::easy);
     save_hof(hof, list);
     const std::string text = read_bytes(hof);
     EXPECT_NE(text.find("\"date\": \"2024-05-01\",\n    \"difficulty\": \"easy\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\"difficulty\": \"nightmare\""), std::string::npos) << text;
     const auto again = load_hof(hof);
     ASSERT_EQ(again.size(), 5u);
-    EXPECT_EQ(again[0].difficulty, Difficulty::hard);
-    EXPECT_EQ(again[2].difficulty, Difficulty::easy);
+    EXPECT_EQ(again[0].entry.difficulty, Difficulty::hard);
+    EXPECT_EQ(again[2].entry.difficulty, Difficulty::easy);
     EXPECT_EQ(hof_file_text(again), text);
 }
 
@@ -280,14 +283,14 @@ TEST_F(HofFiles, OddElementsAreSkippedOrReadAsZero) {
     ])");
     const auto list = load_hof(hof);
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0].score, 12);
-    EXPECT_EQ(list[0].wave, -3);
-    EXPECT_EQ(list[1].score, 0);
-    EXPECT_EQ(list[1].wave, 0);
-    EXPECT_FALSE(list[1].victory);
-    EXPECT_FALSE(list[2].name.has_value());
-    EXPECT_GT(list[2].score, 0);
-    EXPECT_EQ(list[2].date, "");
+    EXPECT_EQ(list[0].entry.score, 12);
+    EXPECT_EQ(list[0].entry.wave, -3);
+    EXPECT_EQ(list[1].entry.score, 0);
+    EXPECT_EQ(list[1].entry.wave, 0);
+    EXPECT_FALSE(list[1].entry.victory);
+    EXPECT_FALSE(list[2].entry.name.has_value());
+    EXPECT_GT(list[2].entry.score, 0);
+    EXPECT_EQ(list[2].entry.date, "");
     // Such a list can still be ranked and saved.
     save_hof(hof, add_entry(list, record("me", 50, 2, "2024-05-01")));
     EXPECT_EQ(names(load_hof(hof)), (std::vector<std::string>{"?", "me", "float", "words"}));
@@ -298,9 +301,9 @@ TEST_F(HofFiles, UnsignedNumbersBeyondTheIntegerRangeAreClamped) {
                          {"name": "edge", "score": 9223372036854775807, "wave": 1}])");
     const auto list = load_hof(hof);
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].score, std::numeric_limits<long long>::max());
-    EXPECT_EQ(list[0].wave, std::numeric_limits<long long>::max());
-    EXPECT_EQ(list[1].score, std::numeric_limits<long long>::max());
+    EXPECT_EQ(list[0].entry.score, std::numeric_limits<long long>::max());
+    EXPECT_EQ(list[0].entry.wave, std::numeric_limits<long long>::max());
+    EXPECT_EQ(list[1].entry.score, std::numeric_limits<long long>::max());
     // Written back exactly as read.
     save_hof(hof, list);
     EXPECT_NE(read_bytes(hof).find("18446744073709551615"), std::string::npos);
@@ -311,7 +314,7 @@ TEST_F(HofFiles, LongNamesAreShownCutAndStoredWhole) {
     write_bytes(hof, R"([{"name": ")" + long_name + R"(", "score": 5}])");
     const auto list = load_hof(hof);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].name, "가나다라마바사아자차카타파하가나");
+    EXPECT_EQ(list[0].entry.name, "가나다라마바사아자차카타파하가나");
     save_hof(hof, add_entry(list, record("me", 1, 1, "2024-05-01")));
     EXPECT_NE(read_bytes(hof).find(long_name), std::string::npos);
 }
@@ -353,9 +356,9 @@ TEST_P(HostileHofFile, IsNeverOverwrittenByTheNextRecord) {
 
     const HofFile read = read_hof(hof);
     EXPECT_EQ(read.damaged, c.damaged);
-    EXPECT_EQ(read.entries.size(), c.damaged ? 0u : c.entries);
+    EXPECT_EQ(read.records.size(), c.damaged ? 0u : c.entries);
 
-    const auto moved = save_hof(hof, add_entry(read.entries, record("new", 1000, 3, "2024-06-01")));
+    const auto moved = save_hof(hof, add_entry(read.records, record("new", 1000, 3, "2024-06-01")));
     if (c.damaged) {
         ASSERT_TRUE(moved);
         EXPECT_EQ(*moved, fs::path(hof.string() + ".bad"));
@@ -369,9 +372,9 @@ TEST_P(HostileHofFile, IsNeverOverwrittenByTheNextRecord) {
     }
     const HofFile after = read_hof(hof);
     EXPECT_FALSE(after.damaged);
-    EXPECT_EQ(after.entries.size(), read.entries.size() + 1);
-    EXPECT_EQ(std::count_if(after.entries.begin(), after.entries.end(),
-                         [](const HofEntry& e) { return e.name == "new"; }), 1);
+    EXPECT_EQ(after.records.size(), read.records.size() + 1);
+    EXPECT_EQ(std::count_if(after.records.begin(), after.records.end(),
+                         [](const HofRecord& r) { return r.entry.name == "new"; }), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -253,6 +253,8 @@ public:
     double scale;
     NodeTable nodes;
     std::vector<Edge> edges;  // neighbour order; decides every first-found tie-break
+    // Place of an edge in `edges`; nothing for an unknown id.
+    std::optional<int> edge_index(const EdgeId& id) const;
     std::vector<Building> buildings;
     NodeId spawn_id = "spawn";
     NodeId goal_id = "museum";
@@ -364,7 +366,6 @@ private:
     void add_building(Building building);
     void add_node(const NodeId& id, double x, double y);
     void add_edge(const NodeId& a, const NodeId& b);
-    std::optional<int> edge_index(const EdgeId& id) const;
     int node_index_or(const NodeId& id, int fallback) const;
     EdgeMask blocked_mask(const EdgeSet& blocked) const;
     NodeMask node_mask(const NodeSet& names) const;

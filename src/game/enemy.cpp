@@ -156,7 +156,7 @@ MoveResult Enemy::update(double dt, const MoveContext& ctx) {
 
     const int edge = route_.edge(info.segment);
     const EdgeId* eid = edge < 0 ? nullptr : &cmap.edges[static_cast<std::size_t>(edge)].id;
-    if (eid && ctx.blocked.contains(*eid)) {
+    if (eid && ctx.closes(edge, *eid)) {
         std::shared_ptr<Barricade> bar;
         if (const auto found = ctx.barricades.find(*eid); found != ctx.barricades.end()) bar = found->second;
 

@@ -23,6 +23,14 @@ class Tower;
 struct MoveContext {
     EdgeSet blocked;                                         // edges closed by live barricades
     std::map<EdgeId, std::shared_ptr<Barricade>> barricades; // the live barricade of each closed edge
+    // `blocked` again by the map's edge index, for the lookup every enemy
+    // makes every tick; may be left empty, then `blocked` is asked.
+    std::vector<bool> closed;
+
+    bool closes(int edge, const EdgeId& id) const {
+        if (closed.empty()) return blocked.contains(id);
+        return closed[static_cast<std::size_t>(edge)];
+    }
 };
 
 // A blow that landed on a barricade this tick.

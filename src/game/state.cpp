@@ -1,6 +1,8 @@
 #include "game/state.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace orvel {
@@ -95,6 +97,9 @@ TickResult GameState::update(double dt) {
         if (combo_timer <= 0) combo = 0;
     }
 
+    // How much nearer any enemy may have come to a tower since the towers'
+    // last look: the last moves, unless enemies joined or changed otherwise.
+    const bool same_enemies = enemies_as_left();
     WaveTickResult wave_tick = wm.update(dt);
     if (wave_tick.started) {
         stats_.wave_started(wave_tick.started->wave, time);
@@ -103,8 +108,9 @@ TickResult GameState::update(double dt) {
     }
     enemies.insert(enemies.end(), wave_tick.spawned.begin(), wave_tick.spawned.end());
 
+    const double step = same_enemies && wave_tick.spawned.empty() ? enemy_step_ : std::numeric_limits<double>::infinity();
     for (const auto& tower : towers) {
-        if (std::optional<Shot> shot = tower->update(enemies, dt)) {
+        if (std::optional<Shot> shot = tower->update(enemies, dt, step)) {
             emit(TowerShotEvent{shot->tower, shot->target, shot->contact});
             result.shots.push_back(std::move(*shot));
         }
@@ -116,20 +122,20 @@ TickResult GameState::update(double dt) {
 
     // One context for every move: a barricade broken by one enemy still
     // blocks (and still stands, dead) for the enemies after it this tick.
-    MoveContext ctx;
-    ctx.blocked = blocked_edges();
-    for (const auto& bar : barricades) {
-        if (bar->is_alive()) ctx.barricades.emplace(bar->edge_id, bar);
-    }
+    const MoveContext& ctx = move_context();
 
     // Nothing joins or leaves the list during the moves, so walking it by
     // index sees the same enemies a snapshot would.
+    enemy_step_ = 0.0;
     for (std::size_t i = 0, movers = enemies.size(); i < movers; ++i) {
         Enemy* enemy = enemies[i].get();
         if (!enemy->is_alive()) continue;
         // Moving costs hit points only at a barricade's thorns.
         const double hp_before = enemy->hp;
+        const double x_before = enemy->x;
+        const double y_before = enemy->y;
         const MoveResult move = enemy->update(dt, ctx);
+        enemy_step_ = std::max({enemy_step_, std::abs(enemy->x - x_before), std::abs(enemy->y - y_before)});
         if (enemy->hp < hp_before) stats_.thorns(hp_before - enemy->hp);
         if (!move.leaked) continue;
         stats_.leaked(enemy->type);
@@ -140,6 +146,7 @@ TickResult GameState::update(double dt) {
 
     keep_alive(barricades);
     keep_alive(enemies);
+    remember_enemy_spots();
 
     if (wm.active && wm.queue.empty() && enemies.empty() && playing()) {
         const int cleared = wm.current;
@@ -156,6 +163,49 @@ TickResult GameState::update(double dt) {
     if (!playing()) log_.result = GameResult{score, wm.current, status == GameStatus::victory};
     result.spawned = std::move(wave_tick.spawned);
     return result;
+}
+
+const MoveContext& GameState::move_context() {
+    // Built again only when a barricade came, went, broke or was mended: most
+    // ticks reuse the last one. It holds the barricades it names, so no
+    // address in the key can belong to a newer one.
+    bool same = move_context_key_.size() == barricades.size();
+    for (std::size_t i = 0; same && i < barricades.size(); ++i) {
+        same = move_context_key_[i] == std::pair<const Barricade*, bool>{barricades[i].get(), barricades[i]->is_alive()};
+    }
+    if (same) return move_context_;
+
+    move_context_ = MoveContext{};
+    move_context_.blocked = blocked_edges();
+    move_context_.closed.assign(map->edges.size(), false);
+    move_context_key_.clear();
+    for (const auto& bar : barricades) {
+        if (bar->is_alive()) {
+            move_context_.barricades.emplace(bar->edge_id, bar);
+            if (const std::optional<int> edge = map->edge_index(bar->edge_id)) {
+                move_context_.closed[static_cast<std::size_t>(*edge)] = true;
+            }
+        }
+        move_context_key_.emplace_back(bar.get(), bar->is_alive());
+    }
+    return move_context_;
+}
+
+bool GameState::enemies_as_left() const {
+    if (enemies.size() != enemy_spots_.size()) return false;
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        const Enemy* enemy = enemies[i].get();
+        const EnemySpot& spot = enemy_spots_[i];
+        if (!enemy || enemy != spot.enemy || enemy->x != spot.x || enemy->y != spot.y) return false;
+    }
+    return true;
+}
+
+void GameState::remember_enemy_spots() {
+    enemy_spots_.clear();
+    for (const auto& enemy : enemies) {
+        if (enemy) enemy_spots_.push_back({enemy.get(), enemy->x, enemy->y});
+    }
 }
 
 void GameState::_on_kill(const std::shared_ptr<Enemy>& enemy) {

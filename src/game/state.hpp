@@ -172,6 +172,30 @@ private:
     std::optional<std::uint32_t> tower_place(const std::string& tower_id) const;
     std::optional<std::uint32_t> barricade_place(const std::string& bar_id) const;
 
+    // The barricades as the enemies meet them this tick.
+    const MoveContext& move_context();
+    MoveContext move_context_;
+    std::vector<std::pair<const Barricade*, bool>> move_context_key_;  // each barricade, and whether it stood
+
+    // Whether the enemy list is as the last tick left it: the same enemies
+    // in the same places. Anything else between ticks (a test's hand) makes
+    // the towers look afresh.
+    bool enemies_as_left() const;
+    void remember_enemy_spots();
+
+    // Where each enemy of the list stood when the last tick ended, in list
+    // order. The pointers are only compared, never followed.
+    struct EnemySpot {
+        const Enemy* enemy;
+        double x;
+        double y;
+    };
+    std::vector<EnemySpot> enemy_spots_;
+    // The farthest one enemy walked or flew along an axis in the last tick's
+    // moves: how much nearer any of them may have come to a tower since its
+    // last look (see Tower::update).
+    double enemy_step_ = 0.0;
+
     StatsRecorder stats_;
     GameLog log_;
     std::uint64_t ticks_run_ = 0;

@@ -3,6 +3,7 @@
 // does every tick (drone flight, targeting, hits with slow, stun, splash and
 // chain hops, the spike belt's contact attack).
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,7 +137,12 @@ public:
 
     // One tick: drone movement, cooldown, then at most one attack. The tower
     // must be held by a std::shared_ptr. Null entries in `enemies` are skipped.
-    std::optional<Shot> update(const EnemyList& enemies, double dt);
+    // `enemy_step` is the farthest any enemy of the list went along either
+    // axis since the previous call, infinite when not known (or when enemies
+    // joined): within that bound a tower that saw every enemy far out of
+    // reach knows it still has nothing to aim at, without looking.
+    std::optional<Shot> update(const EnemyList& enemies, double dt,
+                               double enemy_step = std::numeric_limits<double>::infinity());
     // The alive enemy in range that the target mode picks; earliest on a tie.
     std::shared_ptr<Enemy> acquire(const EnemyList& enemies) const;
     // Strikes `target` (and splash victims, chain hops) and credits kills.
@@ -150,6 +156,19 @@ public:
 
 private:
     double damage_dealt_ = 0.0;
+
+    // What the last look that found nothing learned: every enemy stood at
+    // least `quiet_gap_` beyond the reach along one axis, a reach of
+    // `quiet_reach_`. Shrunk by every enemy step since; minus infinity when
+    // the tower must look.
+    double quiet_gap_ = -std::numeric_limits<double>::infinity();
+    double quiet_reach_ = 0.0;
+
+    // The search behind acquire(); also gives the smallest gap of an enemy
+    // outside the reach's square (zero or less when one is inside it).
+    const std::shared_ptr<Enemy>* _scan(const EnemyList& enemies, double& gap) const;
+    // True when no enemy can be within reach: nothing to look for.
+    bool _quiet() const;
 
     // Every blow of an attack lands through here so that the damage count
     // sees it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "game/enemy.hpp"
@@ -21,6 +22,10 @@ constexpr double ORBIT_SQUASH = 0.62;
 constexpr double ORBIT_GROWTH_PER_RANGE_UP = 0.08;
 constexpr double DRIFT_BACK_SHARE = 0.45;
 constexpr double HOME_TOLERANCE = 2.0;
+
+// A quiet tower looks again once an enemy may have come this close to its
+// reach: far more than the rounding of the positions and distances involved.
+constexpr double QUIET_MARGIN = 1.0;
 
 // Plain sqrt: hypot's overflow care costs time on the hot path and the
 // distances here are small.
@@ -43,14 +48,23 @@ double Tower::dist(const Enemy& enemy) const { return span(x, y, enemy.x, enemy.
 
 bool Tower::in_range(const Enemy& enemy) const { return dist(enemy) <= range(); }
 
-std::optional<Shot> Tower::update(const EnemyList& enemies, double dt) {
+std::optional<Shot> Tower::update(const EnemyList& enemies, double dt, double enemy_step) {
+    // Infinity less infinity is no number: an unknown step is a fresh look.
+    quiet_gap_ = std::isinf(enemy_step) ? -std::numeric_limits<double>::infinity() : quiet_gap_ - enemy_step;
     _mobile(dt, enemies);
     cooldown = std::max(0.0, cooldown - dt);
     if (cooldown > 0.0) return std::nullopt;
+    if (_quiet()) return std::nullopt;  // cooldown stays 0: try again next tick
     if (contact) return contact_attack(enemies);
 
-    auto target = acquire(enemies);
-    if (!target) return std::nullopt;  // cooldown stays 0: try again next tick
+    double gap = 0.0;
+    const std::shared_ptr<Enemy>* found = _scan(enemies, gap);
+    if (!found) {
+        quiet_gap_ = gap;
+        quiet_reach_ = range();
+        return std::nullopt;  // cooldown stays 0: try again next tick
+    }
+    std::shared_ptr<Enemy> target = *found;
     // Set, not added: the overshoot of the last tick is lost.
     cooldown = 1.0 / fire_rate();
     return fire(target, enemies);
@@ -74,14 +88,35 @@ std::optional<Shot> Tower::contact_attack(const EnemyList& enemies) {
     return shot;
 }
 
+bool Tower::_quiet() const {
+    // A drone moves itself; a changed reach was not looked with.
+    return !mobile && quiet_gap_ > QUIET_MARGIN && quiet_reach_ == range();
+}
+
 std::shared_ptr<Enemy> Tower::acquire(const EnemyList& enemies) const {
+    double gap = 0.0;
+    const std::shared_ptr<Enemy>* best = _scan(enemies, gap);
+    return best ? *best : nullptr;
+}
+
+const std::shared_ptr<Enemy>* Tower::_scan(const EnemyList& enemies, double& gap) const {
     const double reach = range();
-    std::shared_ptr<Enemy> best;
+    // The list's own entry, not a copy: no reference counting in the loop.
+    const std::shared_ptr<Enemy>* best = nullptr;
     double best_key = 0.0;
+    gap = std::numeric_limits<double>::infinity();
     // Strict comparisons keep the earliest candidate on a tie.
     for (const auto& enemy : enemies) {
-        // Position first: most enemies are out of range, and x, y share a cache line.
-        if (!enemy || beyond_box(x, y, enemy->x, enemy->y, reach) || !enemy->is_alive()) continue;
+        if (!enemy) continue;
+        // Position first: most enemies are out of range, and x, y share a
+        // cache line. The dead count in the gap too: it can only be smaller.
+        const double apart = std::max(std::abs(enemy->x - x), std::abs(enemy->y - y));
+        if (apart > reach) {
+            gap = std::min(gap, apart - reach);
+            continue;
+        }
+        gap = std::min(gap, 0.0);
+        if (!enemy->is_alive()) continue;
         const double d = dist(*enemy);
         if (d > reach) continue;
         double key = 0.0;
@@ -92,7 +127,7 @@ std::shared_ptr<Enemy> Tower::acquire(const EnemyList& enemies) const {
             case TargetMode::closest: key = -d; break;
         }
         if (!best || key > best_key) {
-            best = enemy;
+            best = &enemy;
             best_key = key;
         }
     }

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "game/state.hpp"
+#include "support/game_snapshot.hpp"
 
 namespace orvel {
 namespace {
@@ -459,6 +461,54 @@ TEST_F(GameStateTest, BlockedEdgesAndSpikeThreatFollowTheLists) {
     const EdgeThreat threat = game.spike_threat();
     ASSERT_TRUE(threat.contains("tower->c1"));
     EXPECT_NEAR(threat.at("tower->c1"), 2.6, 1e-9);
+}
+
+
+// Towers rest while every enemy is far from them, and the barricades the
+// enemies meet are worked out only when one comes, goes, breaks or is
+// mended. Neither may change the game: played once as it is and once with a
+// dead enemy slipped into the list before every tick (which makes every tower
+// look afresh), a seeded game with towers all over the map and barricades on
+// the roads goes exactly alike, state and events, tick by tick.
+TEST(TowerRest, AGameIsTheSameWhenEveryTowerLooksEveryTick) {
+    constexpr int TICKS = 9000;
+    constexpr int SNAPSHOT_EVERY = 100;
+    const auto play = [&](bool look_every_tick) {
+        GameState game{GameOptions{.gold = 60000, .first_prep = 1.0, .seed = 31}};
+        const char* kinds[] = {"megaphone", "cannon", "cryo", "laser", "spikes"};
+        int placed = 0;
+        for (double y = 20; y < 720; y += 45) {
+            for (double x = 20; x < 1280; x += 60) {
+                for (int k = 0; k < 5; ++k) {
+                    if (game.place_tower(kinds[(placed + k) % 5], x, y).ok) {
+                        ++placed;
+                        break;
+                    }
+                }
+            }
+        }
+        for (double x = 150; x < 1200; x += 230) game.place_barricade(x, 420);
+        std::vector<std::string> trace;
+        for (int tick = 0; tick < TICKS && game.playing(); ++tick) {
+            if (look_every_tick) {
+                auto ghost = std::make_shared<Enemy>("freshman", *game.map);
+                ghost->alive = false;  // never struck, moved or paid for; gone by the tick's end
+                game.enemies.push_back(ghost);
+            }
+            if (game.wm.in_intermission && tick % 600 == 0) game.start_wave_early();
+            game.update(1.0 / 60.0);
+            std::string events = std::to_string(game.drain_events().size());
+            if (tick % SNAPSHOT_EVERY == 0) events += testing::whole_state(game);
+            trace.push_back(std::move(events));
+        }
+        EXPECT_GT(placed, 20);
+        EXPECT_GT(game.wm.current, 3) << "waves went by";
+        return trace;
+    };
+    const std::vector<std::string> resting = play(false);
+    const std::vector<std::string> looking = play(true);
+    ASSERT_EQ(resting.size(), looking.size());
+    for (std::size_t i = 0; i < resting.size(); ++i) ASSERT_EQ(resting[i], looking[i]) << "tick " << i;
 }
 
 }  // namespace

@@ -164,9 +164,11 @@ private:
     double quiet_gap_ = -std::numeric_limits<double>::infinity();
     double quiet_reach_ = 0.0;
 
-    // The search behind acquire(); also gives the smallest gap of an enemy
-    // outside the reach's square (zero or less when one is inside it).
-    const std::shared_ptr<Enemy>* _scan(const EnemyList& enemies, double& gap) const;
+    // The search behind acquire(): the list's entry of the target, or null.
+    const std::shared_ptr<Enemy>* _scan(const EnemyList& enemies) const;
+    // How far beyond the reach the nearest enemy stands along its farther
+    // axis (zero or less when one is within the reach's square).
+    double _gap(const EnemyList& enemies) const;
     // True when no enemy can be within reach: nothing to look for.
     bool _quiet() const;
 

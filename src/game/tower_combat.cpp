@@ -57,10 +57,10 @@ std::optional<Shot> Tower::update(const EnemyList& enemies, double dt, double en
     if (_quiet()) return std::nullopt;  // cooldown stays 0: try again next tick
     if (contact) return contact_attack(enemies);
 
-    double gap = 0.0;
-    const std::shared_ptr<Enemy>* found = _scan(enemies, gap);
+    const std::shared_ptr<Enemy>* found = _scan(enemies);
     if (!found) {
-        quiet_gap_ = gap;
+        // Measured only now: a tower with a target has no use for it.
+        quiet_gap_ = _gap(enemies);
         quiet_reach_ = range();
         return std::nullopt;  // cooldown stays 0: try again next tick
     }
@@ -94,29 +94,29 @@ bool Tower::_quiet() const {
 }
 
 std::shared_ptr<Enemy> Tower::acquire(const EnemyList& enemies) const {
-    double gap = 0.0;
-    const std::shared_ptr<Enemy>* best = _scan(enemies, gap);
+    const std::shared_ptr<Enemy>* best = _scan(enemies);
     return best ? *best : nullptr;
 }
 
-const std::shared_ptr<Enemy>* Tower::_scan(const EnemyList& enemies, double& gap) const {
+double Tower::_gap(const EnemyList& enemies) const {
+    const double reach = range();
+    double gap = std::numeric_limits<double>::infinity();
+    // The dead count too: the gap can only come out smaller.
+    for (const auto& enemy : enemies) {
+        if (enemy) gap = std::min(gap, std::max(std::abs(enemy->x - x), std::abs(enemy->y - y)) - reach);
+    }
+    return gap;
+}
+
+const std::shared_ptr<Enemy>* Tower::_scan(const EnemyList& enemies) const {
     const double reach = range();
     // The list's own entry, not a copy: no reference counting in the loop.
     const std::shared_ptr<Enemy>* best = nullptr;
     double best_key = 0.0;
-    gap = std::numeric_limits<double>::infinity();
     // Strict comparisons keep the earliest candidate on a tie.
     for (const auto& enemy : enemies) {
-        if (!enemy) continue;
-        // Position first: most enemies are out of range, and x, y share a
-        // cache line. The dead count in the gap too: it can only be smaller.
-        const double apart = std::max(std::abs(enemy->x - x), std::abs(enemy->y - y));
-        if (apart > reach) {
-            gap = std::min(gap, apart - reach);
-            continue;
-        }
-        gap = std::min(gap, 0.0);
-        if (!enemy->is_alive()) continue;
+        // Position first: most enemies are out of range, and x, y share a cache line.
+        if (!enemy || beyond_box(x, y, enemy->x, enemy->y, reach) || !enemy->is_alive()) continue;
         const double d = dist(*enemy);
         if (d > reach) continue;
         double key = 0.0;

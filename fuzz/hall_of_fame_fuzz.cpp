@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     played.score = 10;
     played.wave = 2;
     played.date = "2024-05-01";
+    played.replay = "20240501-120000-00000000000000ff-1.orvlog";
     const auto list = orvel::add_entry(*entries, played);
 
     const std::string written = orvel::hof_file_text(list);
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const orvel::HofEntry& a = list[i].entry;
         const orvel::HofEntry& b = (*again)[i].entry;
         if (a.name != b.name || a.score != b.score || a.wave != b.wave || a.victory != b.victory || a.date != b.date ||
-            a.difficulty != b.difficulty) {
+            a.difficulty != b.difficulty || a.replay != b.replay) {
             __builtin_trap();
         }
     }

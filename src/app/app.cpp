@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/replays.hpp"
 #include "app/stop_signal.hpp"
 #include "game/frame_time.hpp"
 
@@ -101,7 +102,9 @@ bool App::frame(double dt) {
 
     // Behind the saved-game offer nothing moves.
     const bool playing = state->playing() && !ui.resume_offer;
-    if (playing && !ui.paused) {
+    if (replay_) {
+        _step_replay(dt);
+    } else if (playing && !ui.paused) {
         // k whole ticks per frame tick at k times the speed, never one tick of
         // k times the time: the game ends exactly as it would at 1x.
         const FrameTicks ticks = frame_ticks(dt);
@@ -116,7 +119,11 @@ bool App::frame(double dt) {
     if (std::exchange(save_due_, false)) _save_game();
     if (!state->playing() && !end_seen_) {
         end_seen_ = true;
-        _forget_saved_game();
+        // A replay's end is the recorded one: the player's files stay as they are.
+        if (!replay_) {
+            _forget_saved_game();
+            _keep_replay();
+        }
     }
 
     // Effects live in game time: still while paused, faster at 2x and 3x.
@@ -173,6 +180,10 @@ void App::handle(const SDL_Event& raw) {
     }
     if (ui.resume_offer) {
         _handle_offer(event);
+        return;
+    }
+    if (replay_) {
+        _handle_replay(event);
         return;
     }
     if (!state->playing()) {
@@ -232,10 +243,17 @@ void App::_cycle_difficulty() {
 }
 
 void App::_new_game(Difficulty level) {
-    state = std::make_unique<GameState>(GameOptions{.difficulty = level, .start_date = today_iso()});
+    _fresh_game(level);
     _forget_saved_game();
+}
+
+void App::_fresh_game(Difficulty level) {
+    replay_.reset();  // it plays into the game replaced here
+    ui.replay.reset();
+    state = std::make_unique<GameState>(GameOptions{.difficulty = level, .start_date = today_iso()});
     save_due_ = false;
     end_seen_ = false;
+    kept_replay_.reset();
     ui.clear_selection();
     ui.ghost.reset();
     ui.name_input.clear();
@@ -250,9 +268,19 @@ void App::_load_hof() {
     const std::filesystem::path path = hof_path(root_);
     HofFile file = read_hof(path);
     hof_ = std::move(file.records);
-    ui.hof_entries = entries_of(hof_);
+    _show_hof();
     // Kept under another name, so the next record cannot overwrite it.
     if (file.damaged && set_aside(path)) toast(std::string(HOF_SET_ASIDE_TOAST));
+}
+
+void App::_show_hof() {
+    ui.hof_entries = entries_of(hof_);
+    // A line offers its replay only while the file is there (old ones are dropped).
+    for (HofEntry& entry : ui.hof_entries) {
+        std::error_code ec;
+        if (entry.replay && !std::filesystem::is_regular_file(replays_folder(root_) / *entry.replay, ec))
+            entry.replay.reset();
+    }
 }
 
 void App::toast(std::string message, double duration) { ui.toast = Toast{std::move(message), duration}; }

@@ -17,6 +17,7 @@
 #include "app/hall_of_fame.hpp"
 #include "app/platform.hpp"
 #include "app/settings.hpp"
+#include "game/log_player.hpp"
 #include "game/state.hpp"
 #include "view/asset_bank.hpp"
 #include "view/letterbox.hpp"
@@ -95,6 +96,8 @@ public:
     // Reads the hall of fame, for the panel and the next record; a damaged
     // file is moved aside and the player told.
     void _load_hof();
+    // The panel's lines from the records read or written last.
+    void _show_hof();
     // The saved game (saved_game.cpp): offered at start, resumed with Enter.
     void _offer_saved_game();
     std::unique_ptr<GameState> _replay_with_progress(const GameLog& log);
@@ -106,8 +109,27 @@ public:
 
     // Before the first wave: a fresh game at the next level.
     void _cycle_difficulty();
-    // Replaces the game with a fresh one at `level`; the UI forgets the old game.
+    // Replaces the game with a fresh one at `level`; the UI forgets the old
+    // game, and the saved game goes.
     void _new_game(Difficulty level);
+    // The same, the saved game kept.
+    void _fresh_game(Difficulty level);
+
+    // Replays (replay.cpp). A finished game's log is kept in the replays
+    // folder; a replay plays a log in place of the game, without commands.
+    void _keep_replay();
+    // Shows a finished game's log (one replay_refusal accepts) being played
+    // from its start; the game in progress is saved first and offered again
+    // once the replay is left.
+    void start_replay(const GameLog& log);
+    // The replay of a hall-of-fame line, when it has one that can be played.
+    void _play_hof_replay(std::size_t line);
+    // Plays the recorded ticks the frame's time (times the speed) pays for.
+    void _step_replay(double dt);
+    void _handle_replay(const SDL_Event& event);
+    // Back from a replay: a new game, or the saved game's offer.
+    void _end_replay();
+    bool replaying() const { return replay_ != nullptr; }
 
     // The end screen.
     void _handle_end(const SDL_Event& event);
@@ -151,8 +173,16 @@ private:
     std::unique_ptr<GameState> resumable_;
     // A wave was cleared this frame: the intermission begins, the game is saved.
     bool save_due_ = false;
-    // The game's end has been seen (its save removed).
+    // The game's end has been seen (its save removed, its replay kept).
     bool end_seen_ = false;
+    // The file name of the ended game's replay, for its hall-of-fame record.
+    std::optional<std::string> kept_replay_;
+    // The replay being shown (the game in `state` is its game), and the
+    // frames' time not yet spent on its recorded ticks.
+    std::unique_ptr<LogPlayer> replay_;
+    double replay_time_ = 0.0;
+    // The level of the game left for the replay, for the new game after it.
+    Difficulty level_before_replay_ = Difficulty::normal;
 };
 
 }  // namespace orvel

@@ -50,6 +50,10 @@ inline constexpr std::string_view SAVE_SET_ASIDE_TOAST = "저장된 게임 파�
 inline constexpr std::string_view SAVE_FAILED_TOAST = "게임 저장 실패";
 inline constexpr std::string_view RESUMED_TOAST = "저장된 게임을 이어합니다 — P = 계속";
 inline constexpr std::string_view RESUME_PROGRESS_TEXT = "저장된 게임 불러오는 중…";
+// Replays.
+inline constexpr std::string_view REPLAY_SAVE_FAILED_TOAST = "리플레이 저장 실패";
+inline constexpr std::string_view REPLAY_UNREADABLE_TOAST = "리플레이 파일을 읽을 수 없습니다";
+inline constexpr std::string_view REPLAY_STARTED_TOAST = "리플레이 — P = 일시정지  F = 배속  Esc = 나가기";
 
 // The record files under the data folder.
 inline std::filesystem::path hof_path(const std::filesystem::path& root) { return root / "data" / "hall_of_fame.json"; }

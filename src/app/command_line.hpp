@@ -18,6 +18,7 @@ struct GameSettings {
     bool version = false;
     std::optional<std::filesystem::path> data_dir;
     std::optional<bool> fullscreen;  // chosen for this start and kept; otherwise as last time
+    std::optional<std::filesystem::path> replay;  // a game log to play back instead of a new game
 };
 
 std::span<const CommandOption<GameSettings>> game_options();

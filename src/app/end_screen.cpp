@@ -62,6 +62,7 @@ void App::_save_hof() {
     entry.game = HofGameStats{stats.kills(), stats.leaks(),
                               best ? std::optional<std::string>(best->kind) : std::nullopt};
     entry.difficulty = state->difficulty;
+    entry.replay = kept_replay_;
     std::vector<HofRecord> records = add_entry(hof_, entry);
     bool set_aside = false;
     try {
@@ -72,7 +73,7 @@ void App::_save_hof() {
         return;
     }
     hof_ = std::move(records);
-    ui.hof_entries = entries_of(hof_);
+    _show_hof();
     ui.hof_saved = true;
     try {
         save_last_score(save_path(root_), state->score, state->wm.current);

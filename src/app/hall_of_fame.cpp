@@ -5,6 +5,7 @@
 #include <ctime>
 #include <limits>
 
+#include "app/replay_name.hpp"
 #include "app/utf8.hpp"
 
 namespace orvel {
@@ -95,6 +96,7 @@ std::vector<HofRecord> add_entry(const std::vector<HofRecord>& records, const Ho
     fresh.date = entry.date.empty() ? today_iso() : entry.date;
     fresh.game = entry.game;
     fresh.difficulty = entry.difficulty;
+    fresh.replay = entry.replay;
 
     std::vector<HofRecord> list = records;
     list.push_back(HofRecord{std::move(fresh), nullptr});
@@ -117,6 +119,10 @@ std::optional<HofRecord> record_from_json(const ordered_json& value) {
     if (const auto it = value.find("difficulty"); it != value.end() && it->is_string()) {
         entry.difficulty = parse_difficulty(it->get<std::string>()).value_or(Difficulty::normal);
     }
+    // Anything but a plain name of ours is ignored: it will be joined to a folder.
+    if (const auto it = value.find("replay"); it != value.end() && it->is_string()) {
+        if (is_replay_file_name(it->get_ref<const std::string&>())) entry.replay = it->get<std::string>();
+    }
     return HofRecord{std::move(entry), value};
 }
 
@@ -135,6 +141,7 @@ ordered_json record_to_json(const HofRecord& record) {
         object["best_tower"] = entry.game->best_tower ? ordered_json(*entry.game->best_tower) : ordered_json(nullptr);
     }
     object["difficulty"] = std::string(to_string(entry.difficulty));
+    if (entry.replay) object["replay"] = *entry.replay;
     return object;
 }
 

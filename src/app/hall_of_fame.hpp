@@ -49,7 +49,8 @@ std::string today_iso();
 // A record from one element of the stored array; nothing for a non-object.
 // Numbers that cannot be read count as 0; numbers beyond the integer range are
 // clamped to it. A name longer than MAX_NAME_CHARS is shown cut to that length
-// (the stored object keeps it whole).
+// (the stored object keeps it whole). A replay named by anything but a plain
+// file name (is_replay_file_name) is left out.
 std::optional<HofRecord> record_from_json(const nlohmann::ordered_json& value);
 // The stored object of a record read from the file; a new one for a record made here.
 nlohmann::ordered_json record_to_json(const HofRecord& record);

@@ -84,6 +84,10 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
 void App::_click(int x, int y) {
     if (ui.show_hof) {
         ui.show_hof = false;
+        // A line with a replay plays it; any other click only closes the panel.
+        for (std::size_t line = 0; line < ui.hof_rows.size(); ++line) {
+            if (ui.hof_rows[line].contains(x, y)) _play_hof_replay(line);
+        }
         return;
     }
     // A click closes the help, like the hall of fame, and does nothing else.

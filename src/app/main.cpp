@@ -4,9 +4,13 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "app/app.hpp"
 #include "app/command_line.hpp"
+#include "app/game_log_file.hpp"
+#include "app/replays.hpp"
 #include "assetgen/folders.hpp"
 #include "assetgen/generate_assets.hpp"
 #include "view/asset_bank.hpp"
@@ -40,6 +44,21 @@ int main(int argc, char* argv[]) {
         std::cout << orvel::game_version_line() << '\n';
         return 0;
     }
+    // A replay that cannot be played is said before any window opens.
+    std::optional<orvel::GameLog> replay;
+    if (line.settings.replay) {
+        const std::string file = line.settings.replay->string();
+        orvel::GameLogRead read = orvel::read_game_log(*line.settings.replay);
+        if (!read.log) {
+            std::cerr << "orvel: " << file << ": 리플레이를 열 수 없습니다 (" << read.error << ")\n";
+            return 2;
+        }
+        if (const auto refusal = orvel::replay_refusal(*read.log)) {
+            std::cerr << "orvel: " << file << ": " << *refusal << "\n";
+            return 2;
+        }
+        replay = std::move(read.log);
+    }
     try {
         const std::filesystem::path root = orvel::open_data_folder(line.settings.data_dir);
         if (!std::filesystem::exists(orvel::sprites_dir(root))) {
@@ -47,6 +66,7 @@ int main(int argc, char* argv[]) {
             orvel::generate_all(root);
         }
         orvel::App app(root, line.settings.fullscreen);
+        if (replay) app.start_replay(*replay);
         app.run();
     } catch (const std::exception& error) {
         // One clear line instead of a crash: a missing display, an unwritable

@@ -91,7 +91,8 @@ void App::_resume() {
 }
 
 void App::_save_game() {
-    if (!state->playing() || !state->log().replayable) return;
+    // A replay's game is not the player's.
+    if (replay_ || !state->playing() || !state->log().replayable) return;
     try {
         write_game_log(savegame_path(root_), state->log());
     } catch (const std::exception&) {

@@ -47,11 +47,27 @@ CommandResult apply_log_command(GameState& game, const LogCommand& command) {
     return CommandResult::refused();
 }
 
+std::unique_ptr<GameState> game_for(const GameLog& log) {
+    return std::make_unique<GameState>(
+        GameOptions{.difficulty = log.difficulty, .seed = log.seed, .start_date = log.start_date});
+}
+
 LogPlayer::LogPlayer(GameLog log)
-    : log_(std::move(log)),
-      game_(std::make_unique<GameState>(
-          GameOptions{.difficulty = log_.difficulty, .seed = log_.seed, .start_date = log_.start_date})),
-      total_(log_.tick_count()) {}
+    : log_(std::move(log)), owned_(game_for(log_)), game_(owned_.get()), total_(log_.tick_count()) {}
+
+LogPlayer::LogPlayer(GameLog log, GameState& game)
+    : log_(std::move(log)), game_(&game), total_(log_.tick_count()) {}
+
+std::optional<double> LogPlayer::next_tick_dt() const {
+    if (finished()) return std::nullopt;
+    std::size_t run = run_;
+    std::uint64_t in_run = in_run_;
+    while (in_run >= log_.ticks[run].count) {
+        ++run;
+        in_run = 0;
+    }
+    return log_.ticks[run].dt;
+}
 
 void LogPlayer::apply_commands_up_to(std::uint64_t tick) {
     while (next_command_ < log_.commands.size() && log_.commands[next_command_].tick <= tick) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "game/game_log.hpp"
 #include "game/state.hpp"
@@ -18,16 +19,22 @@ public:
     // The log must be replayable and of this SIMULATION_VERSION (the reader
     // checks both); it is copied.
     explicit LogPlayer(GameLog log);
+    // Plays into `game`, a fresh game made by `game_for(log)` and owned by the
+    // caller, who keeps it alive as long as the player (a window showing the
+    // game while it is played back); take_game() gives nothing then.
+    LogPlayer(GameLog log, GameState& game);
 
     GameState& game() { return *game_; }
     const GameState& game() const { return *game_; }
     // Hands the game over; the player is done with it.
-    std::unique_ptr<GameState> take_game() { return std::move(game_); }
+    std::unique_ptr<GameState> take_game() { return std::move(owned_); }
 
     std::uint64_t ticks_done() const { return done_; }
     std::uint64_t ticks_total() const { return total_; }
     // Every tick played (or the game ended before the log did).
     bool finished() const { return done_ >= total_ || !game_->playing(); }
+    // The length of the tick step() plays next; nothing once finished.
+    std::optional<double> next_tick_dt() const;
 
     // The commands logged before the next tick, then that tick; the commands
     // logged after the last tick once the ticks are done. Returns the tick's
@@ -42,13 +49,17 @@ private:
     void apply_commands_up_to(std::uint64_t tick);
 
     GameLog log_;
-    std::unique_ptr<GameState> game_;
+    std::unique_ptr<GameState> owned_;  // null when the caller owns the game
+    GameState* game_;                   // owned_, or the caller's game
     std::size_t next_command_ = 0;
     std::size_t run_ = 0;         // current run of ticks
     std::uint64_t in_run_ = 0;    // ticks of it already played
     std::uint64_t done_ = 0;
     std::uint64_t total_ = 0;
 };
+
+// The fresh game a log is played back into: its seed, level and date.
+std::unique_ptr<GameState> game_for(const GameLog& log);
 
 // Gives the game one logged command, as the player gave it.
 CommandResult apply_log_command(GameState& game, const LogCommand& command);

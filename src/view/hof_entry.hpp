@@ -28,6 +28,9 @@ struct HofEntry {
     std::string date;               // year-month-day; empty when missing
     std::optional<HofGameStats> game;  // a new record's statistics; absent in one read from the file
     Difficulty difficulty = Difficulty::normal;  // normal when the stored entry names none
+    // The file name of the game's replay in the replays folder; absent when the
+    // record names none, names it wrongly, or the file is gone.
+    std::optional<std::string> replay;
 };
 
 }  // namespace orvel

@@ -122,13 +122,21 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     };
     int x = 20;
     for (const Item& item : items) x += _text(*font, item.text, item.color, x, 18) + 28;
-    // The level may change until the first wave starts; a click on it does what D does.
-    const bool choosable = state.difficulty_choosable();
+    // The level may change until the first wave starts (never in a replay); a
+    // click on it does what D does.
+    const bool choosable = state.difficulty_choosable() && !ui.replay;
     const int level_x = x;
     x += _text(*font, status_difficulty_text(state.difficulty, choosable), choosable ? TEXT : MUTED, x, 18) + 28;
     const ScreenRect level_rect{level_x - 6, 12, x - 28 - level_x + 12, 36};
     if (state.combo >= 3) _text(*font, "COMBO x" + std::to_string(state.combo), ACCENT, x, 18);
     if (ui.muted) _draw_mute_mark(w - 8 - MUTE_MARK_MARGIN - MUTE_MARK_SIZE, 8 + (44 - MUTE_MARK_SIZE) / 2);
+    if (ui.replay) {
+        // Left of the mute mark's place: a triangle and the word.
+        const int right = w - 8 - 2 * MUTE_MARK_MARGIN - MUTE_MARK_SIZE;
+        const int left = right - font->width(REPLAY_MARK_TEXT) - PLAY_MARK_SIZE - 8;
+        _draw_play_mark(left, 30, ACCENT);
+        _text(*font, REPLAY_MARK_TEXT, ACCENT, left + PLAY_MARK_SIZE + 8, 18);
+    }
 
     // Shop.
     panel("shop", {w - 218, 60, 210, h - 120}, 200);
@@ -183,20 +191,38 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
 
     if (state.playing()) _draw_wave_strip(state);
 
-    if (ui.show_hof) _draw_hof(ui.hof_entries);
+    ui.hof_rows.clear();
+    if (ui.show_hof) _draw_hof(ui);
 }
 
-void Renderer::_draw_hof(const std::vector<HofEntry>& entries) {
+void Renderer::_draw_play_mark(int left, int centre_y, Rgb color) {
+    const double x = left;
+    const double y = centre_y;
+    const double half = PLAY_MARK_SIZE / 2.0;
+    canvas_.fill_polygon({{x, y - half}, {x + PLAY_MARK_SIZE, y}, {x, y + half}}, color);
+}
+
+void Renderer::_draw_hof(UiState& ui) {
+    const std::vector<HofEntry>& entries = ui.hof_entries;
     const ScreenRect panel{w / 2 - 220, 80, 440, 420};
     _panel(panel, 235);
     const int left = panel.x + 20;
     _text(*font_lg, "명예의 전당", ACCENT, left, panel.y + 16);
+    bool any_replay = false;
     if (entries.empty()) {
         _text(*font, "아직 기록이 없습니다.", MUTED, left, panel.y + 60);
     } else {
-        for (std::size_t i = 0; i < entries.size() && i < HOF_SHOWN; ++i)
-            _text(*font_sm, hof_line(i, entries[i]), TEXT, left, panel.y + 60 + 28 * static_cast<int>(i));
+        for (std::size_t i = 0; i < entries.size() && i < HOF_SHOWN; ++i) {
+            const int top = panel.y + 60 + 28 * static_cast<int>(i);
+            ui.hof_rows.push_back({panel.x + 8, top - 2, panel.w - 16, 26});
+            _text(*font_sm, hof_line(i, entries[i]), TEXT, left, top);
+            if (entries[i].replay) {
+                any_replay = true;
+                _draw_play_mark(panel.x + panel.w - 20 - PLAY_MARK_SIZE, top + 10, ACCENT);
+            }
+        }
     }
+    if (any_replay) _text(*font_sm, HOF_REPLAY_HINT, MUTED, left, panel.y + panel.h - 60);
     _text(*font_sm, "다시 H 또는 버튼으로 닫기", MUTED, left, panel.y + panel.h - 36);
 }
 
@@ -227,15 +253,22 @@ void Renderer::_draw_toast(const UiState& ui) {
 
 void Renderer::_draw_end_overlay(const GameState& state, const UiState& ui) {
     canvas_.blend_rect({0, 0, w, h}, {10, 16, 24}, 180);
-    if (state.status == GameStatus::victory) {
+    // A replay shows the result its log records, and takes no name.
+    const GameResult shown = ui.replay ? ui.replay->recorded
+                                       : GameResult{state.score, state.wm.current, state.status == GameStatus::victory};
+    if (shown.victory) {
         _text_centred(*font_xl, "VICTORY — 캠퍼스 사수!", {100, 220, 140}, h / 2 - 80);
     } else {
         _text_centred(*font_xl, "GAME OVER — 역사관 함락", {240, 100, 90}, h / 2 - 80);
     }
-    _text_centred(*font_lg, "점수 " + std::to_string(state.score) + "   Wave " + std::to_string(state.wm.current), TEXT,
+    _text_centred(*font_lg, "점수 " + std::to_string(shown.score) + "   Wave " + std::to_string(shown.wave), TEXT,
                   h / 2 - 20);
-    _text_centred(*font, "이름 입력 후 Enter → 명예의 전당  |  N = 새 게임", MUTED, h / 2 + 40);
-    _text_centred(*font_lg, "> " + ui.name_input + caret(ticks()), ACCENT, h / 2 + 80);
+    if (ui.replay) {
+        _text_centred(*font, REPLAY_END_HINT, MUTED, h / 2 + 40);
+    } else {
+        _text_centred(*font, "이름 입력 후 Enter → 명예의 전당  |  N = 새 게임", MUTED, h / 2 + 40);
+        _text_centred(*font_lg, "> " + ui.name_input + caret(ticks()), ACCENT, h / 2 + 80);
+    }
     _draw_summary(state.stats());
 }
 

@@ -87,6 +87,13 @@ inline constexpr int TOAST_PAD_Y = 3;
 inline constexpr int TOAST_PLATE_RADIUS = 6;
 
 inline constexpr std::size_t HOF_SHOWN = 10;  // lines of the hall-of-fame panel
+// Said under the lines when one has a replay (marked by a triangle).
+inline constexpr std::string_view HOF_REPLAY_HINT = "표시된 줄 클릭 = 리플레이";
+
+// A replay is playing: its mark in the status bar, and the end overlay's hint.
+inline constexpr std::string_view REPLAY_MARK_TEXT = "리플레이";
+inline constexpr std::string_view REPLAY_END_HINT = "리플레이 끝  |  Enter 또는 Esc = 새 게임";
+inline constexpr int PLAY_MARK_SIZE = 12;
 
 // The level as the player reads it: "쉬움", "보통" or "어려움".
 std::string_view difficulty_label(Difficulty level);

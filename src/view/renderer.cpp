@@ -173,7 +173,10 @@ void Renderer::draw(const GameState& state, UiState& ui) {
     _draw_hud(state, ui);
     if (ui.ghost) _draw_ghost(*ui.ghost, ox, oy);
     _draw_info(state, ui);
-    if (state.status == GameStatus::gameover || state.status == GameStatus::victory) _draw_end_overlay(state, ui);
+    // A replay ends with its last recorded tick, even one whose game goes on.
+    const bool ended = ui.replay ? ui.replay->ended
+                                 : state.status == GameStatus::gameover || state.status == GameStatus::victory;
+    if (ended) _draw_end_overlay(state, ui);
     if (ui.resume_offer) _draw_resume_offer(*ui.resume_offer);
     // Last, over every overlay: a confirmation must never be dimmed or hidden.
     _draw_toast(ui);

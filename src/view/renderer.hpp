@@ -110,7 +110,10 @@ public:
     // The struck-through speaker in a MUTE_MARK_SIZE square at (left, top).
     void _draw_mute_mark(int left, int top);
     void _draw_ghost(const PlacementGhost& ghost, int ox, int oy);
-    void _draw_hof(const std::vector<HofEntry>& entries);
+    // The panel; its lines' rectangles go to `ui.hof_rows`.
+    void _draw_hof(UiState& ui);
+    // A small "play" triangle, its left edge at `left`, centred on `centre_y`.
+    void _draw_play_mark(int left, int centre_y, Rgb color);
     void _draw_end_overlay(const GameState& state, const UiState& ui);
     // The game summary under the end overlay's name line (summary_panel.cpp).
     void _draw_summary(const GameStats& stats);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/enum_text.hpp"
+#include "game/game_log.hpp"
 #include "view/hof_entry.hpp"
 
 namespace orvel {
@@ -97,6 +98,12 @@ inline constexpr EnumText<UiMode, 2> UI_MODE_TEXT{{
 }};
 constexpr const auto& enum_text(UiMode) { return UI_MODE_TEXT; }
 
+// A finished game played back from its log: no commands, no name entry.
+struct ReplayShown {
+    GameResult recorded;  // how the log says the game ended
+    bool ended = false;   // every recorded tick played: the end overlay shows
+};
+
 struct UiState {
     UiMode mode = UiMode::select;
     std::optional<std::string> place_type;      // build key being placed
@@ -112,12 +119,14 @@ struct UiState {
     std::optional<ScreenPoint> mouse;           // where the pointer is; absent: no hover boxes
     std::optional<ScreenRect> info_box;         // the hover box of the last frame (written by the renderer)
     std::vector<HofEntry> hof_entries;
+    std::vector<ScreenRect> hof_rows;           // the hall-of-fame panel's lines, in list order (written by the HUD)
     std::string name_input;                     // at most 16 characters
     bool hof_saved = false;
     bool paused = false;                        // the game stands still; commands still work
     int speed = 1;                              // game ticks per frame tick: 1, 2 or 3
     bool muted = false;                         // every sound off: a mark in the status bar
     std::optional<ResumeOffer> resume_offer;    // shown over everything until Enter or N
+    std::optional<ReplayShown> replay;          // the game shown is a replay
 
     // Back to selecting, with nothing placed and nothing selected.
     void clear_selection() {

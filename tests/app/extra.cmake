@@ -3,8 +3,8 @@ add_dependencies(startup_test orvel)
 
 # The game in real X windows under Xvfb: the first start, drawing after a
 # resize and a remap; other window sizes and fullscreen; a game stopped
-# mid-wave and resumed.
-foreach(name window scaled_window resume_window)
+# mid-wave and resumed; a replay started from the hall of fame.
+foreach(name window scaled_window resume_window replay_window)
   add_test(NAME app_${name}
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/${name}_test.sh $<TARGET_FILE:orvel>)
   set_tests_properties(app_${name} PROPERTIES LABELS "app;window" TIMEOUT 240)

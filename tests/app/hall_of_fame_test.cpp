@@ -245,6 +245,37 @@ TEST_F(HofFiles, TheLevelIsReadAndRecordedAfterTheFiveMembers) {
     EXPECT_EQ(hof_file_text(again), text);
 }
 
+TEST_F(HofFiles, ANewRecordNamesItsReplayLastAndReadsItBack) {
+    const std::string replay = "20240501-120000-000000000000002a-1.orvlog";
+    HofEntry played = record("가온", 900, 6, "2024-05-01");
+    played.replay = replay;
+    save_hof(hof, add_entry(add_entry({}, played), record("old", 5, 1, "2023-01-01")));
+    const std::string text = read_bytes(hof);
+    EXPECT_NE(text.find("    \"difficulty\": \"normal\",\n    \"replay\": \"" + replay + "\"\n  },"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("\"replay\"", text.find("old")), std::string::npos) << "a record without one names none";
+    const auto list = load_hof(hof);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].entry.replay, replay);
+    EXPECT_FALSE(list[1].entry.replay);
+    EXPECT_EQ(hof_file_text(list), text);
+}
+
+TEST_F(HofFiles, ReplayNamesThatAreNoPlainFileNameAreIgnoredYetKept) {
+    write_bytes(hof, R"([{"name": "a", "score": 4, "replay": "../../etc/passwd"},
+                         {"name": "b", "score": 3, "replay": "/tmp/x.orvlog"},
+                         {"name": "c", "score": 2, "replay": 17},
+                         {"name": "d", "score": 1, "replay": "ok-1.orvlog"}])");
+    const auto list = load_hof(hof);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_FALSE(list[0].entry.replay);
+    EXPECT_FALSE(list[1].entry.replay);
+    EXPECT_FALSE(list[2].entry.replay);
+    EXPECT_EQ(list[3].entry.replay, "ok-1.orvlog");
+    save_hof(hof, list);
+    EXPECT_NE(read_bytes(hof).find("../../etc/passwd"), std::string::npos) << "the stored object is written back whole";
+}
+
 struct BadFileCase {
     const char* label;
     std::string text;

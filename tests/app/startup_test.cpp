@@ -1,5 +1,6 @@
 // Start-up: the program folder's assets, and a start that cannot succeed.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "app/game_log_file.hpp"
 #include "support/temp_folder.hpp"
 
 namespace orvel {
@@ -109,6 +111,68 @@ TEST_F(ProgramCopy, AnswersItsCommandLineWithoutStarting) {
     }
     EXPECT_FALSE(fs::exists(root / "assets"));
     EXPECT_FALSE(fs::exists(root / "data"));
+}
+
+// A replay that cannot be played is refused in one line, with status 2,
+// before any window opens (none is needed) and without a data folder.
+TEST_F(ProgramCopy, RefusesAReplayThatCannotBePlayedInOneLine) {
+    GameLog finished;
+    finished.seed = 5;
+    finished.add_tick(0.02);
+    finished.result = GameResult{10, 1, false};
+    GameLog unfinished = finished;
+    unfinished.result.reset();
+    GameLog other = finished;
+    other.simulation_version = SIMULATION_VERSION + 1;
+    const std::string good = game_log_bytes(finished);
+    write_bytes(root / "logs/unfinished.orvlog", game_log_bytes(unfinished));
+    write_bytes(root / "logs/other.orvlog", game_log_bytes(other));
+    write_bytes(root / "logs/truncated.orvlog", good.substr(0, good.size() - 3));
+    write_bytes(root / "logs/flipped.orvlog", good.substr(0, 20) + char(good[20] ^ 0x5a) + good.substr(21));
+    write_bytes(root / "logs/text.orvlog", "[{\"name\": \"not a log\"}]");
+    fs::create_directories(root / "logs/folder.orvlog");
+    struct Case {
+        const char* file;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"missing.orvlog", "리플레이를 열 수 없습니다 (no such file)"},
+        {"text.orvlog", "리플레이를 열 수 없습니다 (not a game log)"},
+        {"truncated.orvlog", "리플레이를 열 수 없습니다 (damaged"},
+        {"flipped.orvlog", "리플레이를 열 수 없습니다 ("},
+        {"folder.orvlog", "리플레이를 열 수 없습니다 (cannot read the file"},
+        {"unfinished.orvlog", "끝나지 않은 게임의 기록입니다"},
+        {"other.orvlog", "다른 버전의 리플레이입니다 (버전 " + std::to_string(SIMULATION_VERSION + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = (root / "logs" / c.file).string();
+        const int status = run("env -u DISPLAY -u SDL_VIDEODRIVER timeout 60", "--replay '" + file + "'");
+        ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        const std::string err = read_bytes(root / "err.txt");
+        EXPECT_EQ(err.rfind("orvel: " + file + ": " + c.says, 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(read_bytes(root / "out.txt"), "");
+    }
+    EXPECT_FALSE(fs::exists(root / "data"));
+}
+
+// A good replay plays in the window and, stopped, leaves the player's files alone.
+TEST_F(ProgramCopy, AReplayWritesNothing) {
+    fs::create_directories(root / "assets/sprites");
+    GameLog finished;
+    finished.seed = 5;
+    finished.add_tick(0.02);
+    finished.result = GameResult{10, 1, false};
+    write_bytes(root / "game.orvlog", game_log_bytes(finished));
+    const int status = run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout -s TERM 3",
+                           "--replay '" + (root / "game.orvlog").string() + "'");
+    ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
+    EXPECT_EQ(WEXITSTATUS(status), 124) << "it played until told to stop: " << read_bytes(root / "err.txt");
+    EXPECT_FALSE(fs::exists(root / "data/savegame"));
+    EXPECT_FALSE(fs::exists(root / "data/hall_of_fame.json"));
+    EXPECT_FALSE(fs::exists(root / "data/replays"));
 }
 
 // Without a display SDL would fall back to a driver that shows nothing, and the

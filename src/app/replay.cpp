@@ -1,0 +1,145 @@
+// Replays: the log of every finished game is kept, and a kept log (or one
+// given on the command line) is played in the window as it was recorded. The
+// player watches: pause and speed work, nothing commands the game, and the
+// end shows the recorded result without a name entry.
+
+#include <ctime>
+#include <exception>
+#include <string>
+
+#include "app/app.hpp"
+#include "app/game_log_file.hpp"
+#include "app/replays.hpp"
+#include "game/frame_time.hpp"
+
+namespace orvel {
+
+namespace {
+
+// A frame plays at most this many recorded ticks (a normal frame at 3x needs
+// under 40): a log of countless zero-length ticks plays slowly, never hangs.
+constexpr int MAX_REPLAY_TICKS_PER_FRAME = 64;
+
+std::tm local_now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+}  // namespace
+
+void App::_keep_replay() {
+    kept_replay_.reset();
+    const GameLog& log = state->log();
+    if (!log.replayable || !log.result) return;
+    try {
+        kept_replay_ = keep_replay(replays_folder(root_), log, local_now());
+    } catch (const std::exception&) {
+        toast(std::string(REPLAY_SAVE_FAILED_TOAST));
+    }
+}
+
+void App::start_replay(const GameLog& log) {
+    // The game in progress goes on after the replay; an untouched one is not worth keeping.
+    if (!replay_ && (!state->log().commands.empty() || state->wm.current > 0)) _save_game();
+    if (!replay_) level_before_replay_ = state->difficulty;
+    // The saved game is offered again when the replay is left, not over it.
+    resumable_.reset();
+    ui.resume_offer.reset();
+    replay_.reset();
+    _fresh_game(log.difficulty);
+    state = game_for(log);
+    replay_ = std::make_unique<LogPlayer>(log, *state);
+    replay_time_ = 0.0;
+    ui.replay = ReplayShown{.recorded = log.result.value_or(GameResult{}), .ended = false};
+    toast(std::string(REPLAY_STARTED_TOAST));
+}
+
+void App::_play_hof_replay(std::size_t line) {
+    if (line >= ui.hof_entries.size() || !ui.hof_entries[line].replay) return;
+    const GameLogRead read = read_game_log(replays_folder(root_) / *ui.hof_entries[line].replay);
+    if (!read.log) {
+        toast(std::string(REPLAY_UNREADABLE_TOAST));
+        return;
+    }
+    if (const std::optional<std::string> refusal = replay_refusal(*read.log)) {
+        toast(*refusal);
+        return;
+    }
+    start_replay(*read.log);
+}
+
+void App::_step_replay(double dt) {
+    if (ui.paused || ui.replay->ended) return;
+    // The recorded ticks are spent as the game time passes: real time times the speed.
+    replay_time_ += std::min(dt, MAX_FRAME_DT) * ui.speed;
+    for (int played = 0; played < MAX_REPLAY_TICKS_PER_FRAME; ++played) {
+        const std::optional<double> next = replay_->next_tick_dt();
+        if (!next || *next > replay_time_) break;
+        replay_time_ -= *next;
+        const TickResult result = replay_->step();
+        _process_events();
+        for (const Shot& shot : result.shots) _on_shot(shot);
+    }
+    if (replay_->finished()) ui.replay->ended = true;
+}
+
+void App::_handle_replay(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+        // Only the time controls answer; the help and the hall of fame close.
+        if (ui.show_help || ui.show_hof) {
+            ui.show_help = ui.show_hof = false;
+            return;
+        }
+        const std::string* button = key_at(ui.buttons, event.button.x, event.button.y);
+        if (button && *button == "pause") {
+            _toggle_pause();
+            play("ui");
+        } else if (button && *button == "speed") {
+            _next_speed();
+            play("ui");
+        }
+        return;
+    }
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return;
+    switch (event.key.keysym.sym) {
+    case SDLK_ESCAPE:
+        _end_replay();
+        return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_n:
+        if (ui.replay->ended) _end_replay();
+        return;
+    case SDLK_p:
+        if (!ui.replay->ended) _toggle_pause();
+        return;
+    case SDLK_f:
+        _next_speed();
+        return;
+    case SDLK_F1:
+        ui.show_help = !ui.show_help;
+        return;
+    case SDLK_m:
+        _toggle_mute();
+        return;
+    case SDLK_MINUS:
+        _change_volume(-1);
+        return;
+    case SDLK_EQUALS:
+        _change_volume(+1);
+        return;
+    default:
+        return;
+    }
+}
+
+void App::_end_replay() {
+    replay_.reset();
+    ui.replay.reset();
+    _fresh_game(level_before_replay_);
+    _offer_saved_game();
+}
+
+}  // namespace orvel

@@ -30,7 +30,7 @@ struct HofEntry {
     Difficulty difficulty = Difficulty::normal;  // normal when the stored entry names none
     // The file name of the game's replay in the replays folder; absent when the
     // record names none, names it wrongly, or the file is gone.
-    std::optional<std::string> replay;
+    std::optional<std::string> replay{};
 };
 
 }  // namespace orvel

@@ -3,6 +3,9 @@
 # log of a short game and a record naming it; the panel marks its line, a click
 # plays it (the replay mark in the status bar, the recorded megaphone on the
 # map, no commands taken), Esc goes back to a new game of the player's own.
+# The stored log is of the current simulation version: when SIMULATION_VERSION
+# is raised it is recorded anew, like the golden log (a hard game, a megaphone
+# at (300, 620) before the first tick, every wave started early, 60 ticks a second).
 #   usage: replay_window_test.sh <path of the built game program> [folder for screenshots]
 set -euo pipefail
 

@@ -63,6 +63,8 @@ void AssetBank::load() {
         throw AssetsMissingError("Missing assets at " + full.string() + ". Run: " + std::string(GENERATOR_COMMAND));
     }
 
+    // A second load replaces images: no runs may outlive theirs.
+    runs_.clear();
     for (const SpriteFile& sprite : SPRITE_KEYS) {
         const std::filesystem::path file = sprites / sprite.file;
         if (!std::filesystem::exists(file, ec)) continue;
@@ -80,6 +82,7 @@ void AssetBank::load() {
         SDL_SetSurfaceBlendMode(image.get(), SDL_BLENDMODE_BLEND);
         SDL_Surface* stored = image.get();
         images[std::string(sprite.key)] = std::move(image);
+        runs_.emplace(stored, SpriteRuns(stored));
 
         if (sprite.key == "balloon") {
             // Frames share the strip's pixels; the strip outlives them.
@@ -91,6 +94,7 @@ void AssetBank::load() {
                                                                     stored->pitch, SDL_PIXELFORMAT_ARGB8888));
                 if (!frame) throw AssetLoadError("Cannot cut balloon frame: " + std::string(SDL_GetError()));
                 SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_BLEND);
+                runs_.emplace(frame.get(), SpriteRuns(frame.get()));
                 balloon_frames.push_back(std::move(frame));
             }
         }
@@ -117,6 +121,11 @@ void AssetBank::load() {
 SDL_Surface* AssetBank::image(std::string_view key) const {
     const auto found = images.find(key);
     return found == images.end() ? nullptr : found->second.get();
+}
+
+const SpriteRuns* AssetBank::runs(const SDL_Surface* image) const {
+    const auto found = runs_.find(image);
+    return found == runs_.end() ? nullptr : &found->second;
 }
 
 SDL_Surface* AssetBank::enemy_sprite(std::string_view typ, double t) const {

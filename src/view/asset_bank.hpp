@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "view/canvas.hpp"
+#include "view/sprite_runs.hpp"
 #include "view/sprite_table.hpp"
 
 namespace orvel {
@@ -87,6 +88,10 @@ public:
     // The image stored under a sprite key, or null.
     SDL_Surface* image(std::string_view key) const;
 
+    // The runs `load` cut from one of the bank's images or balloon frames, to
+    // draw it from; null for any other surface.
+    const SpriteRuns* runs(const SDL_Surface* image) const;
+
     // Starts an effect once; nothing for a key without a loaded sound.
     void play(std::string_view key) const;
 
@@ -96,6 +101,9 @@ public:
     std::map<std::string, ChunkPtr, std::less<>> sounds;  // by effect key
     std::filesystem::path bgm_path;                       // sfx/bgm.wav; never tested here
     bool ready = false;
+
+private:
+    std::map<const SDL_Surface*, SpriteRuns> runs_;  // by image; the images outlive their runs
 };
 
 }  // namespace orvel

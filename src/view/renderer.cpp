@@ -277,7 +277,7 @@ void Renderer::_draw_towers(const GameState& state, const UiState& ui, int ox, i
         const int cx = trunc_int(tower->x + ox);
         const int cy = trunc_int(tower->y + oy);
         if (image) {
-            _blit(image, cx - image->w / 2, cy - image->h / 2);
+            _blit(image, assets.runs(image), cx - image->w / 2, cy - image->h / 2);
         } else {
             _draw_procedural_tower(*tower, ox, oy);
         }
@@ -357,7 +357,7 @@ void Renderer::_draw_enemies(const GameState& state, int ox, int oy) {
                 const double f = static_cast<double>(target) / std::max(image->w, 1);
                 _blit_scaled(image, cx, cy, trunc_int(image->w * f), trunc_int(image->h * f));
             } else {
-                _blit(image, cx - image->w / 2, cy - image->h / 2);
+                _blit(image, assets.runs(image), cx - image->w / 2, cy - image->h / 2);
             }
         } else {
             canvas_.fill_circle(cx, cy, e->radius, e->color);
@@ -404,13 +404,16 @@ int Renderer::_text(Font& f, std::string_view text, Rgb color, int x, int y, int
 }
 
 int Renderer::_text_on(ScreenCanvas& on, Font& f, std::string_view text, Rgb color, int x, int y, int alpha) {
-    SDL_Surface* surface = f.render(text, color);
-    if (!surface) return 0;
+    const RenderedText* rendered = f.rendered(text, color);
+    if (!rendered) return 0;
+    SDL_Surface* surface = rendered->surface();
+    SDL_Surface* target = on.surface();
     const auto fade = static_cast<Uint8>(std::clamp(alpha, 0, 255));
-    if (!blit_faded(surface, on.surface(), x, y, fade)) {
+    const bool drawn = fade == 255 ? rendered->runs().draw(target, x, y) : blit_faded(surface, target, x, y, fade);
+    if (!drawn) {
         SDL_SetSurfaceAlphaMod(surface, fade);
         SDL_Rect at{x, y, surface->w, surface->h};
-        SDL_BlitSurface(surface, nullptr, on.surface(), &at);
+        SDL_BlitSurface(surface, nullptr, target, &at);
     }
     on.sdl_wrote();
     return surface->w;
@@ -422,9 +425,11 @@ void Renderer::_text_centred(Font& f, std::string_view text, Rgb color, int y) {
     _text(f, text, color, w / 2 - surface->w / 2, y);
 }
 
-void Renderer::_blit(SDL_Surface* image, int x, int y) {
-    SDL_Rect at{x, y, image->w, image->h};
-    SDL_BlitSurface(image, nullptr, canvas_.surface(), &at);
+void Renderer::_blit(SDL_Surface* image, const SpriteRuns* runs, int x, int y) {
+    if (!runs || !runs->draw(canvas_.surface(), x, y)) {
+        SDL_Rect at{x, y, image->w, image->h};
+        SDL_BlitSurface(image, nullptr, canvas_.surface(), &at);
+    }
     canvas_.sdl_wrote();
 }
 
@@ -434,9 +439,12 @@ void Renderer::_blit_scaled(SDL_Surface* image, int cx, int cy, int tw, int th) 
     auto found = scaled_.find(key);
     if (found == scaled_.end()) {
         if (scaled_.size() >= SCALED_LIMIT) scaled_.clear();
-        found = scaled_.emplace(key, scale_smooth(image, tw, th)).first;
+        SurfacePtr scaled = scale_smooth(image, tw, th);
+        SpriteRuns runs(scaled.get());
+        found = scaled_.emplace(key, ScaledSprite{std::move(scaled), std::move(runs)}).first;
     }
-    _blit(found->second.get(), cx - tw / 2, cy - th / 2);
+    const ScaledSprite& sprite = found->second;
+    _blit(sprite.image.get(), &sprite.runs, cx - tw / 2, cy - th / 2);
 }
 
 }  // namespace orvel

@@ -23,6 +23,7 @@
 #include "view/effects.hpp"
 #include "view/frame_scaler.hpp"
 #include "view/palette.hpp"
+#include "view/sprite_runs.hpp"
 #include "view/text.hpp"
 #include "view/ui_state.hpp"
 
@@ -148,7 +149,8 @@ private:
     // The backdrop of `state`'s map, drawn on first use and again only for another map.
     SDL_Surface* _backdrop(const GameState& state);
     int _text_on(ScreenCanvas& on, Font& f, std::string_view text, Rgb color, int x, int y, int alpha = 255);
-    void _blit(SDL_Surface* image, int x, int y);
+    // `image` with its top-left corner at (x, y), drawn from `runs` when given.
+    void _blit(SDL_Surface* image, const SpriteRuns* runs, int x, int y);
     void _blit_scaled(SDL_Surface* image, int cx, int cy, int tw, int th);
 
     // Where the frame is drawn: the screen itself, or, when the screen's pixel
@@ -163,7 +165,11 @@ private:
     // Sprites scaled to the sizes they are drawn at. The sprites never change
     // during the run, so a copy is made once per (sprite, size) instead of
     // once per enemy per frame; the pixels are the same either way.
-    std::map<std::tuple<SDL_Surface*, int, int>, SurfacePtr> scaled_;
+    struct ScaledSprite {
+        SurfacePtr image;
+        SpriteRuns runs;
+    };
+    std::map<std::tuple<SDL_Surface*, int, int>, ScaledSprite> scaled_;
     static constexpr std::size_t SCALED_LIMIT = 256;
     FrameScaler scaler_;
 };

@@ -287,27 +287,38 @@ void Font::next_frame() {
     renders_this_frame_ = 0;
 }
 
+const SpriteRuns& RenderedText::runs() const {
+    if (!runs_) runs_.emplace(surface_.get());
+    return *runs_;
+}
+
 SDL_Surface* Font::render(std::string_view text, Rgb color) {
+    const RenderedText* text_image = rendered(text, color);
+    return text_image ? text_image->surface() : nullptr;
+}
+
+const RenderedText* Font::rendered(std::string_view text, Rgb color) {
     if (text.empty()) return nullptr;
     ++renders_this_frame_;
     Key key{std::string(text), static_cast<std::uint8_t>(color.r), static_cast<std::uint8_t>(color.g),
             static_cast<std::uint8_t>(color.b)};
     if (const auto found = index_.find(key); found != index_.end()) {
         lru_.splice(lru_.begin(), lru_, found->second);
-        SDL_Surface* surface = found->second->second.get();
-        if (surface) SDL_SetSurfaceAlphaMod(surface, 255);
-        return surface;
+        const RenderedText& cached = found->second->second;
+        if (!cached.surface()) return nullptr;
+        SDL_SetSurfaceAlphaMod(cached.surface(), 255);
+        return &cached;
     }
     SurfacePtr surface(render_uncached(text, color));
     if (surface) SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
-    SDL_Surface* raw = surface.get();
-    lru_.emplace_front(key, std::move(surface));
+    const bool drawn = surface != nullptr;
+    lru_.emplace_front(key, RenderedText(std::move(surface)));
     index_[key] = lru_.begin();
     while (lru_.size() > limit_) {
         index_.erase(lru_.back().first);
         lru_.pop_back();
     }
-    return raw;
+    return drawn ? &lru_.front().second : nullptr;
 }
 
 int Font::width(std::string_view text) {

@@ -12,6 +12,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -20,6 +21,7 @@
 
 #include "game/types.hpp"
 #include "view/canvas.hpp"
+#include "view/sprite_runs.hpp"
 
 namespace orvel {
 
@@ -42,6 +44,20 @@ std::string find_font_for(char32_t codepoint);
 // Starts SDL2_ttf once for the process (it stays up until exit).
 void ensure_ttf();
 
+// A text as a font's cache holds it: the rendered surface (null for a text
+// that renders to nothing) and the runs that draw it at full strength, cut on
+// first use (a text that only ever fades never needs them).
+class RenderedText {
+public:
+    explicit RenderedText(SurfacePtr surface) : surface_(std::move(surface)) {}
+    SDL_Surface* surface() const { return surface_.get(); }
+    const SpriteRuns& runs() const;
+
+private:
+    SurfacePtr surface_;
+    mutable std::optional<SpriteRuns> runs_;
+};
+
 class Font {
 public:
     // Throws std::runtime_error when no font can be opened at all.
@@ -55,6 +71,9 @@ public:
     // until the next `render` of this font; callers blit it right away and may
     // change its alpha mod.
     SDL_Surface* render(std::string_view text, Rgb color);
+    // The same, with its runs; null for empty text or a text that renders to
+    // nothing. Valid as long as the surface is.
+    const RenderedText* rendered(std::string_view text, Rgb color);
 
     // Width and height the rendered text would have.
     int width(std::string_view text);
@@ -91,7 +110,7 @@ private:
     std::size_t limit_ = CACHE_LIMIT;
     std::size_t renders_this_frame_ = 0;
     using Key = std::tuple<std::string, std::uint8_t, std::uint8_t, std::uint8_t>;
-    std::list<std::pair<Key, SurfacePtr>> lru_;
+    std::list<std::pair<Key, RenderedText>> lru_;
     std::map<Key, decltype(lru_)::iterator> index_;
 };
 

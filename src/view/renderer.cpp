@@ -1,4 +1,5 @@
 #include "view/renderer.hpp"
+#include "view/cached_copy.hpp"
 #include "view/faded_blit.hpp"
 
 #include <algorithm>
@@ -158,8 +159,11 @@ void Renderer::draw(const GameState& state, UiState& ui) {
     const int ox = shake_x;
     const int oy = shake_y;
     // The screen is not cleared: while shaking, the uncovered strip keeps the last frame.
-    SDL_Rect at{ox, oy, w, h};
-    SDL_BlitSurface(_backdrop(state), nullptr, canvas_.surface(), &at);
+    SDL_Surface* backdrop = _backdrop(state);
+    if (!copy_cached(backdrop, canvas_.surface(), ox, oy)) {
+        SDL_Rect at{ox, oy, w, h};
+        SDL_BlitSurface(backdrop, nullptr, canvas_.surface(), &at);
+    }
     canvas_.sdl_wrote();
     _draw_museum_bar(state, ox, oy);
     _draw_barricades(state, ox, oy);

@@ -1,9 +1,9 @@
 #pragma once
 // Sprites are drawn many times a frame and never change. Cut once into runs
-// per row (see-through pixels left out, solid ones copied, the partly
-// see-through ones blended), a sprite is drawn at a fraction of SDL's cost:
-// its see-through part costs nothing and no blit is set up per draw. The
-// pixels are SDL's own, bit for bit.
+// per row (wide see-through stretches left out, wide opaque ones copied, the
+// rest blended four pixels at a time), a sprite is drawn at a fraction of
+// SDL's cost: its see-through part costs nothing and no blit is set up per
+// draw. The colours are SDL's own, bit for bit.
 
 #include <SDL.h>
 
@@ -39,17 +39,18 @@ private:
         std::uint32_t first; // its first pixel in pixels_
         bool solid;          // every pixel opaque: copied, not blended
     };
+    void cut_row(const std::uint32_t* row);
     bool usable_ = false;
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> pixels_;    // every pixel that is not see-through, row by row
+    std::vector<std::uint32_t> pixels_;    // the runs' pixels, row by row
     std::vector<Run> runs_;                // row by row, left to right
     std::vector<std::uint32_t> row_runs_;  // row y's runs are runs_[row_runs_[y], row_runs_[y + 1])
 };
 
-// SDL's blend of `n` partly see-through ARGB8888 pixels onto RGB888 ones, per
-// channel: (s * a >> 8) + (d * (255 - a) >> 8). Fully see-through and opaque
-// pixels SDL treats apart (left, copied): they must not reach this.
-void blend_partly_see_through(const std::uint32_t* src, std::uint32_t* dst, int n);
+// SDL's blend of `n` ARGB8888 pixels onto RGB888 ones: a see-through pixel
+// (alpha 0) leaves the target, an opaque one (255) replaces it, and any other
+// gives per channel (s * a >> 8) + (d * (255 - a) >> 8).
+void blend_like_sdl(const std::uint32_t* src, std::uint32_t* dst, int n);
 
 }  // namespace orvel

@@ -58,10 +58,10 @@ TEST(SpriteRuns, BlendsEverySourceOverEveryTargetAtEveryAlphaAsSdlDoes) {
 }
 
 // Random colours in streaks of see-through, opaque and partly see-through
-// pixels, streaks of every length from one pixel on.
+// pixels, streaks from one pixel to wider than the sprite.
 void fill_streaks(SDL_Surface* sprite, std::mt19937& rng) {
     std::uniform_int_distribution<int> kind(0, 2);
-    std::uniform_int_distribution<int> streak(1, 9);
+    std::uniform_int_distribution<int> streak(1, 24);
     std::uniform_int_distribution<int> partial(1, 254);
     int left = 0;
     int current = 0;

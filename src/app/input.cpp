@@ -95,23 +95,18 @@ void App::_click(int x, int y) {
         ui.show_help = false;
         return;
     }
-    if (const std::string* button = key_at(ui.buttons, x, y)) {
-        const std::string key = *button;
-        if (key == "start") {
-            _start_wave();
-        } else if (key == "sell") {
-            _sell();
-        } else if (key == "upgrade") {
-            _upgrade();
-        } else if (key == DIFFICULTY_BUTTON) {
-            _cycle_difficulty();
-        } else if (key == "hof") {
+    if (const UiButton* button = key_at(ui.buttons, x, y)) {
+        switch (*button) {
+        case UiButton::start: _start_wave(); break;
+        case UiButton::sell: _sell(); break;
+        case UiButton::upgrade: _upgrade(); break;
+        case UiButton::difficulty: _cycle_difficulty(); break;
+        case UiButton::hof:
             ui.show_hof = true;
             _load_hof();
-        } else if (key == "pause") {
-            _toggle_pause();
-        } else if (key == "speed") {
-            _next_speed();
+            break;
+        case UiButton::pause: _toggle_pause(); break;
+        case UiButton::speed: _next_speed(); break;
         }
         play("ui");
         return;

@@ -92,11 +92,11 @@ void App::_handle_replay(const SDL_Event& event) {
             ui.show_help = ui.show_hof = false;
             return;
         }
-        const std::string* button = key_at(ui.buttons, event.button.x, event.button.y);
-        if (button && *button == "pause") {
+        const UiButton* button = key_at(ui.buttons, event.button.x, event.button.y);
+        if (button && *button == UiButton::pause) {
             _toggle_pause();
             play("ui");
-        } else if (button && *button == "speed") {
+        } else if (button && *button == UiButton::speed) {
             _next_speed();
             play("ui");
         }

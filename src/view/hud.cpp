@@ -38,9 +38,11 @@ ScreenRect button_band(int y0) {
 }
 
 std::string button_label(const HudButton& button, const UiState& ui) {
-    if (button.key == "pause") return ui.paused ? "계속 [P]" : std::string(button.label);
-    if (button.key == "speed") return "속도 " + std::to_string(ui.speed) + "× [F]";
-    return std::string(button.label);
+    switch (button.key) {
+    case UiButton::pause: return ui.paused ? "계속 [P]" : std::string(button.label);
+    case UiButton::speed: return "속도 " + std::to_string(ui.speed) + "× [F]";
+    default: return std::string(button.label);
+    }
 }
 
 std::string_view difficulty_label(Difficulty level) {
@@ -162,12 +164,12 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     ui.panels.push_back({"buttons", button_band(y0)});
     for (const HudButton& button : HUD_BUTTONS) {
         const ScreenRect rect{button.x, y0, button.w, BUTTON_H};
-        ui.buttons.push_back({std::string(button.key), rect});
+        ui.buttons.push_back({button.key, rect});
         canvas_.fill_rect(rect, {45, 70, 90}, 6);
         canvas_.outline_rect(rect, ACCENT, 1, 6);
         _text(*font_sm, button_label(button, ui), TEXT, rect.x + 10, rect.y + 10);
     }
-    if (choosable) ui.buttons.push_back({std::string(DIFFICULTY_BUTTON), level_rect});
+    if (choosable) ui.buttons.push_back({UiButton::difficulty, level_rect});
 
     // Selection box: a selected tower wins over a selected barricade.
     if (ui.selected_tower) {

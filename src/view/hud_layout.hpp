@@ -34,7 +34,7 @@ inline const ShopRow BARRICADE_ROW{std::string(BARRICADE_KEY), std::string(BARRI
 std::vector<ShopRow> shop_rows();
 
 struct HudButton {
-    std::string_view key;
+    UiButton key;
     int x;
     int w;
     std::string_view label;
@@ -47,14 +47,14 @@ inline constexpr int MUTE_MARK_MARGIN = 12;
 inline constexpr ScreenRect SELECTION_BOX{16, 60, 260, 110};
 
 // Left to right along the bottom edge, in click-test order.
-// The labels of "pause" and "speed" follow the UI state (`button_label`).
+// The labels of the pause and speed buttons follow the UI state (`button_label`).
 inline constexpr std::array<HudButton, 6> HUD_BUTTONS{{
-    {"start", 16, 200, "웨이브 시작 [Space]"},
-    {"sell", 228, 100, "판매 [X]"},
-    {"upgrade", 340, 100, "강화 [U]"},
-    {"hof", 452, 120, "명예의 전당"},
-    {"pause", 584, 130, "일시정지 [P]"},
-    {"speed", 726, 130, "속도 1× [F]"},
+    {UiButton::start, 16, 200, "웨이브 시작 [Space]"},
+    {UiButton::sell, 228, 100, "판매 [X]"},
+    {UiButton::upgrade, 340, 100, "강화 [U]"},
+    {UiButton::hof, 452, 120, "명예의 전당"},
+    {UiButton::pause, 584, 130, "일시정지 [P]"},
+    {UiButton::speed, 726, 130, "속도 1× [F]"},
 }};
 
 // A button's label as drawn: "계속 [P]" while paused, "속도 2× [F]" at 2x.
@@ -62,9 +62,8 @@ std::string button_label(const HudButton& button, const UiState& ui);
 
 // The band along the bottom edge that holds the buttons, gaps included.
 ScreenRect button_band(int y0);
-// Key of the status bar's level item in `UiState::buttons`, there only while
-// the level may still change.
-inline constexpr std::string_view DIFFICULTY_BUTTON = "difficulty";
+// The status bar's level item is `UiButton::difficulty` in `UiState::buttons`,
+// there only while the level may still change.
 
 inline constexpr std::string_view HINT_TEXT =
     "클릭=배치/선택  |  ESC=취소  |  1~8 단축키  |  도로=스파이크/바리케이드  |  옥상=대포·드론  |  F1=도움말  |  "

@@ -37,18 +37,37 @@ struct ScreenPoint {
     friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
 
-// A rectangle under its key (a build key or a button key).
-struct KeyedRect {
-    std::string key;
+// The HUD's buttons: the row along the bottom edge, then the status bar's
+// level item.
+enum class UiButton { start, sell, upgrade, hof, pause, speed, difficulty };
+inline constexpr EnumText<UiButton, 7> UI_BUTTON_TEXT{{
+    {UiButton::start, "start"},
+    {UiButton::sell, "sell"},
+    {UiButton::upgrade, "upgrade"},
+    {UiButton::hof, "hof"},
+    {UiButton::pause, "pause"},
+    {UiButton::speed, "speed"},
+    {UiButton::difficulty, "difficulty"},
+}};
+constexpr const auto& enum_text(UiButton) { return UI_BUTTON_TEXT; }
+
+// A rectangle under its key (a build key, a panel's name or a button).
+template <class Key>
+struct KeyedRectOf {
+    Key key;
     ScreenRect rect;
-    friend bool operator==(const KeyedRect&, const KeyedRect&) = default;
+    friend bool operator==(const KeyedRectOf&, const KeyedRectOf&) = default;
 };
+using KeyedRect = KeyedRectOf<std::string>;
+using ButtonRect = KeyedRectOf<UiButton>;
 
 // Keyed rectangles in the order they were drawn; clicks test them in this order.
 using KeyedRects = std::vector<KeyedRect>;
+using ButtonRects = std::vector<ButtonRect>;
 
 // The rectangle stored under `key`, or null.
-inline const ScreenRect* find_rect(const KeyedRects& rects, std::string_view key) {
+template <class Key, class Wanted>
+const ScreenRect* find_rect(const std::vector<KeyedRectOf<Key>>& rects, const Wanted& key) {
     for (const auto& entry : rects) {
         if (entry.key == key) return &entry.rect;
     }
@@ -56,7 +75,8 @@ inline const ScreenRect* find_rect(const KeyedRects& rects, std::string_view key
 }
 
 // The key of the first rectangle holding (px, py), or null.
-inline const std::string* key_at(const KeyedRects& rects, double px, double py) {
+template <class Key>
+const Key* key_at(const std::vector<KeyedRectOf<Key>>& rects, double px, double py) {
     for (const auto& entry : rects) {
         if (entry.rect.contains(px, py)) return &entry.key;
     }
@@ -111,7 +131,7 @@ struct UiState {
     std::shared_ptr<Barricade> selected_bar;    // may be a broken barricade
     std::optional<PlacementGhost> ghost;        // recomputed every frame
     KeyedRects shop_rects;                      // build key -> row, in row order (written by the HUD)
-    KeyedRects buttons;                         // "start", "sell", "upgrade", "hof", "pause", "speed" (written by the HUD)
+    ButtonRects buttons;                        // the bottom row, then the level item while it may change (written by the HUD)
     KeyedRects panels;                          // HUD panels drawn over the map: never map clicks (written by the HUD)
     std::optional<Toast> toast;
     bool show_hof = false;

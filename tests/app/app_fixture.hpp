@@ -64,10 +64,14 @@ protected:
     void click(SDL_Point point) { click(point.x, point.y); }
     void type(const std::string& text) { app->handle(text_event(text)); }
 
+    static std::string_view label(std::string_view key) { return key; }
+    static std::string_view label(UiButton button) { return to_string(button); }
+
     // The centre of a shop row or a button, as the last frame laid it out.
-    SDL_Point centre_of(const KeyedRects& rects, std::string_view key) {
+    template <class Key, class Wanted>
+    SDL_Point centre_of(const std::vector<KeyedRectOf<Key>>& rects, const Wanted& key) {
         const ScreenRect* rect = find_rect(rects, key);
-        EXPECT_NE(rect, nullptr) << key;
+        EXPECT_NE(rect, nullptr) << label(key);
         if (rect == nullptr) return {0, 0};
         return {rect->x + rect->w / 2, rect->y + rect->h / 2};
     }

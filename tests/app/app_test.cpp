@@ -279,7 +279,7 @@ TEST_F(AppClicks, ShopRowsChooseAndButtonsPlayUi) {
     EXPECT_EQ(toast(), "Wave 5부터 해금");
     EXPECT_EQ(ui().place_type, "cryo");
     sounds.clear();
-    click(centre_of(ui().buttons, "hof"));
+    click(centre_of(ui().buttons, UiButton::hof));
     EXPECT_TRUE(ui().show_hof);
     EXPECT_THAT(sounds, ElementsAre("ui"));
 }
@@ -290,14 +290,14 @@ TEST_F(AppClicks, AnyClickOnlyClosesAnOpenHall) {
     EXPECT_FALSE(ui().show_hof);
     EXPECT_EQ(ui().mode, UiMode::select);
     ui().show_hof = true;
-    click(centre_of(ui().buttons, "start"));
+    click(centre_of(ui().buttons, UiButton::start));
     EXPECT_FALSE(ui().show_hof);
     EXPECT_EQ(game().wm.current, 0);
     EXPECT_THAT(sounds, IsEmpty());
 }
 
 TEST_F(AppClicks, StartButtonDuringCountdownAndDuringAWave) {
-    click(centre_of(ui().buttons, "start"));
+    click(centre_of(ui().buttons, UiButton::start));
     EXPECT_EQ(game().wm.current, 1);
     // 18 s left: 36 early bonus, and 6 interest on 520 gold.
     EXPECT_EQ(game().gold, 520 + 42);
@@ -309,7 +309,7 @@ TEST_F(AppClicks, StartButtonDuringCountdownAndDuringAWave) {
     EXPECT_THAT(sounds, ElementsAre("ui", "wave")) << "reported once";
 
     sounds.clear();
-    click(centre_of(ui().buttons, "start"));
+    click(centre_of(ui().buttons, UiButton::start));
     EXPECT_EQ(toast(), "지금은 시작할 수 없음");
     EXPECT_THAT(sounds, ElementsAre("ui"));
 }
@@ -595,15 +595,15 @@ TEST_F(AppTime, KeysAndButtonsPauseAndCycleTheSpeed) {
     }
     sounds.clear();
     app->frame(0.0);
-    click(centre_of(ui().buttons, "speed"));
+    click(centre_of(ui().buttons, UiButton::speed));
     EXPECT_EQ(ui().speed, 3);
-    click(centre_of(ui().buttons, "pause"));
+    click(centre_of(ui().buttons, UiButton::pause));
     EXPECT_TRUE(ui().paused);
-    click(centre_of(ui().buttons, "pause"));
+    click(centre_of(ui().buttons, UiButton::pause));
     EXPECT_FALSE(ui().paused);
     EXPECT_THAT(sounds, ElementsAre("ui", "ui", "ui"));
     // After the design's four, before the status bar's level item.
-    EXPECT_EQ(ui().buttons[HUD_BUTTONS.size() - 1].key, "speed");
+    EXPECT_EQ(ui().buttons[HUD_BUTTONS.size() - 1].key, UiButton::speed);
 
     const double time = game().time;
     app->frame(0.01);
@@ -645,7 +645,7 @@ TEST_F(AppDifficulty, DCyclesTheLevelBeforeTheFirstWaveWithAFreshGame) {
 }
 
 TEST_F(AppDifficulty, AClickOnTheStatusBarItemDoesWhatDDoes) {
-    click(centre_of(ui().buttons, DIFFICULTY_BUTTON));
+    click(centre_of(ui().buttons, UiButton::difficulty));
     EXPECT_EQ(game().difficulty, Difficulty::hard);
     EXPECT_THAT(sounds, ElementsAre("ui"));
 }
@@ -662,7 +662,7 @@ TEST_F(AppDifficulty, TheLevelIsFixedOnceAWaveHasStartedAndKeptByANewGame) {
     EXPECT_EQ(game().gold, gold);
     EXPECT_EQ(game().wm.current, 1) << "the running game goes on";
     app->frame(0.0);
-    EXPECT_EQ(find_rect(ui().buttons, DIFFICULTY_BUTTON), nullptr);
+    EXPECT_EQ(find_rect(ui().buttons, UiButton::difficulty), nullptr);
 
     app->reset();
     EXPECT_EQ(game().difficulty, Difficulty::easy);

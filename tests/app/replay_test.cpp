@@ -107,7 +107,7 @@ TEST_F(Replays, AFinishedGameIsKeptNamedByItsRecordAndPlayedBackToItsEnd) {
     click(OTHER_GROUND);
     press(SDLK_SPACE);
     click(centre_of(ui().shop_rects, "cannon"));
-    click(centre_of(ui().buttons, "start"));
+    click(centre_of(ui().buttons, UiButton::start));
     app->frame(0.0);
     EXPECT_EQ(game().towers.size(), 1u);
     const std::vector<LogCommand>& given = game().log().commands;

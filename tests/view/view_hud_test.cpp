@@ -54,19 +54,20 @@ TEST_F(HudTest, ShopRowsAndButtonsAreRecordedInDrawingOrder) {
         }
         EXPECT_EQ(ui.shop_rects[13].key, "barricade");
         EXPECT_EQ(ui.shop_rects[13].rect, (ScreenRect{1074, 516, 194, 28}));
-        const KeyedRects buttons{{"start", {16, 668, 200, 36}},
-                                 {"sell", {228, 668, 100, 36}},
-                                 {"upgrade", {340, 668, 100, 36}},
-                                 {"hof", {452, 668, 120, 36}},
-                                 {"pause", {584, 668, 130, 36}},
-                                 {"speed", {726, 668, 130, 36}}};
+        const ButtonRects buttons{{UiButton::start, {16, 668, 200, 36}},
+                                  {UiButton::sell, {228, 668, 100, 36}},
+                                  {UiButton::upgrade, {340, 668, 100, 36}},
+                                  {UiButton::hof, {452, 668, 120, 36}},
+                                  {UiButton::pause, {584, 668, 130, 36}},
+                                  {UiButton::speed, {726, 668, 130, 36}}};
         // Then the status bar's level item, while no wave has started.
         ASSERT_EQ(ui.buttons.size(), buttons.size() + 1);
-        EXPECT_EQ(KeyedRects(ui.buttons.begin(), ui.buttons.end() - 1), buttons);
-        EXPECT_EQ(ui.buttons.back().key, DIFFICULTY_BUTTON);
+        EXPECT_EQ(ButtonRects(ui.buttons.begin(), ui.buttons.end() - 1), buttons);
+        EXPECT_EQ(ui.buttons.back().key, UiButton::difficulty);
     }
     // The rectangles' right and bottom edges are outside.
-    EXPECT_EQ(key_at(ui.buttons, 215, 700) ? *key_at(ui.buttons, 215, 700) : "", "start");
+    ASSERT_NE(key_at(ui.buttons, 215, 700), nullptr);
+    EXPECT_EQ(*key_at(ui.buttons, 215, 700), UiButton::start);
     EXPECT_EQ(key_at(ui.buttons, 216, 700), nullptr);
     EXPECT_EQ(*key_at(ui.shop_rects, 1074, 127), TOWER_TYPES.begin()->first);
     EXPECT_EQ(key_at(ui.shop_rects, 1074, 128), nullptr);
@@ -111,7 +112,7 @@ TEST_F(HudTest, OnlyThePlacingRowIsHighlightedAndOnlyInPlaceMode) {
 TEST_F(HudTest, LevelIsClickableInTheStatusBarUntilTheFirstWave) {
     const SDL_Rect status_bar{8, 8, 1264, 44};
     draw();
-    const ScreenRect* item = find_rect(ui.buttons, DIFFICULTY_BUTTON);
+    const ScreenRect* item = find_rect(ui.buttons, UiButton::difficulty);
     ASSERT_NE(item, nullptr);
     EXPECT_GE(item->y, status_bar.y);
     EXPECT_LE(item->y + item->h, status_bar.y + status_bar.h);
@@ -122,7 +123,7 @@ TEST_F(HudTest, LevelIsClickableInTheStatusBarUntilTheFirstWave) {
     // Once a wave has started the level is still shown, greyed, and no longer clickable.
     state.wm.current = 1;
     draw();
-    EXPECT_EQ(find_rect(ui.buttons, DIFFICULTY_BUTTON), nullptr);
+    EXPECT_EQ(find_rect(ui.buttons, UiButton::difficulty), nullptr);
     EXPECT_GT(count(status_bar, MUTED), 20);
 }
 

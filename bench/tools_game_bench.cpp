@@ -24,7 +24,7 @@ void run_games(benchmark::State& state, std::optional<int> gold, const char* str
     }
     state.counters["x_realtime"] = benchmark::Counter(game_seconds, benchmark::Counter::kIsRate);
     state.counters["wave"] = report.wave;
-    state.counters["victory"] = report.result == "victory" ? 1 : 0;
+    state.counters["victory"] = report.status == orvel::GameStatus::victory ? 1 : 0;
     state.counters["ticks"] = static_cast<double>(report.ticks);
 }
 

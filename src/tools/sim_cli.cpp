@@ -190,7 +190,7 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         if (table) out << format_stats_table(report.stats);
         out.flush();
         if (csv_path) csv += stats_csv_rows(report.stats, static_cast<int>(game), report.seed, report.strategy);
-        if (report.result == "victory") ++victories;
+        if (report.status == GameStatus::victory) ++victories;
         if (record_path) {
             try {
                 write_game_log(*record_path, report.log);

@@ -56,9 +56,7 @@ GameReport play_game(const SimOptions& options, const TickObserver& observe) {
         }
     }
 
-    report.result = game.status == GameStatus::victory    ? "victory"
-                    : game.status == GameStatus::gameover ? "defeat"
-                                                           : "unfinished";
+    report.status = game.status;
     report.wave = game.wm.current;
     report.score = game.score;
     report.gold = game.gold;
@@ -78,6 +76,15 @@ std::string format_wave(const WaveReport& wave, int max_museum_hp) {
     return line;
 }
 
+std::string_view result_text(GameStatus status) {
+    switch (status) {
+    case GameStatus::victory: return "victory";
+    case GameStatus::gameover: return "defeat";
+    case GameStatus::playing: return "unfinished";
+    }
+    return "unfinished";
+}
+
 std::string format_summary(const GameReport& report, int game_number) {
     // Normal games read as they did before there were levels.
     std::string players = report.strategy;
@@ -86,7 +93,7 @@ std::string format_summary(const GameReport& report, int game_number) {
     std::snprintf(head, sizeof head,
                   "game %d (seed %llu, %s): %s at wave %d, score %d, gold %d, leaks %d, time %.1f s, kills",
                   game_number, static_cast<unsigned long long>(report.seed), players.c_str(),
-                  report.result.c_str(), report.wave, report.score, report.gold, report.leaks, report.time);
+                  std::string(result_text(report.status)).c_str(), report.wave, report.score, report.gold, report.leaks, report.time);
     std::string line = head;
     bool any = false;
     // Tower kinds in shop order, then whatever else killed.

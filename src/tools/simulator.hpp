@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/state.hpp"
@@ -40,12 +41,15 @@ struct WaveReport {
     int leaks = 0;      // enemies that reached the museum during the game so far
 };
 
+// A game's end as the reports write it: "victory", "defeat" or "unfinished".
+std::string_view result_text(GameStatus status);
+
 struct GameReport {
     std::uint64_t seed = 0;
     std::string strategy;
     Difficulty difficulty = Difficulty::normal;
-    std::string result;  // "victory", "defeat" or "unfinished"
-    int wave = 0;        // the wave reached
+    GameStatus status = GameStatus::playing;  // how it ended; still playing: unfinished
+    int wave = 0;                             // the wave reached
     int score = 0;
     int gold = 0;
     int museum_hp = 0;

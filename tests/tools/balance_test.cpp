@@ -37,8 +37,8 @@ TEST(BalanceTest, EachLevelIsAsHardAsPromised) {
             options.strategy = c.strategy;
             options.difficulty = c.level;
             const GameReport report = play_game(options);
-            EXPECT_NE(report.result, "unfinished") << "seed " << seed;
-            if (report.result == "victory") ++victories;
+            EXPECT_NE(report.status, GameStatus::playing) << "seed " << seed;
+            if (report.status == GameStatus::victory) ++victories;
         }
         EXPECT_GE(victories, c.fewest_victories);
         EXPECT_LE(victories, c.most_victories);

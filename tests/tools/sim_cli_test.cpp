@@ -245,7 +245,7 @@ TEST(SimCliTest, ARecordedGameIsVerified) {
     // "score N, wave W, defeat" as the game summary tells them.
     const GameReport report = play_game({.seed = 4, .difficulty = Difficulty::easy});
     EXPECT_EQ(verified.out, "score " + std::to_string(report.score) + ", wave " + std::to_string(report.wave) + ", " +
-                                (report.result == "victory" ? "victory" : "defeat") + "\nverified\n");
+                                (report.status == GameStatus::victory ? "victory" : "defeat") + "\nverified\n");
 }
 
 TEST(SimCliTest, ALogWhoseResultWasChangedIsAMismatch) {

@@ -97,12 +97,12 @@ TEST(SoakTest, SeededGamesKeepTheirInvariants) {
         InvariantChecker checker;
         const GameReport report = play_game(options, std::ref(checker));
         ASSERT_FALSE(HasFatalFailure());
-        EXPECT_NE(report.result, "unfinished");
+        EXPECT_NE(report.status, GameStatus::playing);
         EXPECT_EQ(report.ticks, checker.ticks());
         if (c.gold >= 60000) {
             EXPECT_EQ(report.wave, 25);
         }
-        if (report.result == "victory") {
+        if (report.status == GameStatus::victory) {
             ++victories;
             EXPECT_EQ(report.wave, 25);
             EXPECT_EQ(report.waves.size(), 25u);
@@ -158,7 +158,7 @@ TEST(SimulatorTest, TheOutcomeDoesNotDependOnTheFrameRate) {
         const GameReport smooth = play_game(options);
         options.dt = 0.1;
         const GameReport choppy = play_game(options);
-        EXPECT_EQ(smooth.result, choppy.result);
+        EXPECT_EQ(smooth.status, choppy.status);
         EXPECT_NEAR(smooth.leaks, choppy.leaks, 2);
         EXPECT_NEAR(smooth.wave, choppy.wave, 1);
     }

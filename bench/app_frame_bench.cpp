@@ -59,8 +59,7 @@ void build_defence(GameState& game) {
         {"spikes", {340, 180}},    {"gavel", {261, 243}},
     };
     for (const auto& [kind, at] : towers) {
-        TowerOptions options;
-        if (TOWER_TYPES.at(kind).contact) options.range_scale = game.map->scale;
+        const TowerOptions options{.range_scale = range_scale(TOWER_TYPES.at(kind), game.map->scale)};
         game.towers.push_back(std::make_shared<Tower>(kind, at.x, at.y, options));
     }
 }

@@ -45,7 +45,7 @@ struct Field {
             const bool contact = TOWER_TYPES.at(key).contact;
             const double offset = contact ? 0.0 : 45.0;
             towers.push_back(std::make_shared<Tower>(key, at.x + offset, at.y - offset,
-                                                     TowerOptions{.range_scale = contact ? map.scale : 1.0},
+                                                     TowerOptions{.range_scale = range_scale(TOWER_TYPES.at(key), map.scale)},
                                                      rng.fn()));
         }
     }

@@ -2,6 +2,7 @@
 // The procedural sprites: one function per sprite file, each returning a new canvas.
 
 #include "assetgen/canvas.hpp"
+#include "view/sprite_table.hpp"
 
 namespace orvel {
 
@@ -29,8 +30,8 @@ Canvas sprite_particle();
 // One 64 x 80 frame f (0 ... 3) of the balloon strip, before compositing.
 Canvas balloon_frame(int f);
 
-inline constexpr int BALLOON_FRAME_W = 64;
-inline constexpr int BALLOON_FRAME_H = 80;
-inline constexpr int BALLOON_FRAMES = 4;
+inline constexpr int BALLOON_FRAMES = find_sprite("balloon")->frames;
+inline constexpr int BALLOON_FRAME_W = find_sprite("balloon")->width / BALLOON_FRAMES;
+inline constexpr int BALLOON_FRAME_H = find_sprite("balloon")->height;
 
 }  // namespace orvel

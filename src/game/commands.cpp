@@ -144,9 +144,7 @@ CommandResult GameState::place_tower(const std::string& type_key, double x, doub
     const PlacementCheck check = check_tower(type_key, x, y);
     if (!check.ok()) return refused_by(check);
 
-    // A contact tower's reach is measured on the roads, so it grows with the map.
-    const double range_scale = TOWER_TYPES.at(type_key).contact ? map->scale : 1.0;
-    TowerOptions options{check.building_id, check.edge_id, range_scale};
+    TowerOptions options{check.building_id, check.edge_id, range_scale(TOWER_TYPES.at(type_key), map->scale)};
     auto tower = std::make_shared<Tower>(type_key, check.x, check.y, std::move(options), rng_);
     spend(GoldUse::towers, check.price);
     towers.push_back(tower);

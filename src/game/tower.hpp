@@ -20,8 +20,8 @@ class Enemy;
 
 using EnemyList = std::vector<std::shared_ptr<Enemy>>;
 
-// Construction options. The player commands pass the map scale as
-// `range_scale` for spike belts and 1 for every other kind.
+// Construction options. The player commands pass `range_scale(kind, map scale)`:
+// the map scale for kinds whose reach is measured along the roads, else 1.
 struct TowerOptions {
     std::optional<std::string> building_id{};
     std::optional<EdgeId> edge_id{};

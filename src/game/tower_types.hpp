@@ -96,6 +96,7 @@ struct TowerType {
     int chain = 0;                 // number of chain hops
     double convert = 0.0;          // kill-reward multiplier of TowerSpecial::convert
     bool contact = false;          // hurts every ground enemy in reach instead of shooting
+    bool road_reach = false;       // reach measured along the roads: it grows with the map scale
     bool mobile = false;           // a drone orbiting a moving centre
     double orbit = 60.0;           // orbit radius, pixels
     double orbit_speed = 1.2;      // radians per second
@@ -157,7 +158,7 @@ inline const TowerCatalogue TOWER_TYPES{
                .category = TowerCategory::basic}},
     {"spikes", {.name = "스파이크 벨트", .cost = 200, .range = 36, .damage = 18, .fire_rate = 3.2,
                 .slow = 0.18, .slow_dur = 0.35, .placement = Placement::road, .color = {99, 110, 114},
-                .unlock = 1, .category = TowerCategory::basic, .contact = true}},
+                .unlock = 1, .category = TowerCategory::basic, .contact = true, .road_reach = true}},
     {"tesla", {.name = "고전압 코일", .cost = 420, .range = 140, .damage = 48, .fire_rate = 1.7,
                .placement = Placement::building, .buildings = {"eng1", "eng2", "eng3"},
                .color = {255, 212, 59}, .unlock = 2, .category = TowerCategory::building, .special = TowerSpecial::stun,
@@ -191,6 +192,9 @@ inline const TowerCatalogue TOWER_TYPES{
                     .category = TowerCategory::premium, .mobile = true, .orbit = 55, .orbit_speed = 1.8,
                     .chase = true, .leash = 220, .chase_speed = 90}},
 };
+
+// The range scale a kind is built with on a map of `map_scale` (see TowerOptions).
+inline double range_scale(const TowerType& kind, double map_scale) { return kind.road_reach ? map_scale : 1.0; }
 
 // Price of the upgrade from level 1 to 2, 2 to 3 and 3 to 4.
 inline constexpr std::array<int, 3> UPGRADE_COSTS{120, 220, 380};

@@ -12,7 +12,11 @@
 namespace orvel {
 namespace {
 
-const std::string BOSS_KIND = "boss";
+// Bosses lead a wave's queue; an unknown kind is no boss.
+bool is_boss(const std::string& kind) {
+    const EnemyType* type = ENEMY_TYPES.find(kind);
+    return type != nullptr && type->boss;
+}
 
 int floor_div(int a, int b) {
     int q = a / b;
@@ -81,10 +85,10 @@ std::vector<KindCount> wave_makeup(int w) {
     std::vector<KindCount> counts;
     // Bosses first, as the composed queue has them.
     for (const SpawnEntry& entry : entries_in_order(w)) {
-        if (entry.type == BOSS_KIND) tally(counts, entry.type);
+        if (is_boss(entry.type)) tally(counts, entry.type);
     }
     for (const SpawnEntry& entry : entries_in_order(w)) {
-        if (entry.type != BOSS_KIND) tally(counts, entry.type);
+        if (!is_boss(entry.type)) tally(counts, entry.type);
     }
     return counts;
 }
@@ -104,7 +108,7 @@ std::vector<SpawnEntry> WaveManager::compose(int w) {
     std::vector<SpawnEntry> bosses;
     std::vector<SpawnEntry> rest;
     for (SpawnEntry& entry : entries_in_order(w)) {
-        (entry.type == BOSS_KIND ? bosses : rest).push_back(std::move(entry));
+        (is_boss(entry.type) ? bosses : rest).push_back(std::move(entry));
     }
 
     // Back-to-front shuffle: one draw for every entry but the first.

@@ -84,18 +84,21 @@ void AssetBank::load() {
         images[std::string(sprite.key)] = std::move(image);
         runs_.emplace(stored, SpriteRuns(stored));
 
-        if (sprite.key == "balloon") {
+        if (sprite.frames > 1) {
             // Frames share the strip's pixels; the strip outlives them.
-            balloon_frames.clear();
-            const int count = stored->w / BALLOON_FRAME_WIDTH;
-            for (int i = 0; i < count; ++i) {
-                auto* pixels = static_cast<unsigned char*>(stored->pixels) + i * BALLOON_FRAME_WIDTH * 4;
-                SurfacePtr frame(SDL_CreateRGBSurfaceWithFormatFrom(pixels, BALLOON_FRAME_WIDTH, stored->h, 32,
+            std::vector<SurfacePtr>& strip = frames[std::string(sprite.key)];
+            strip.clear();
+            const int frame_width = sprite.width / sprite.frames;
+            for (int i = 0; i < sprite.frames; ++i) {
+                auto* pixels = static_cast<unsigned char*>(stored->pixels) + i * frame_width * 4;
+                SurfacePtr frame(SDL_CreateRGBSurfaceWithFormatFrom(pixels, frame_width, stored->h, 32,
                                                                     stored->pitch, SDL_PIXELFORMAT_ARGB8888));
-                if (!frame) throw AssetLoadError("Cannot cut balloon frame: " + std::string(SDL_GetError()));
+                if (!frame) {
+                    throw AssetLoadError("Cannot cut " + std::string(sprite.key) + " frame: " + SDL_GetError());
+                }
                 SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_BLEND);
                 runs_.emplace(frame.get(), SpriteRuns(frame.get()));
-                balloon_frames.push_back(std::move(frame));
+                strip.push_back(std::move(frame));
             }
         }
     }
@@ -129,10 +132,10 @@ const SpriteRuns* AssetBank::runs(const SDL_Surface* image) const {
 }
 
 SDL_Surface* AssetBank::enemy_sprite(std::string_view typ, double t) const {
-    if (typ == "balloon" && !balloon_frames.empty()) {
-        const auto count = static_cast<long long>(balloon_frames.size());
-        const auto frame = static_cast<long long>(std::trunc(t * BALLOON_FPS));
-        return balloon_frames[static_cast<std::size_t>(((frame % count) + count) % count)].get();
+    if (const auto strip = frames.find(typ); strip != frames.end() && !strip->second.empty()) {
+        const auto count = static_cast<long long>(strip->second.size());
+        const auto frame = static_cast<long long>(std::trunc(t * ANIMATION_FPS));
+        return strip->second[static_cast<std::size_t>(((frame % count) + count) % count)].get();
     }
     return image(typ);
 }

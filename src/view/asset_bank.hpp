@@ -30,8 +30,7 @@ inline constexpr int MAX_IMAGE_SIDE = 4096;
 // Sound effect keys, in load order; each file is the key plus ".wav".
 inline constexpr std::array<std::string_view, 7> SFX_KEYS{"shoot", "place", "explode", "hit", "leak", "wave", "ui"};
 
-inline constexpr int BALLOON_FRAME_WIDTH = 64;  // the balloon sprite is a strip of frames this wide
-inline constexpr double BALLOON_FPS = 6.0;      // frames per second of game time
+inline constexpr double ANIMATION_FPS = 6.0;    // frames per second of game time of an animated sprite
 inline constexpr double SFX_VOLUME = 0.45;      // of full volume
 
 // The stand-alone generator (it writes the assets into the game's data
@@ -81,8 +80,8 @@ public:
     // PNG image of its sprite's size (checked from its header, before decoding).
     void load();
 
-    // The image for an enemy of kind `typ` at game time `t`, or null. The
-    // balloon cycles through its frames at BALLOON_FPS.
+    // The image for an enemy of kind `typ` at game time `t`, or null. An
+    // animated sprite cycles through its frames at ANIMATION_FPS.
     SDL_Surface* enemy_sprite(std::string_view typ, double t = 0.0) const;
 
     // The image stored under a sprite key, or null.
@@ -97,7 +96,8 @@ public:
 
     std::filesystem::path root;
     std::map<std::string, SurfacePtr, std::less<>> images;  // by sprite key
-    std::vector<SurfacePtr> balloon_frames;  // views into images["balloon"], left to right
+    // The frames of each animated sprite, left to right: views into its strip in `images`.
+    std::map<std::string, std::vector<SurfacePtr>, std::less<>> frames;
     std::map<std::string, ChunkPtr, std::less<>> sounds;  // by effect key
     std::filesystem::path bgm_path;                       // sfx/bgm.wav; never tested here
     bool ready = false;

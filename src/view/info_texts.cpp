@@ -205,7 +205,7 @@ std::optional<WaveStrip> wave_strip(const GameState& state) {
     WaveStrip strip{wm.in_intermission ? "다음 Wave " + std::to_string(wm.current + 1) : std::string("남은 적"), {}};
     for (const KindCount& entry : coming) {
         const EnemyType* kind = ENEMY_TYPES.find(entry.kind);
-        strip.items.push_back({entry.kind, entry.count, kind != nullptr && kind->flying, entry.kind == "boss"});
+        strip.items.push_back({entry.kind, entry.count, kind != nullptr && kind->flying, kind != nullptr && kind->boss});
     }
     return strip;
 }

@@ -14,25 +14,26 @@ struct SpriteFile {
     std::string_view file;  // PNG file in the sprites folder
     int width;              // the size the sprite generator draws it at; a file
     int height;             // of any other size is refused
+    int frames;             // 1, or an animation: a strip of this many frames side by side
 };
 
 // In load order.
 inline constexpr std::array<SpriteFile, 15> SPRITE_KEYS{{
-    {"freshman", "freshman.png", 48, 48},
-    {"athlete", "athlete.png", 48, 48},
-    {"professor", "professor.png", 56, 56},
-    {"swarm", "swarm.png", 36, 36},
-    {"glider", "glider.png", 64, 56},
-    {"balloon", "balloon.png", 256, 80},
-    {"shield", "shield.png", 52, 52},
-    {"car", "car.png", 72, 48},
-    {"boss", "boss.png", 72, 72},
-    {"patrolDrone", "drone_patrol.png", 56, 48},
-    {"siegeDrone", "drone_siege.png", 72, 56},
-    {"cannon", "cannon.png", 48, 48},
-    {"spikes", "spikes.png", 48, 32},
-    {"particle", "particle.png", 16, 16},
-    {"banner", "banner.png", 320, 64},
+    {"freshman", "freshman.png", 48, 48, 1},
+    {"athlete", "athlete.png", 48, 48, 1},
+    {"professor", "professor.png", 56, 56, 1},
+    {"swarm", "swarm.png", 36, 36, 1},
+    {"glider", "glider.png", 64, 56, 1},
+    {"balloon", "balloon.png", 256, 80, 4},
+    {"shield", "shield.png", 52, 52, 1},
+    {"car", "car.png", 72, 48, 1},
+    {"boss", "boss.png", 72, 72, 1},
+    {"patrolDrone", "drone_patrol.png", 56, 48, 1},
+    {"siegeDrone", "drone_siege.png", 72, 56, 1},
+    {"cannon", "cannon.png", 48, 48, 1},
+    {"spikes", "spikes.png", 48, 32, 1},
+    {"particle", "particle.png", 16, 16, 1},
+    {"banner", "banner.png", 320, 64, 1},
 }};
 
 // The sprite stored under `key`, or null.

@@ -67,8 +67,9 @@ TEST_F(GeneratedAssetsTest, BankHoldsEveryImageFrameAndSound) {
         bank.load();
         EXPECT_TRUE(bank.ready);
         EXPECT_EQ(bank.images.size(), 15u);
-        ASSERT_EQ(bank.balloon_frames.size(), 4u);
-        for (const auto& frame : bank.balloon_frames) {
+        ASSERT_TRUE(bank.frames.contains("balloon"));
+        ASSERT_EQ(bank.frames.at("balloon").size(), 4u);
+        for (const auto& frame : bank.frames.at("balloon")) {
             EXPECT_EQ(frame->w, 64);
             EXPECT_EQ(frame->h, 80);
         }

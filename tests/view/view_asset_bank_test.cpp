@@ -104,7 +104,7 @@ TEST_F(AssetBankTest, EmptySpriteFolderLoadsNothingWithoutError) {
     bank.load();
     EXPECT_TRUE(bank.ready);
     EXPECT_TRUE(bank.images.empty());
-    EXPECT_TRUE(bank.balloon_frames.empty());
+    EXPECT_FALSE(bank.frames.contains("balloon"));
     EXPECT_EQ(bank.enemy_sprite("freshman"), nullptr);
     EXPECT_EQ(bank.enemy_sprite("balloon", 1.0), nullptr);
 }
@@ -132,9 +132,11 @@ TEST_F(AssetBankTest, BalloonFramesAreWholeSixtyFourPixelViewsOfTheStrip) {
     bank.load();
     SDL_Surface* strip = bank.image("balloon");
     ASSERT_NE(strip, nullptr);
-    ASSERT_EQ(bank.balloon_frames.size(), 4u);
-    for (std::size_t i = 0; i < bank.balloon_frames.size(); ++i) {
-        SDL_Surface* frame = bank.balloon_frames[i].get();
+    ASSERT_TRUE(bank.frames.contains("balloon"));
+    const auto& frames = bank.frames.at("balloon");
+    ASSERT_EQ(frames.size(), 4u);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SDL_Surface* frame = frames[i].get();
         EXPECT_EQ(frame->w, 64);
         EXPECT_EQ(frame->h, 80);
         // A view: its pixels are the strip's, 64 x i columns in.
@@ -222,7 +224,7 @@ TEST_F(AssetBankTest, BalloonAnimatesAtSixFramesPerSecondOfGameTime) {
     } cases[] = {{0.0, 0}, {0.5, 3}, {0.7, 0}, {1.0, 2}, {0.16, 0}, {0.17, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.t);
-        EXPECT_EQ(bank.enemy_sprite("balloon", c.t), bank.balloon_frames[c.frame].get());
+        EXPECT_EQ(bank.enemy_sprite("balloon", c.t), bank.frames.at("balloon")[c.frame].get());
     }
 }
 

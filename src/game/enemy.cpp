@@ -1,6 +1,7 @@
 #include "game/enemy.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/campus_map.hpp"
 
@@ -136,76 +137,41 @@ void Enemy::_init_flight() {
     flight_t = 0.0;
 }
 
+double Enemy::_route_total() const {
+    const double total = route_.length();
+    return total == 0 ? 1.0 : total;
+}
+
+MoveResult Enemy::_leak() {
+    reached_end = true;
+    alive = false;
+    return leaked();
+}
+
 MoveResult Enemy::update(double dt, const MoveContext& ctx) {
     if (!is_alive()) return {};
     _tick_debuffs(dt);
     bash_cd = std::max(0.0, bash_cd - dt);
-    if (flying) return _update_flight(dt);
+    if (flying) return stun_timer > 0 ? _stunned() : _fly(dt);
 
-    const CampusMap& cmap = *map;
-    double total = route_.length();
-    if (total == 0) total = 1.0;
-    path_progress = std::min(1.0, distance / total);
+    path_progress = std::min(1.0, distance / _route_total());
+    const RouteSpot spot = route_.at(distance);
+    if (spot.done) return _leak();
 
-    const RouteSpot info = route_.at(distance);
-    if (info.done) {
-        reached_end = true;
-        alive = false;
-        return leaked();
-    }
+    const int edge = route_.edge(spot.segment);
+    const EdgeId* eid = edge < 0 ? nullptr : &map->edges[static_cast<std::size_t>(edge)].id;
+    if (eid && ctx.closes(edge, *eid)) return _blocked(dt, ctx, spot, *eid);
+    if (stun_timer > 0) return _stunned();
+    return _walk(dt);
+}
 
-    const int edge = route_.edge(info.segment);
-    const EdgeId* eid = edge < 0 ? nullptr : &cmap.edges[static_cast<std::size_t>(edge)].id;
-    if (eid && ctx.closes(edge, *eid)) {
-        std::shared_ptr<Barricade> bar;
-        if (const auto found = ctx.barricades.find(*eid); found != ctx.barricades.end()) bar = found->second;
+MoveResult Enemy::_stunned() {
+    // A walker stays where its route puts it; a flier simply hangs in the air.
+    if (!flying) _place(route_.at(distance));
+    return {};
+}
 
-        if (bar && bar->is_alive()) {
-            double mx = x;
-            double my = y;
-            if (const auto closest = cmap.closest_point_on_edge(*eid, x, y)) {
-                mx = closest->x;
-                my = closest->y;
-            }
-            if (orvel::distance(x, y, mx, my) < BASH_REACH * cmap.scale || info.t > BASH_SEGMENT_T) {
-                state = EnemyState::bashing;
-                x = mx;
-                y = my;
-                MoveResult result;
-                result.bashing = true;
-                if (bash_cd <= 0 && stun_timer <= 0) {
-                    bash_cd = BASH_INTERVAL;
-                    const int thorns = bar->take_damage(bash);
-                    if (thorns != 0) take_damage(thorns, true);
-                    result.bash = BashHit{bar, bash};
-                }
-                return result;
-            }
-            distance += speed() * dt * APPROACH_FACTOR;
-        } else {
-            // Closed without a barricade to strike (it broke this tick): go around.
-            const NodeId& from = cmap.nodes.entry(static_cast<std::size_t>(route_.node(info.segment))).first;
-            const std::optional<NodePath> route = cmap.find_path(from, cmap.goal_id, ctx.blocked);
-            if (route && route->size() >= 2) {
-                _follow(*route);
-                const PathProjection hit = route_.closest(x, y);
-                distance = hit.distance;
-                x = hit.x;
-                y = hit.y;
-            } else {
-                // Nowhere to go: back off at full speed, stunned or not.
-                distance = std::max(0.0, distance - base_speed * dt);
-            }
-        }
-        _place(route_.at(distance));
-        return {};
-    }
-
-    if (stun_timer > 0) {
-        _place(route_.at(distance));
-        return {};
-    }
-
+MoveResult Enemy::_walk(double dt) {
     state = EnemyState::moving;
     distance += speed() * dt;
     const RouteSpot pos = route_.at(distance);
@@ -214,17 +180,69 @@ MoveResult Enemy::update(double dt, const MoveContext& ctx) {
     // No snapping back onto the route is needed here: the position is a point
     // of the route itself, found from the distance walked.
 
-    if (pos.done) {
-        reached_end = true;
-        alive = false;
-        return leaked();
-    }
-    path_progress = std::min(1.0, distance / total);
+    if (pos.done) return _leak();
+    path_progress = std::min(1.0, distance / _route_total());
     return {};
 }
 
-MoveResult Enemy::_update_flight(double dt) {
-    if (stun_timer > 0) return {};
+MoveResult Enemy::_blocked(double dt, const MoveContext& ctx, const RouteSpot& spot, const EdgeId& edge) {
+    std::shared_ptr<Barricade> bar;
+    if (const auto found = ctx.barricades.find(edge); found != ctx.barricades.end()) bar = found->second;
+
+    if (bar && bar->is_alive()) {
+        if (std::optional<MoveResult> struck = _bash(spot, edge, bar)) return std::move(*struck);
+        distance += speed() * dt * APPROACH_FACTOR;
+    } else {
+        _go_around(dt, ctx, spot);
+    }
+    _place(route_.at(distance));
+    return {};
+}
+
+std::optional<MoveResult> Enemy::_bash(const RouteSpot& spot, const EdgeId& edge,
+                                       const std::shared_ptr<Barricade>& bar) {
+    const CampusMap& cmap = *map;
+    double mx = x;
+    double my = y;
+    if (const auto closest = cmap.closest_point_on_edge(edge, x, y)) {
+        mx = closest->x;
+        my = closest->y;
+    }
+    const bool in_reach = orvel::distance(x, y, mx, my) < BASH_REACH * cmap.scale || spot.t > BASH_SEGMENT_T;
+    if (!in_reach) return std::nullopt;
+
+    state = EnemyState::bashing;
+    x = mx;
+    y = my;
+    MoveResult result;
+    result.bashing = true;
+    if (bash_cd <= 0 && stun_timer <= 0) {
+        bash_cd = BASH_INTERVAL;
+        const int thorns = bar->take_damage(bash);
+        if (thorns != 0) take_damage(thorns, true);
+        result.bash = BashHit{bar, bash};
+    }
+    return result;
+}
+
+// Closed without a barricade to strike (it broke this tick): go around.
+void Enemy::_go_around(double dt, const MoveContext& ctx, const RouteSpot& spot) {
+    const CampusMap& cmap = *map;
+    const NodeId& from = cmap.nodes.entry(static_cast<std::size_t>(route_.node(spot.segment))).first;
+    const std::optional<NodePath> route = cmap.find_path(from, cmap.goal_id, ctx.blocked);
+    if (route && route->size() >= 2) {
+        _follow(*route);
+        const PathProjection hit = route_.closest(x, y);
+        distance = hit.distance;
+        x = hit.x;
+        y = hit.y;
+    } else {
+        // Nowhere to go: back off at full speed, stunned or not.
+        distance = std::max(0.0, distance - base_speed * dt);
+    }
+}
+
+MoveResult Enemy::_fly(double dt) {
     if (flight.size() != FLIGHT_POINTS) _init_flight();  // turned into a flier after construction
     const int last_seg = static_cast<int>(flight.size()) - 1;
 
@@ -246,10 +264,8 @@ MoveResult Enemy::_update_flight(double dt) {
     if (flight_seg >= last_seg) {
         x = flight.back().x;
         y = flight.back().y;
-        reached_end = true;
-        alive = false;
         path_progress = 1.0;
-        return leaked();
+        return _leak();
     }
 
     const auto seg = static_cast<std::size_t>(flight_seg);

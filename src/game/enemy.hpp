@@ -119,7 +119,21 @@ private:
     void _place(const RouteSpot& spot);
     void _init_flight();
     void _tick_debuffs(double dt);
-    MoveResult _update_flight(double dt);
+    double _route_total() const;  // the route's length; 1 for an empty route
+    MoveResult _leak();           // reached the museum: gone, and the result says so
+
+    // The steps of update(), one of which runs each tick: a walker at a road
+    // closed by a barricade, a walker held by a stun, a walker on its way, and
+    // a flier (unless stunned) on its course.
+    MoveResult _blocked(double dt, const MoveContext& ctx, const RouteSpot& spot, const EdgeId& edge);
+    MoveResult _stunned();
+    MoveResult _walk(double dt);
+    MoveResult _fly(double dt);
+    // At a live barricade: the blow (or the wait for the next one) when in
+    // reach of it, else nothing.
+    std::optional<MoveResult> _bash(const RouteSpot& spot, const EdgeId& edge, const std::shared_ptr<Barricade>& bar);
+    // At a closed road without a barricade: a new route, or backing off.
+    void _go_around(double dt, const MoveContext& ctx, const RouteSpot& spot);
 };
 
 }  // namespace orvel

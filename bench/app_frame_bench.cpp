@@ -97,7 +97,7 @@ void busy_wave_frames(benchmark::State& bench, int speed, WindowSize window) {
     }
     bench.counters["enemies"] = static_cast<double>(app.state->enemies.size());
     bench.counters["particles"] = static_cast<double>(app.renderer->particles.size());
-    bench.counters["window_w"] = app.screen->w;
+    bench.counters["window_w"] = app.screen()->w;
 }
 
 // The argument is the game speed: at 3x a frame runs three ticks.

@@ -38,11 +38,11 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen)
       platform_(),
       audio_(platform_.audio(), AUDIO_FREQUENCY, AUDIO_CHANNELS, AUDIO_BUFFER),
       window_(std::string(CAPTION).c_str(), _windowed_size(), MIN_WINDOW, fullscreen.value_or(settings_.fullscreen)),
-      screen(window_.surface()),
-      clock(),
+      screen_(window_.surface()),
+      clock_(),
       assets(root_) {
     assets.load();
-    renderer = std::make_unique<Renderer>(screen, assets, W, H);
+    renderer = std::make_unique<Renderer>(screen_, assets, W, H);
     state = std::make_unique<GameState>(GameOptions{.start_date = today_iso()});
     // Left by a save that was killed before it finished.
     remove_stale_temporaries(hof_path(root_));
@@ -61,7 +61,7 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen)
     if (std::filesystem::exists(assets.bgm_path, ec)) music_.start(assets.bgm_path.string(), MUSIC_VOLUME * master_volume());
     // The first frame counts from here: loading is not play time, and a toast
     // set while starting (a damaged record set aside) must stay in view.
-    clock = FrameClock();
+    clock_ = FrameClock();
 }
 
 App::~App() {
@@ -72,7 +72,7 @@ App::~App() {
 void App::run() {
     clear_stop_request();
     install_stop_handlers();
-    while (frame(clock.tick(FPS) / 1000.0)) {
+    while (frame(clock_.tick(FPS) / 1000.0)) {
     }
 }
 
@@ -146,8 +146,8 @@ bool App::frame(double dt) {
     if (screen_stale_) {
         // Until the window system gives a surface again the game runs on unseen.
         if (SDL_Surface* fresh = window_.current_surface()) {
-            screen = fresh;
-            renderer->set_screen(screen);
+            screen_ = fresh;
+            renderer->set_screen(screen_);
             screen_stale_ = false;
         }
     }

@@ -45,13 +45,38 @@ public:
     bool frame(double dt);
 
     void handle(const SDL_Event& event);
-    void _window_event(const SDL_WindowEvent& event);
     void reset();
     void toast(std::string message, double duration = TOAST_SECONDS);
     void play(std::string_view sound);
+    const PlayerSettings& settings() const { return settings_; }
+    SDL_Window* sdl_window() const { return window_.get(); }
+    // The window's surface the frames are presented on.
+    SDL_Surface* screen() const { return screen_; }
+    // Shows a finished game's log (one replay_refusal accepts) being played
+    // from its start; the game in progress is saved first and offered again
+    // once the replay is left.
+    void start_replay(const GameLog& log);
+    bool replaying() const { return replay_ != nullptr; }
 
+    // Steps of a frame the tests also drive on their own: the game's events
+    // turned into sounds, effects and toasts; one attack's effects; the
+    // placement preview at a point; the hall of fame read anew.
     void _process_events();
     void _on_shot(const Shot& shot);
+    PlacementGhost _ghost_at(double x, double y, const std::string& key) const;
+    // Reads the hall of fame, for the panel and the next record; a damaged
+    // file is moved aside and the player told.
+    void _load_hof();
+
+    // Where the mouse is, in window pixels; tests replace it.
+    std::function<SDL_Point()> mouse_position;
+    // Told of every sound started, by key; tests listen here.
+    std::function<void(std::string_view)> on_sound;
+
+private:
+    // The frame's steps, the player's input, settings, saves and the end
+    // screen (app.cpp, input.cpp, app_settings.cpp, saved_game.cpp, end_screen.cpp).
+    void _window_event(const SDL_WindowEvent& event);
 
     // Player input while playing.
     void _keydown(const SDL_KeyboardEvent& key);
@@ -59,7 +84,6 @@ public:
     // Whether a point lies on a panel the HUD drew last frame (never the map).
     bool over_hud_panel(double x, double y) const;
     void _select_place(const std::string& key);
-    PlacementGhost _ghost_at(double x, double y, const std::string& key) const;
     void _try_place(double x, double y, const std::string& key);
     void _start_wave();
     void _sell();
@@ -82,7 +106,6 @@ public:
     // The settings file was damaged at start: set it aside, tell the player and
     // write what is in effect.
     void _settings_damaged_at_start();
-    const PlayerSettings& settings() const { return settings_; }
     void _toggle_fullscreen();
     // The size the window opens at, and leaves fullscreen to: the player's,
     // no larger than the desktop.
@@ -91,11 +114,7 @@ public:
     void _window_resized(WindowSize size);
     // Where the frame lies in the window now.
     Letterbox _letterbox() const;
-    SDL_Window* sdl_window() const { return window_.get(); }
 
-    // Reads the hall of fame, for the panel and the next record; a damaged
-    // file is moved aside and the player told.
-    void _load_hof();
     // The panel's lines from the records read or written last.
     void _show_hof();
     // The saved game (saved_game.cpp): offered at start, resumed with Enter.
@@ -115,13 +134,9 @@ public:
     // The same, the saved game kept.
     void _fresh_game(Difficulty level);
 
-    // Replays (replay.cpp). A finished game's log is kept in the replays
-    // folder; a replay plays a log in place of the game, without commands.
+    // Replays (replay.cpp; start_replay above). A finished game's log is kept
+    // in the replays folder; a replay plays a log in place of the game, without commands.
     void _keep_replay();
-    // Shows a finished game's log (one replay_refusal accepts) being played
-    // from its start; the game in progress is saved first and offered again
-    // once the replay is left.
-    void start_replay(const GameLog& log);
     // The replay of a hall-of-fame line, when it has one that can be played.
     void _play_hof_replay(std::size_t line);
     // Plays the recorded ticks the frame's time (times the speed) pays for.
@@ -129,7 +144,6 @@ public:
     void _handle_replay(const SDL_Event& event);
     // Back from a replay: a new game, or the saved game's offer.
     void _end_replay();
-    bool replaying() const { return replay_ != nullptr; }
 
     // The end screen.
     void _handle_end(const SDL_Event& event);
@@ -137,12 +151,6 @@ public:
     // N starts a new game unless it is a letter of a name not yet recorded.
     bool n_starts_new_game() const;
 
-    // Where the mouse is, in window pixels; tests replace it.
-    std::function<SDL_Point()> mouse_position;
-    // Told of every sound started, by key; tests listen here.
-    std::function<void(std::string_view)> on_sound;
-
-private:
     std::filesystem::path root_;
     // The settings file as read at start; `settings_` are the ones in effect.
     SettingsRead stored_settings_;
@@ -151,9 +159,10 @@ private:
     AudioOutput audio_;
     Window window_;
 
+    SDL_Surface* screen_;
+    FrameClock clock_;
+
 public:
-    SDL_Surface* screen;
-    FrameClock clock;
     AssetBank assets;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<GameState> state;

@@ -40,7 +40,7 @@ protected:
         return Letterbox::fit(W, H, size.width, size.height);
     }
     Rgb screen_pixel(ScreenPoint p) const {
-        const SDL_Surface* s = app->screen;
+        const SDL_Surface* s = app->screen();
         Uint8 r = 0, g = 0, b = 0;
         SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[p.y * s->pitch / 4 + p.x], s->format, &r, &g, &b);
         return {r, g, b};
@@ -53,8 +53,8 @@ protected:
 
 TEST_F(DisplaySettings, TheFrameIsDrawnDirectlyAtItsOwnSize) {
     EXPECT_EQ(window_size(), (WindowSize{W, H}));
-    EXPECT_EQ(app->screen, SDL_GetWindowSurface(app->sdl_window()));
-    EXPECT_EQ(app->screen->w, W);
+    EXPECT_EQ(app->screen(), SDL_GetWindowSurface(app->sdl_window()));
+    EXPECT_EQ(app->screen()->w, W);
     EXPECT_TRUE(SDL_GetWindowFlags(app->sdl_window()) & SDL_WINDOW_RESIZABLE);
 }
 
@@ -64,7 +64,7 @@ TEST_F(DisplaySettings, ScaledFrameShowsTheSamePicture) {
     const Rgb direct = screen_pixel(body);
     for (const auto& [w, h] : {std::pair{800, 450}, {1600, 900}, {1000, 1000}}) {
         resize(w, h);
-        ASSERT_EQ(app->screen->w, w);
+        ASSERT_EQ(app->screen()->w, w);
         EXPECT_EQ(screen_pixel(box().to_window(body.x, body.y)), direct) << w << "x" << h;
     }
     // The bars of the square window are black.
@@ -126,7 +126,7 @@ TEST_F(DisplaySettings, FullscreenTogglesWithF11AndAltEnterAndIsKept) {
     EXPECT_TRUE(app->settings().fullscreen);
     EXPECT_TRUE(SDL_GetWindowFlags(app->sdl_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
     EXPECT_EQ(window_size(), DUMMY_DESKTOP);
-    EXPECT_EQ(app->screen->w, DUMMY_DESKTOP.width);
+    EXPECT_EQ(app->screen()->w, DUMMY_DESKTOP.width);
     EXPECT_TRUE(read_settings(file()).settings.fullscreen);
     // The desktop's size is no window size of the player's.
     EXPECT_FALSE(app->settings().window);
@@ -135,7 +135,7 @@ TEST_F(DisplaySettings, FullscreenTogglesWithF11AndAltEnterAndIsKept) {
     app->frame(0.0);
     EXPECT_FALSE(app->settings().fullscreen);
     EXPECT_EQ(window_size(), (WindowSize{W, H}));
-    EXPECT_EQ(app->screen, SDL_GetWindowSurface(app->sdl_window()));
+    EXPECT_EQ(app->screen(), SDL_GetWindowSurface(app->sdl_window()));
     EXPECT_FALSE(read_settings(file()).settings.fullscreen);
 }
 
@@ -169,7 +169,7 @@ TEST_F(DisplaySettings, WindowSizeIsKeptOnceItSettles) {
 
     restart();
     EXPECT_EQ(window_size(), (WindowSize{900, 500}));
-    EXPECT_EQ(app->screen->w, 900);
+    EXPECT_EQ(app->screen()->w, 900);
 }
 
 TEST_F(DisplaySettings, AStoredSizeLargerThanTheDesktopIsClamped) {

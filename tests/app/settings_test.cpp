@@ -164,7 +164,7 @@ protected:
     // A pixel of the stroke through the speaker mark, in the status bar.
     Uint32 mark_pixel() {
         app->frame(0.0);
-        SDL_Surface* s = app->screen;
+        SDL_Surface* s = app->screen();
         const int x = W - 8 - MUTE_MARK_MARGIN - MUTE_MARK_SIZE / 2;
         const int y = 8 + 22;
         Uint8 r = 0, g = 0, b = 0;

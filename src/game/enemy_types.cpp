@@ -1,7 +1,6 @@
 #include "game/enemy_types.hpp"
 
 #include <algorithm>
-#include <map>
 
 namespace orvel {
 
@@ -84,15 +83,6 @@ int leak_amount(const std::string& type_key, int wave) {
     const EnemyType& kind = ENEMY_TYPES.at(type_key);
     if (!kind.boss || wave <= LAST_TRAINEE_WAVE) return kind.leak;
     return wave <= LAST_EARLY_BOSS_WAVE ? BOSS_LEAK_MID : BOSS_LEAK_LATE;
-}
-
-double avoid_chance(const std::string& type_key) {
-    static const std::map<std::string, double> table{
-        {"swarm", 0.82}, {"freshman", 0.72}, {"athlete", 0.55}, {"professor", 0.48}, {"shield", 0.4},
-        {"car", 0.28},   {"boss", 0.18},     {"glider", 0.0},   {"balloon", 0.0},
-    };
-    const auto it = table.find(type_key);
-    return it == table.end() ? 0.62 : it->second;
 }
 
 }  // namespace orvel

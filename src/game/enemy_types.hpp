@@ -1,6 +1,5 @@
 #pragma once
-// The nine zombie kinds, wave scaling of their stats, and the per-kind chance
-// of steering around spike-threatened roads.
+// The nine zombie kinds and wave scaling of their stats.
 
 #include <optional>
 #include <stdexcept>
@@ -22,6 +21,7 @@ struct EnemyType {
     Rgb color;
     int bash = 0;       // damage of one blow against a barricade
     bool flying = false;
+    double avoid_chance = 0.0;  // probability that the route chooser steers it away from spike-threatened roads
     int leak = 1;             // museum hit points one that gets through takes (a boss's grows, see leak_amount)
     double armor_cap = 0.68;  // most armour wave scaling may give it
     bool boss = false;        // scaled by its own table in early waves, hits the museum harder later
@@ -80,15 +80,15 @@ private:
 };
 
 inline const EnemyCatalogue ENEMY_TYPES{{
-    {"freshman", {"좀비 새내기", 55, 68, 0.0, 10, 8, {123, 237, 159}, 8, false}},
-    {"athlete", {"체육좀비", 110, 108, 0.1, 15, 9, {255, 165, 2}, 12, false}},
-    {"professor", {"좀비 교수", 320, 30, 0.42, 32, 14, {255, 107, 129}, 20, false, 2}},
-    {"swarm", {"수강신청 떼", 24, 118, 0.0, 4, 5, {162, 155, 254}, 5, false}},
-    {"glider", {"행글라이더 좀비", 95, 64, 0.05, 24, 11, {77, 171, 247}, 0, true}},
-    {"balloon", {"축제 풍선 좀비", 240, 38, 0.12, 42, 16, {255, 146, 43}, 0, true}},
-    {"shield", {"학생회 방패병", 200, 52, 0.62, 28, 12, {134, 142, 150}, 14, false, 1, 0.78}},
-    {"car", {"윤슬 질주 차량", 380, 145, 0.18, 48, 15, {52, 58, 64}, 28, false}},
-    {"boss", {"졸업유예 보스", 2800, 24, 0.32, 220, 22, {255, 71, 87}, 40, false, 2, 0.68, true}},
+    {"freshman", {"좀비 새내기", 55, 68, 0.0, 10, 8, {123, 237, 159}, 8, false, 0.72}},
+    {"athlete", {"체육좀비", 110, 108, 0.1, 15, 9, {255, 165, 2}, 12, false, 0.55}},
+    {"professor", {"좀비 교수", 320, 30, 0.42, 32, 14, {255, 107, 129}, 20, false, 0.48, 2}},
+    {"swarm", {"수강신청 떼", 24, 118, 0.0, 4, 5, {162, 155, 254}, 5, false, 0.82}},
+    {"glider", {"행글라이더 좀비", 95, 64, 0.05, 24, 11, {77, 171, 247}, 0, true, 0.0}},
+    {"balloon", {"축제 풍선 좀비", 240, 38, 0.12, 42, 16, {255, 146, 43}, 0, true, 0.0}},
+    {"shield", {"학생회 방패병", 200, 52, 0.62, 28, 12, {134, 142, 150}, 14, false, 0.4, 1, 0.78}},
+    {"car", {"윤슬 질주 차량", 380, 145, 0.18, 48, 15, {52, 58, 64}, 28, false, 0.28}},
+    {"boss", {"졸업유예 보스", 2800, 24, 0.32, 220, 22, {255, 71, 87}, 40, false, 0.18, 2, 0.68, true}},
 }};
 
 // The boss's own stats for waves up to 9; absent from wave 10 on.
@@ -103,9 +103,5 @@ EnemyOverrides scale_for_wave(const std::string& type_key, int wave);
 // catalogue's leak, raised for a boss as the waves go on. Throws
 // std::out_of_range for a key outside ENEMY_TYPES.
 int leak_amount(const std::string& type_key, int wave);
-
-// Probability that the route chooser steers this kind away from spike-
-// threatened roads; 0.62 for keys outside the table.
-double avoid_chance(const std::string& type_key);
 
 }  // namespace orvel

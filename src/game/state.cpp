@@ -247,8 +247,8 @@ void GameState::_damage_museum(int amount) {
 
 std::shared_ptr<Enemy> GameState::add_enemy(const std::string& type_key, int wave,
                                             const std::optional<EnemyOverrides>& overrides) {
-    std::optional<NodePath> route =
-        map->pick_invasion_path(blocked_edges(), rng_, spike_threat(), avoid_chance(type_key));
+    const double avoid_chance = ENEMY_TYPES.at(type_key).avoid_chance;
+    std::optional<NodePath> route = map->pick_invasion_path(blocked_edges(), rng_, spike_threat(), avoid_chance);
     EnemyOverrides stats = wm.enemy_stats(type_key, wave);
     if (overrides) {
         const EnemyOverrides& o = *overrides;

@@ -189,7 +189,8 @@ std::shared_ptr<Enemy> WaveManager::spawn_entry(const SpawnEntry& entry) {
     // the last spawn, even within one tick.
     const EdgeSet blocked = get_blocked();
     const EdgeThreat threat = get_threat();
-    std::optional<NodePath> route = map->pick_invasion_path(blocked, rng, threat, avoid_chance(entry.type));
+    const double avoid_chance = ENEMY_TYPES.at(entry.type).avoid_chance;
+    std::optional<NodePath> route = map->pick_invasion_path(blocked, rng, threat, avoid_chance);
     if (!route) route = map->pick_invasion_path({}, rng);
     if (!route) return nullptr;
     return std::make_shared<Enemy>(entry.type, *map, std::move(route), enemy_stats(entry.type, current));

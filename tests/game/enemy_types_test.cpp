@@ -14,6 +14,11 @@ TEST(EnemyCatalogue, HoldsTheNineKindsInOrder) {
     EXPECT_EQ(glider.bash, 0);
     EXPECT_EQ(ENEMY_TYPES.at("boss").name, "졸업유예 보스");
     EXPECT_EQ(ENEMY_TYPES.at("car").color, (Rgb{52, 58, 64}));
+    // The fields after the route chance keep their places in the table.
+    EXPECT_EQ(ENEMY_TYPES.at("professor").leak, 2);
+    EXPECT_DOUBLE_EQ(ENEMY_TYPES.at("shield").armor_cap, 0.78);
+    EXPECT_TRUE(ENEMY_TYPES.at("boss").boss);
+    EXPECT_FALSE(ENEMY_TYPES.at("car").boss);
     EXPECT_EQ(ENEMY_TYPES.find("dean"), nullptr);
     EXPECT_THROW(ENEMY_TYPES.at("dean"), std::out_of_range);
 }
@@ -79,13 +84,13 @@ TEST(WaveScaling, UnknownKindIsRejected) {
     EXPECT_THROW(scale_for_wave("dean", 3), std::out_of_range);
 }
 
-TEST(AvoidChance, PerKindWithDefaultForOthers) {
+TEST(EnemyCatalogue, AvoidChancePerKind) {
     struct Case { const char* kind; double chance; };
     const Case cases[] = {
         {"swarm", 0.82}, {"freshman", 0.72}, {"athlete", 0.55}, {"professor", 0.48}, {"shield", 0.4},
-        {"car", 0.28},   {"boss", 0.18},     {"glider", 0.0},   {"balloon", 0.0},    {"dean", 0.62},
+        {"car", 0.28},   {"boss", 0.18},     {"glider", 0.0},   {"balloon", 0.0},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(avoid_chance(c.kind), c.chance) << c.kind;
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(ENEMY_TYPES.at(c.kind).avoid_chance, c.chance) << c.kind;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/enemy_test_access.hpp"
 #include "app/app.hpp"
 #include "assetgen/generate_assets.hpp"
 #include "game/enemy_types.hpp"
@@ -70,7 +71,7 @@ void top_up_enemies(GameState& game, std::size_t count) {
     std::size_t i = 0;
     while (game.enemies.size() < count) {
         auto enemy = game.add_enemy(kinds[i % 10], 24);
-        enemy->distance = static_cast<double>((i * 37) % 1400);
+        EnemyTestAccess::set_distance(*enemy, static_cast<double>((i * 37) % 1400));
         ++i;
     }
 }

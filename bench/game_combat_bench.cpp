@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "../tests/support/enemy_test_access.hpp"
 #include "game/campus_map.hpp"
 #include "game/enemy.hpp"
 #include "game/random.hpp"
@@ -30,10 +31,9 @@ struct Field {
             const PathPosition at = map.position_along_path(path, along);
             // Every tenth one flies, the rest walk; none dies during the run.
             auto enemy = std::make_shared<Enemy>(i % 10 == 0 ? "glider" : "freshman", map, path);
-            enemy->x = at.x;
-            enemy->y = at.y;
-            enemy->path_progress = along / map.path_length(path);
-            enemy->hp = 1e15;
+            EnemyTestAccess::place(*enemy, at.x, at.y);
+            EnemyTestAccess::set_path_progress(*enemy, along / map.path_length(path));
+            EnemyTestAccess::set_hp(*enemy, 1e15);
             enemies.push_back(enemy);
         }
         const std::vector<std::string> keys = TOWER_TYPES.keys();

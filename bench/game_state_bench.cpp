@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "../tests/support/enemy_test_access.hpp"
 #include "game/state.hpp"
 
 namespace {
@@ -51,12 +52,9 @@ std::unique_ptr<GameState> wave24_game(RandomSource& source, std::size_t enemies
         auto enemy = g.add_enemy(queue[i % queue.size()].type, 24);
         const double share = static_cast<double>(i) / static_cast<double>(count);
         if (enemy->flying) {
-            enemy->flight_seg = static_cast<int>(share * 5);
+            EnemyTestAccess::set_flight_seg(*enemy, static_cast<int>(share * 5));
         } else {
-            enemy->distance = share * g.map->path_length(enemy->node_path) * 0.95;
-            const PathPosition at = g.map->position_along_path(enemy->node_path, enemy->distance);
-            enemy->x = at.x;
-            enemy->y = at.y;
+            EnemyTestAccess::walk_to(*enemy, share * g.map->path_length(enemy->node_path) * 0.95);
         }
     }
     g.drain_events();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/barricade.hpp"
@@ -102,6 +103,12 @@ public:
     double speed() const;
     bool is_alive() const { return alive && hp > 0; }
 
+    // The kill's bookkeeping: the tower whose attack left it dead, and the
+    // game state paying the reward once.
+    void record_killer(std::weak_ptr<Tower> tower) { killed_by = std::move(tower); }
+    bool rewarded() const { return _rewarded; }
+    void mark_rewarded() { _rewarded = true; }
+
     // Damage dealt after armour (pierce ignores armour); 0 when already dead.
     double take_damage(double raw, bool pierce = false);
     // Keeps the strongest amount and the longest time, each on its own.
@@ -112,6 +119,9 @@ public:
     MoveResult update(double dt) { return update(dt, MoveContext{}); }
 
 private:
+    // Tests and benchmarks set up situations through it (tests/support/enemy_test_access.hpp).
+    friend struct EnemyTestAccess;
+
     // node_path resolved to positions; rebuilt whenever node_path changes.
     Route route_;
 

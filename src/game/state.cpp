@@ -209,8 +209,8 @@ void GameState::remember_enemy_spots() {
 }
 
 void GameState::_on_kill(const std::shared_ptr<Enemy>& enemy) {
-    if (enemy->_rewarded) return;
-    enemy->_rewarded = true;
+    if (enemy->rewarded()) return;
+    enemy->mark_rewarded();
 
     const int base = enemy->gold;
     double factor = 1.0;

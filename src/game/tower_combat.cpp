@@ -203,7 +203,7 @@ void Tower::credit_kill(Enemy& enemy) {
     // Once per enemy, even if one attack listed it twice.
     if (enemy.killed_by.lock().get() == this) return;
     ++kills;
-    enemy.killed_by = weak_from_this();
+    enemy.record_killer(weak_from_this());
 }
 
 void Tower::_mobile(double dt, const EnemyList& enemies) {

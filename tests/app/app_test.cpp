@@ -8,6 +8,7 @@
 
 #include "app/app_fixture.hpp"
 #include "support/game_snapshot.hpp"
+#include "support/enemy_test_access.hpp"
 #include "game/frame_time.hpp"
 #include "view/hud_layout.hpp"
 
@@ -449,7 +450,7 @@ TEST_F(AppEffects, KillEventWithAndWithoutEnemy) {
     EXPECT_TRUE(app->renderer->floats.empty());
 
     auto enemy = game().add_enemy("freshman");
-    enemy->x = 200, enemy->y = 300;
+    EnemyTestAccess::place(*enemy, 200, 300);
     game().emit(EnemyKilledEvent{enemy, 12});
     app->_process_events();
     EXPECT_EQ(app->renderer->particles.size(), 12u);
@@ -481,7 +482,7 @@ TEST_F(AppEffects, EventsBecomeSoundsShakeAndToasts) {
 
 TEST_F(AppEffects, ShotsBecomeStreaksAndBursts) {
     auto enemy = game().add_enemy("freshman");
-    enemy->x = 250, enemy->y = 260;
+    EnemyTestAccess::place(*enemy, 250, 260);
     auto cannon = add_tower("cannon", 200, 200);
     auto spikes = add_tower("spikes", 240, 260);
 

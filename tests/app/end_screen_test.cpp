@@ -7,6 +7,7 @@
 #include "app/app_fixture.hpp"
 #include "app/read_only_folder.hpp"
 #include "app/utf8.hpp"
+#include "support/enemy_test_access.hpp"
 
 namespace orvel {
 namespace {
@@ -68,11 +69,11 @@ TEST_F(EndScreen, TheRecordKeepsTheGamesKillsLeaksAndBestTower) {
     for (int i = 0; i < 3; ++i) {
         auto dead = std::make_shared<Enemy>("freshman", *g.map, route);
         dead->take_damage(1e9, true);
-        dead->killed_by = placed.tower;
+        dead->record_killer(placed.tower);
         g.enemies.push_back(dead);
     }
     auto leaker = std::make_shared<Enemy>("freshman", *g.map, route);
-    leaker->distance = 1e9;
+    EnemyTestAccess::about_to_leak(*leaker);
     g.enemies.push_back(leaker);
     g.update(0.01);
     end_game(GameStatus::gameover, 50, 1);

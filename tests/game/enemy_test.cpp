@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/campus_map.hpp"
+#include "support/enemy_test_access.hpp"
 
 namespace orvel {
 namespace {
@@ -23,14 +24,7 @@ protected:
     // Puts a walker at fraction `t` of the `tower->c1` segment of its route.
     void place_on_closed_edge(Enemy& enemy, double t) const {
         const double before = map.path_length(NodePath{"spawn", "gate", "tower"});
-        place_at(enemy, before + t * map.edge_length(CLOSED));
-    }
-
-    void place_at(Enemy& enemy, double distance) const {
-        enemy.distance = distance;
-        const PathPosition pos = map.position_along_path(enemy.node_path, distance);
-        enemy.x = pos.x;
-        enemy.y = pos.y;
+        EnemyTestAccess::walk_to(enemy, before + t * map.edge_length(CLOSED));
     }
 
     std::shared_ptr<Barricade> barricade_on_closed_edge(double hp = 120, int upgrades = 0) const {
@@ -162,7 +156,7 @@ TEST_F(EnemyTest, StunsDoNotAddUpAndStopTheSpeed) {
 
 TEST_F(EnemyTest, StunnedWalkerStandsOnAnOpenRoad) {
     const auto e = make("athlete");
-    place_at(*e, 100);
+    EnemyTestAccess::walk_to(*e, 100);
     const double x = e->x, y = e->y;
     e->apply_stun(0.3);
     e->update(0.2, {});
@@ -205,13 +199,13 @@ TEST_F(EnemyTest, WalkerLeaksOnTheTickItsDistancePassesTheRouteLength) {
     const auto e = make("freshman", NodePath{"s2", "museum"});
     const double length = map.path_length(e->node_path);
 
-    place_at(*e, length);
-    e->base_speed = 0;  // exactly at the end is not yet through
+    EnemyTestAccess::walk_to(*e, length);
+    EnemyTestAccess::set_base_speed(*e, 0);  // exactly at the end is not yet through
     EXPECT_FALSE(e->update(0.1, {}).leaked);
     EXPECT_TRUE(e->alive);
 
-    e->base_speed = 100;
-    place_at(*e, length - 15);
+    EnemyTestAccess::set_base_speed(*e, 100);
+    EnemyTestAccess::walk_to(*e, length - 15);
     EXPECT_FALSE(e->update(0.1, {}).leaked);
     EXPECT_TRUE(e->update(0.1, {}).leaked);
     EXPECT_FALSE(e->alive);
@@ -284,7 +278,7 @@ TEST_F(EnemyTest, StunnedWalkerDoesNotStrikeButItsCooldownRunsDown) {
 
 TEST_F(EnemyTest, ThornsCanKillTheBasher) {
     const auto e = make("swarm");
-    e->hp = 10;
+    EnemyTestAccess::set_hp(*e, 10);
     place_on_closed_edge(*e, 0.5);
     const auto bar = barricade_on_closed_edge(820, 3);  // thorns 24
     const MoveResult r = e->update(0.1, closed_by(bar));
@@ -298,7 +292,7 @@ TEST_F(EnemyTest, WalkerOffTheEdgeApproachesAtHalfSpeed) {
     const auto e = make("freshman");
     place_on_closed_edge(*e, 0.2);
     const double distance = e->distance;
-    e->x -= 40 * map.scale;  // well off the road, not yet a third along it
+    EnemyTestAccess::place(*e, e->x - 40 * map.scale, e->y);  // well off the road, not yet a third along it
     const auto bar = barricade_on_closed_edge();
     const MoveResult r = e->update(0.5, closed_by(bar));
     EXPECT_FALSE(r.bashing);
@@ -352,7 +346,7 @@ TEST_F(EnemyTest, ClosedEdgeWithoutAnyWayAroundBacksOffNeverBelowZero) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto e = make("freshman");
-        place_at(*e, c.start);  // on spawn->gate, the only way out of the spawn
+        EnemyTestAccess::walk_to(*e, c.start);  // on spawn->gate, the only way out of the spawn
         if (c.stunned) e->apply_stun(5);
         if (c.slow > 0) e->apply_slow(c.slow, 5);
         MoveContext ctx;
@@ -389,7 +383,7 @@ TEST_F(EnemyTest, FlightCourseRunsThroughSixPoints) {
 TEST_F(EnemyTest, FlierCrossesSegmentsIgnoresBarricadesAndLeaksAtTheEnd) {
     const auto e = make("glider");
     const double first_leg = distance(e->flight[0], e->flight[1]);
-    e->base_speed = 100;
+    EnemyTestAccess::set_base_speed(*e, 100);
     MoveContext ctx;
     ctx.blocked.insert("spawn->gate");
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/state.hpp"
+#include "support/enemy_test_access.hpp"
 #include "support/game_snapshot.hpp"
 
 namespace orvel {
@@ -52,17 +53,8 @@ protected:
         overrides.gold = gold;
         auto enemy = walker(kind, overrides);
         enemy->take_damage(1e9, true);
-        if (killer) enemy->killed_by = killer;
+        if (killer) enemy->record_killer(killer);
         return enemy;
-    }
-
-    // Makes the next move of `enemy` its arrival at the museum.
-    static void about_to_leak(Enemy& enemy) {
-        if (enemy.flying) {
-            enemy.flight_seg = 5;
-        } else {
-            enemy.distance = 1e9;
-        }
     }
 
     std::vector<EventType> drained_types() {
@@ -165,7 +157,7 @@ TEST_F(GameStateTest, FirstKillPaysByKiller) {
         if (c.gold) stats.gold = c.gold;
         auto enemy = std::make_shared<Enemy>("freshman", *fresh.map, CENTRE_ROUTE, stats);
         enemy->take_damage(1e9, true);
-        enemy->killed_by = killer;
+        enemy->record_killer(killer);
 
         fresh._on_kill(enemy);
         fresh._on_kill(enemy);  // a second report is ignored
@@ -215,7 +207,7 @@ TEST_F(GameStateTest, ComboLapsesBeforeTheKillsOfTheTickItRunsOut) {
 TEST_F(GameStateTest, ALeakEndsTheChainAtOnce) {
     for (int i = 0; i < 3; ++i) game._on_kill(killed("freshman", nullptr));
     auto leaker = walker("freshman");
-    about_to_leak(*leaker);
+    EnemyTestAccess::about_to_leak(*leaker);
     game.update(0.01);
     EXPECT_EQ(game.combo, 0);
     EXPECT_NEAR(game.combo_timer, 2.49, 1e-9);  // the timer is not touched
@@ -244,7 +236,7 @@ TEST_F(GameStateTest, LeakAmountDependsOnKindAndWave) {
         fresh.wm.current = c.wave;
         auto enemy = std::make_shared<Enemy>(c.kind, *fresh.map, CENTRE_ROUTE);
         fresh.enemies.push_back(enemy);
-        about_to_leak(*enemy);
+        EnemyTestAccess::about_to_leak(*enemy);
 
         fresh.update(0.01);
 
@@ -260,9 +252,9 @@ TEST_F(GameStateTest, DefeatStopsTheMovesButStillPurges) {
     game.wm.current = 6;
     auto dead = killed("freshman", nullptr);
     auto boss = walker("boss");
-    about_to_leak(*boss);
+    EnemyTestAccess::about_to_leak(*boss);
     auto behind = walker("freshman");
-    about_to_leak(*behind);  // would leak too, if it moved
+    EnemyTestAccess::about_to_leak(*behind);  // would leak too, if it moved
 
     const TickResult result = game.update(0.01);
 
@@ -296,7 +288,7 @@ TEST_F(GameStateTest, DefeatOnTheLastEnemyQueuesNoClearOrVictory) {
     last.drain_events();
     auto boss = std::make_shared<Enemy>("professor", *last.map, CENTRE_ROUTE);
     last.enemies.push_back(boss);
-    about_to_leak(*boss);
+    EnemyTestAccess::about_to_leak(*boss);
 
     last.update(0.01);
 
@@ -358,7 +350,7 @@ TEST_F(GameStateTest, ABarricadeBrokenMidTickStillBlocksLaterMovers) {
     game.barricades.push_back(bar);
     auto basher = walker("freshman");
     auto follower = walker("freshman");
-    follower->distance = 10.0;
+    EnemyTestAccess::set_distance(*follower, 10.0);
 
     game.update(0.1);
 
@@ -492,7 +484,7 @@ TEST(TowerRest, AGameIsTheSameWhenEveryTowerLooksEveryTick) {
         for (int tick = 0; tick < TICKS && game.playing(); ++tick) {
             if (look_every_tick) {
                 auto ghost = std::make_shared<Enemy>("freshman", *game.map);
-                ghost->alive = false;  // never struck, moved or paid for; gone by the tick's end
+                EnemyTestAccess::set_alive(*ghost, false);  // never struck, moved or paid for; gone by the tick's end
                 game.enemies.push_back(ghost);
             }
             if (game.wm.in_intermission && tick % 600 == 0) game.start_wave_early();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/state.hpp"
+#include "support/enemy_test_access.hpp"
 
 namespace orvel {
 namespace {
@@ -40,18 +41,14 @@ protected:
     std::shared_ptr<Enemy> killed_by(const std::shared_ptr<Tower>& killer, const std::string& kind = "freshman") {
         auto enemy = std::make_shared<Enemy>(kind, *game.map, CENTRE_ROUTE, scale_for_wave(kind, 1));
         enemy->take_damage(1e9, true);
-        enemy->killed_by = killer;
+        enemy->record_killer(killer);
         game.enemies.push_back(enemy);
         return enemy;
     }
     // An enemy of `kind` that reaches the museum on the next tick.
     std::shared_ptr<Enemy> leaking(const std::string& kind) {
         auto enemy = std::make_shared<Enemy>(kind, *game.map, CENTRE_ROUTE, scale_for_wave(kind, 1));
-        if (enemy->flying) {
-            enemy->flight_seg = 5;
-        } else {
-            enemy->distance = 1e9;
-        }
+        EnemyTestAccess::about_to_leak(*enemy);
         game.enemies.push_back(enemy);
         return enemy;
     }
@@ -165,10 +162,10 @@ TEST_F(StatsTest, TheLostWaveKeepsItsRowAndTheLivesThatWereLeft) {
     for (int i = 0; i < 100000 && fragile.wm.current < 1; ++i) fragile.update(0.05);
     fragile.wm.queue.clear();
     auto boss = std::make_shared<Enemy>("professor", *fragile.map, CENTRE_ROUTE, scale_for_wave("professor", 1));
-    boss->distance = 1e9;
+    EnemyTestAccess::about_to_leak(*boss);
     fragile.enemies.push_back(boss);
     auto extra = std::make_shared<Enemy>("professor", *fragile.map, CENTRE_ROUTE, scale_for_wave("professor", 1));
-    extra->distance = 1e9;
+    EnemyTestAccess::about_to_leak(*extra);
     fragile.enemies.push_back(extra);
     fragile.update(0.01);
     ASSERT_FALSE(fragile.playing());

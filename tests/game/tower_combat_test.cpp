@@ -11,6 +11,7 @@
 #include "game/enemy.hpp"
 #include "game/random.hpp"
 #include "game/tower.hpp"
+#include "support/enemy_test_access.hpp"
 
 namespace orvel {
 namespace {
@@ -32,11 +33,10 @@ protected:
 
     std::shared_ptr<Enemy> enemy(double x, double y, double hp = 1000.0, bool flying = false) {
         auto e = std::make_shared<Enemy>("freshman", map);
-        e->x = x;
-        e->y = y;
-        e->max_hp = 1000;
-        e->hp = hp;
-        e->flying = flying;
+        EnemyTestAccess::place(*e, x, y);
+        EnemyTestAccess::set_max_hp(*e, 1000);
+        EnemyTestAccess::set_hp(*e, hp);
+        EnemyTestAccess::set_flying(*e, flying);
         enemies.push_back(e);
         return e;
     }
@@ -65,9 +65,9 @@ TEST_F(TowerCombat, TargetModesPickWithEarliestOnTies) {
         {100, 0, 0.1, 50, false}, {130, 0, 0.9, 500, false}, {10, 0, 0.95, 0, false},
     };
     for (const Placement& s : placements) {
-        enemy(TX + s.dx, TY + s.dy, s.hp, s.flying)->path_progress = s.progress;
+        EnemyTestAccess::set_path_progress(*enemy(TX + s.dx, TY + s.dy, s.hp, s.flying), s.progress);
     }
-    enemies[6]->alive = false;
+    EnemyTestAccess::set_alive(*enemies[6], false);
 
     struct Case {
         TargetMode mode;
@@ -131,11 +131,10 @@ TEST_F(TowerCombat, ARestingTowerShootsLikeOneThatLooksEveryTick) {
             Enemy& e = *enemies[i];
             if (!std::isnan(w.stop_x) && e.x + w.vx <= w.stop_x) {
                 step = std::max(step, std::abs(e.x - w.stop_x));
-                e.x = w.stop_x;
+                EnemyTestAccess::place(e, w.stop_x, e.y);
                 continue;
             }
-            e.x += w.vx;
-            e.y += w.vy;
+            EnemyTestAccess::place(e, e.x + w.vx, e.y + w.vy);
             step = std::max({step, std::abs(w.vx), std::abs(w.vy)});
         }
         if (tick == JOIN_TICK) {
@@ -146,7 +145,7 @@ TEST_F(TowerCombat, ARestingTowerShootsLikeOneThatLooksEveryTick) {
             ASSERT_TRUE(resting->upgrade(UpgradeStat::range).ok);
             ASSERT_TRUE(looking->upgrade(UpgradeStat::range).ok);
         }
-        for (auto& e : enemies) e->hp = 1000.0;  // both towers strike the same enemies: keep them standing
+        for (auto& e : enemies) EnemyTestAccess::set_hp(*e, 1000.0);  // both towers strike the same enemies: keep them standing
         const auto a = resting->update(enemies, DT, step);
         const auto b = looking->update(enemies, DT);
         ASSERT_EQ(a.has_value(), b.has_value()) << "tick " << tick;
@@ -226,8 +225,7 @@ TEST_F(TowerCombat, ChainHopsReachStrictlyUnderEightyPixels) {
 
     // Moved 44.9 from hop1, the flier is chained like any other, and from it
     // at_limit (71.7 away) is within reach.
-    flier->x = 460.0;
-    flier->y = 200.0;
+    EnemyTestAccess::place(*flier, 460.0, 200.0);
     const Shot again = t->fire(target, enemies);
     EXPECT_THAT(again.hits, ElementsAre(target, hop1, flier, at_limit));
 }
@@ -265,7 +263,7 @@ TEST_F(TowerCombat, SpikeBeltHitsEveryWalkerInReachAndIgnoresFliers) {
     const auto near = enemy(TX - 10.0, TY);
     const auto edge = enemy(TX, TY + 48.0);
     const auto dead = enemy(TX + 1.0, TY, 0.0);
-    dead->alive = false;
+    EnemyTestAccess::set_alive(*dead, false);
 
     const auto shot = belt->update(enemies, 0.016);
     ASSERT_TRUE(shot.has_value());
@@ -289,7 +287,7 @@ TEST_F(TowerCombat, IdleSpikeBeltStrikesOnTheTickAWalkerArrives) {
     enemy(TX, TY, 1000, true);  // a flier overhead does not count
     EXPECT_FALSE(belt->update(enemies, 0.016).has_value());
     EXPECT_EQ(belt->cooldown, 0.0);
-    walker->x = TX + 30.0;
+    EnemyTestAccess::place(*walker, TX + 30.0, walker->y);
     const auto shot = belt->update(enemies, 0.016);
     ASSERT_TRUE(shot.has_value());
     EXPECT_EQ(shot->target, walker);
@@ -355,7 +353,7 @@ TEST_F(TowerCombat, DamageDealtCountsHitPointsRemovedBySplashChainAndContact) {
     };
     for (const Case& c : cases) {
         enemies.clear();
-        for (const Foe& f : c.foes) enemy(TX + f.dx, TY + f.dy, f.hp)->armor = f.armor;
+        for (const Foe& f : c.foes) EnemyTestAccess::set_armor(*enemy(TX + f.dx, TY + f.dy, f.hp), f.armor);
         const auto t = tower(c.kind);
         ASSERT_TRUE(t->update(enemies, 0.016).has_value()) << c.what;
         EXPECT_NEAR(t->damage_dealt(), c.expected, 1e-9) << c.what;
@@ -401,7 +399,7 @@ TEST_F(TowerCombat, SiegeDroneChasesUpToItsLeashAndDriftsBack) {
     EXPECT_LT(far->hp, 1e9);  // its attacks come from the orbit and reach the enemy
 
     // Nothing within the limit: drift back at 0.45 x chase speed.
-    far->x = TX + 320.0;
+    EnemyTestAccess::place(*far, TX + 320.0, far->y);
     drone->update(enemies, 1.0);
     EXPECT_NEAR(drone->home_x, TX + 220.0 - 40.5, 1e-9);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/enemy_test_access.hpp"
 #include "game/state.hpp"
 #include "game/tower_types.hpp"
 #include "view/renderer.hpp"
@@ -31,9 +32,8 @@ inline void fill_busy_scene(GameState& state, Renderer& renderer, UiState& ui, i
     for (int i = 0; i < enemies; ++i) {
         auto enemy = state.add_enemy(ENEMY_KINDS[static_cast<std::size_t>(i) % ENEMY_KINDS.size()], 3);
         const Point p = along_edge(map, static_cast<std::size_t>(i) * 7, 0.1 + 0.8 * ((i * 37) % 100) / 100.0);
-        enemy->x = p.x;
-        enemy->y = p.y;
-        if (i % 3 == 0) enemy->hp = enemy->max_hp * 0.6;
+        EnemyTestAccess::place(*enemy, p.x, p.y);
+        if (i % 3 == 0) EnemyTestAccess::set_hp(*enemy, enemy->max_hp * 0.6);
     }
     std::vector<std::string> kinds;
     for (const auto& [key, type] : TOWER_TYPES) kinds.push_back(key);

@@ -15,6 +15,7 @@
 #include "assetgen/generate_assets.hpp"
 #include "busy_scene.hpp"
 #include "renderer_fixture.hpp"
+#include "support/enemy_test_access.hpp"
 #include "view/hud_layout.hpp"
 #include "view/info_texts.hpp"
 
@@ -97,8 +98,7 @@ TEST_F(GeneratedAssetsTest, EnemySpritesAreScaledToTheirTargetWidth) {
         renderer.draw(state, ui);
         SurfacePtr empty(SDL_ConvertSurface(screen.get(), screen->format, 0));
         auto enemy = state.add_enemy(c.kind, 1);
-        enemy->x = 500;
-        enemy->y = 420;
+        EnemyTestAccess::place(*enemy, 500, 420);
         renderer.draw(state, ui);
         const SDL_Rect box = changed_box(empty.get(), screen.get());
         SDL_Surface* image = bank.enemy_sprite(c.kind, state.time);

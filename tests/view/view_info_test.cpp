@@ -11,6 +11,7 @@
 #include "game/enemy_types.hpp"
 #include "game/state.hpp"
 #include "renderer_fixture.hpp"
+#include "support/enemy_test_access.hpp"
 #include "view/box_layout.hpp"
 #include "view/hud_layout.hpp"
 #include "view/info_texts.hpp"
@@ -170,12 +171,12 @@ TEST(InfoTexts, BarricadeBoxShowsRepairAndSale) {
 TEST(InfoTexts, EnemyBoxShowsFlightSlowAndStun) {
     GameState state;
     auto walker = state.add_enemy("professor");
-    walker->base_speed = 30;
-    walker->armor = 0.42;
+    EnemyTestAccess::set_base_speed(*walker, 30);
+    EnemyTestAccess::set_armor(*walker, 0.42);
     EXPECT_TRUE(has_line(enemy_info(*walker), "지상"));
     EXPECT_TRUE(has_line(enemy_info(*walker), "속도 30 · 방어 42%"));
     walker->apply_slow(0.5, 1.0);
-    walker->hp = 100.4;
+    EnemyTestAccess::set_hp(*walker, 100.4);
     InfoBox box = enemy_info(*walker);
     EXPECT_TRUE(has_line(box, "체력 100/" + std::to_string(walker->max_hp)));
     EXPECT_TRUE(has_line(box, "속도 15 (원래 30) · 방어 42%"));
@@ -257,11 +258,9 @@ TEST_F(InfoPixels, BarricadeBox) {
 
 TEST_F(InfoPixels, EnemyBoxFollowsTheEnemy) {
     auto enemy = state.add_enemy("glider");
-    enemy->x = 400;
-    enemy->y = 400;
+    EnemyTestAccess::place(*enemy, 400, 400);
     const ScreenRect first = expect_box({402, 401});
-    enemy->x = 700;
-    enemy->y = 200;
+    EnemyTestAccess::place(*enemy, 700, 200);
     const ScreenRect moved = expect_box({702, 201});
     EXPECT_EQ(moved.x - first.x, 300);
     EXPECT_EQ(moved.y - first.y, -200);

@@ -8,6 +8,7 @@
 #include "busy_scene.hpp"
 #include "game/random.hpp"
 #include "renderer_fixture.hpp"
+#include "support/enemy_test_access.hpp"
 
 namespace orvel {
 namespace {
@@ -86,11 +87,9 @@ TEST_F(SceneTest, BarricadesShowTheirBarAtAnyHealthAndVanishWhenDead) {
 
 TEST_F(SceneTest, EnemiesWithoutSpritesAreCirclesAndOnlyHurtOnesHaveABar) {
     auto walker = state.add_enemy("freshman", 1);
-    walker->x = 300;
-    walker->y = 400;
+    EnemyTestAccess::place(*walker, 300, 400);
     auto flyer = state.add_enemy("glider", 1);
-    flyer->x = 600;
-    flyer->y = 400;
+    EnemyTestAccess::place(*flyer, 600, 400);
     draw();
     EXPECT_EQ(at(300, 400), walker->color);
     EXPECT_EQ(at(300 + walker->radius - 1, 400), walker->color);
@@ -100,7 +99,7 @@ TEST_F(SceneTest, EnemiesWithoutSpritesAreCirclesAndOnlyHurtOnesHaveABar) {
     // The flyer's ground shadow under it.
     EXPECT_EQ(at(600, 400 + flyer->radius + 4), (Rgb{40, 40, 40}));
 
-    walker->hp = walker->max_hp / 2.0;
+    EnemyTestAccess::set_hp(*walker, walker->max_hp / 2.0);
     draw();
     EXPECT_EQ(at(291, bar_y), (Rgb{80, 220, 100}));  // bar 20 wide from x 290, half full
     EXPECT_EQ(at(308, bar_y), (Rgb{30, 30, 30}));
@@ -108,8 +107,7 @@ TEST_F(SceneTest, EnemiesWithoutSpritesAreCirclesAndOnlyHurtOnesHaveABar) {
 
 TEST_F(SceneTest, FlyerShadowSitsOnWholePixelsLikeTheFlyer) {
     auto flyer = state.add_enemy("glider", 1);
-    flyer->x = 600.75;
-    flyer->y = 400.75;
+    EnemyTestAccess::place(*flyer, 600.75, 400.75);
     draw();
     // The shadow's box is (592, top, 16, 5): its middle row spans columns 592 ... 607.
     const int middle = static_cast<int>(400.75 + flyer->radius + 2) + 2;
@@ -122,9 +120,9 @@ TEST_F(SceneTest, LowerEnemiesAreDrawnOverHigherOnesAndTiesKeepListOrder) {
     auto first = state.add_enemy("freshman", 1);
     auto second = state.add_enemy("athlete", 1);
     auto above = state.add_enemy("professor", 1);
-    first->x = second->x = above->x = 500;
-    first->y = second->y = 450;
-    above->y = 445;  // bigger, higher: drawn first, then covered
+    EnemyTestAccess::place(*first, 500, 450);
+    EnemyTestAccess::place(*second, 500, 450);
+    EnemyTestAccess::place(*above, 500, 445);  // bigger, higher: drawn first, then covered
     draw();
     EXPECT_EQ(at(500, 450), second->color);
     EXPECT_EQ(at(500, 450 - second->radius - 2), above->color);

@@ -66,7 +66,7 @@ void run_ticks(benchmark::State& state, std::size_t enemies) {
     {
         const auto sample = wave24_game(source, enemies);
         int spikes = 0;
-        for (const auto& t : sample->towers) spikes += t->contact;
+        for (const auto& t : sample->towers) spikes += t->kind().contact;
         state.counters["enemies"] = static_cast<double>(sample->enemies.size());
         state.counters["towers"] = static_cast<double>(sample->towers.size());
         state.counters["spikes"] = spikes;

@@ -340,13 +340,14 @@ void App::_on_shot(const Shot& shot) {
     if (!shot.tower || !shot.target) return;
     const Tower& tower = *shot.tower;
     const Enemy& target = *shot.target;
+    const Rgb colour = tower.kind().color;
     if (shot.contact) {
-        renderer->burst(target.x, target.y, tower.color, 4, 0.5);
+        renderer->burst(target.x, target.y, colour, 4, 0.5);
         return;
     }
     play("shoot");
-    renderer->spawn_projectile(tower.x, tower.y, target.x, target.y, tower.color);
-    if (tower.splash != 0.0) renderer->burst(target.x, target.y, tower.color, 8, 0.9);
+    renderer->spawn_projectile(tower.x, tower.y, target.x, target.y, colour);
+    if (tower.kind().splash != 0.0) renderer->burst(target.x, target.y, colour, 8, 0.9);
 }
 
 }  // namespace orvel

@@ -121,7 +121,7 @@ PlacementCheck GameState::check_tower(const std::string& type_key, double x, dou
         // Contact towers (spike belts) keep a gap between each other along the road.
         if (kind->contact) {
             for (const auto& other : towers) {
-                if (other->contact && distance(other->x, other->y, check.x, check.y) < spike_gap) {
+                if (other->kind().contact && distance(other->x, other->y, check.x, check.y) < spike_gap) {
                     return refuse(check, short_of_gold, Refusal::occupied);
                 }
             }

@@ -77,7 +77,7 @@ EdgeSet GameState::blocked_edges() const {
 EdgeThreat GameState::spike_threat() const {
     std::vector<const Tower*> spikes;
     for (const auto& tower : towers) {
-        if (tower->contact) spikes.push_back(tower.get());
+        if (tower->kind().contact) spikes.push_back(tower.get());
     }
     return map->build_spike_threat(spikes);
 }
@@ -215,8 +215,8 @@ void GameState::_on_kill(const std::shared_ptr<Enemy>& enemy) {
     const int base = enemy->gold;
     double factor = 1.0;
     if (const std::shared_ptr<Tower> killer = enemy->killed_by.lock();
-        killer && killer->special == TowerSpecial::convert) {
-        factor = killer->convert != 0 ? killer->convert : 1.0;
+        killer && killer->kind().special == TowerSpecial::convert) {
+        factor = killer->kind().convert != 0 ? killer->kind().convert : 1.0;
         killer->converted_gold += static_cast<int>(truncate_toward_zero(base * factor));
     }
     const int reward = static_cast<int>(round_half_even(base * factor));

@@ -31,40 +31,19 @@ std::string make_id(std::uint64_t number) {
 
 }  // namespace
 
-Tower::Tower(const std::string& type_key, double px, double py, TowerOptions options, const RandomFn& rng) {
-    const TowerType& kind = TOWER_TYPES.at(type_key);
+Tower::Tower(const std::string& type_key, double px, double py, TowerOptions options, const RandomFn& rng)
+    : kind_(&TOWER_TYPES.at(type_key)) {
+    const TowerType& kind = *kind_;
     id = make_id(++tower_counter);
     type = type_key;
-    name = kind.name;
-    color = kind.color;
-    placement = kind.placement;
-    category = kind.category;
-    unlock = kind.unlock;
-    cost = kind.cost;
-    buildings = kind.buildings;
 
     x = pad_x = home_x = px;
     y = pad_y = home_y = py;
     building_id = std::move(options.building_id);
     edge_id = std::move(options.edge_id);
 
-    special = kind.special;
-    convert = kind.convert;
-    chain = kind.chain;
-    stun = kind.stun;
-
     const double scale = options.range_scale;
     base_range = kind.range * scale;
-    base_damage = kind.damage;
-    base_fire = kind.fire_rate;
-    splash = kind.splash;
-    pierce = kind.pierce;
-    slow = kind.slow;
-    slow_dur = kind.slow_dur;
-    contact = kind.contact;
-    mobile = kind.mobile;
-    orbit_speed = kind.orbit_speed;
-    chase = kind.chase;
     orbit = kind.orbit * scale;
     leash = kind.leash * scale;
     chase_speed = kind.chase_speed * scale;
@@ -77,9 +56,9 @@ Tower::Tower(const std::string& type_key, double px, double py, TowerOptions opt
 
 double Tower::range() const { return base_range * (1.0 + RANGE_PER_UP * up.range); }
 
-double Tower::damage() const { return base_damage * (1.0 + DAMAGE_PER_UP * up.damage) * dmg_mult; }
+double Tower::damage() const { return kind_->damage * (1.0 + DAMAGE_PER_UP * up.damage) * dmg_mult; }
 
-double Tower::fire_rate() const { return base_fire * (1.0 + FIRE_PER_UP * up.fire) * fire_mult; }
+double Tower::fire_rate() const { return kind_->fire_rate * (1.0 + FIRE_PER_UP * up.fire) * fire_mult; }
 
 std::optional<int> Tower::upgrade_cost() const {
     if (level >= MAX_LEVEL || level < 1) return std::nullopt;

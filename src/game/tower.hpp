@@ -65,13 +65,11 @@ public:
 
     std::string id;    // "t<n>", process-wide counter, never reset
     std::string type;  // kind key of TOWER_TYPES
-    std::string name;
-    Rgb color;
-    Placement placement = Placement::ground;
-    TowerCategory category = TowerCategory::basic;
-    int unlock = 1;
-    int cost = 0;
-    std::vector<std::string> buildings;
+
+    // The kind's catalogue entry: name, colour, price, placement and every
+    // stat not kept below. An entry of TOWER_TYPES, which lives as long as
+    // the program.
+    const TowerType& kind() const { return *kind_; }
 
     double x = 0.0;  // current position; range is measured from here
     double y = 0.0;
@@ -82,23 +80,9 @@ public:
     std::optional<std::string> building_id;  // rooftop that holds the tower
     std::optional<EdgeId> edge_id;           // road edge that holds the tower
 
-    TowerSpecial special = TowerSpecial::none;
-    double convert = 0.0;
-    int chain = 0;
-    double stun = 0.0;
-
-    double base_range = 0.0;  // catalogue range x range_scale
-    double base_damage = 0.0;
-    double base_fire = 0.0;
-    double splash = 0.0;
-    bool pierce = false;
-    double slow = 0.0;
-    double slow_dur = 0.0;
-    bool contact = false;
-    bool mobile = false;
-    double orbit_speed = 0.0;
-    bool chase = false;
-    double orbit = 0.0;  // these three are scaled by range_scale
+    // The catalogue's distances times the range scale of TowerOptions.
+    double base_range = 0.0;
+    double orbit = 0.0;
     double leash = 0.0;
     double chase_speed = 0.0;
     double orbit_angle = 0.0;
@@ -155,6 +139,7 @@ public:
     double damage_dealt() const { return damage_dealt_; }
 
 private:
+    const TowerType* kind_;  // never null
     double damage_dealt_ = 0.0;
 
     // What the last look that found nothing learned: every enemy stood at

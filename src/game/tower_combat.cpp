@@ -55,7 +55,7 @@ std::optional<Shot> Tower::update(const EnemyList& enemies, double dt, double en
     cooldown = std::max(0.0, cooldown - dt);
     if (cooldown > 0.0) return std::nullopt;
     if (_quiet()) return std::nullopt;  // cooldown stays 0: try again next tick
-    if (contact) return contact_attack(enemies);
+    if (kind_->contact) return contact_attack(enemies);
 
     const std::shared_ptr<Enemy>* found = _scan(enemies);
     if (!found) {
@@ -78,7 +78,7 @@ std::optional<Shot> Tower::contact_attack(const EnemyList& enemies) {
         if (!enemy || !enemy->is_alive() || enemy->flying) continue;
         if (beyond_box(x, y, enemy->x, enemy->y, reach) || dist(*enemy) > reach) continue;
         strike(*enemy, hit);
-        if (slow != 0.0) enemy->apply_slow(slow, slow_dur);
+        if (kind_->slow != 0.0) enemy->apply_slow(kind_->slow, kind_->slow_dur);
         shot.hits.push_back(enemy);
         if (!enemy->is_alive()) credit_kill(*enemy);
     }
@@ -90,7 +90,7 @@ std::optional<Shot> Tower::contact_attack(const EnemyList& enemies) {
 
 bool Tower::_quiet() const {
     // A drone moves itself; a changed reach was not looked with.
-    return !mobile && quiet_gap_ > QUIET_MARGIN && quiet_reach_ == range();
+    return !kind_->mobile && quiet_gap_ > QUIET_MARGIN && quiet_reach_ == range();
 }
 
 std::shared_ptr<Enemy> Tower::acquire(const EnemyList& enemies) const {
@@ -137,15 +137,15 @@ const std::shared_ptr<Enemy>* Tower::_scan(const EnemyList& enemies) const {
 Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies) {
     const double hit = damage();
     Shot shot{shared_from_this(), target, {target}, false};
-    const double stun_time = stun_seconds(special, stun);
+    const double stun_time = stun_seconds(kind_->special, kind_->stun);
 
     strike(*target, hit);
-    if (slow != 0.0) target->apply_slow(slow, slow_dur);
+    if (kind_->slow != 0.0) target->apply_slow(kind_->slow, kind_->slow_dur);
     if (stun_time != 0.0) target->apply_stun(stun_time);
 
     // Splash around the target's position, falling to 0 at the radius; no
     // slow or stun for the victims.
-    if (splash > 0.0) {
+    if (const double splash = kind_->splash; splash > 0.0) {
         for (const auto& enemy : enemies) {
             if (!enemy || enemy == target || !enemy->is_alive()) continue;
             if (beyond_box(target->x, target->y, enemy->x, enemy->y, splash)) continue;
@@ -156,7 +156,7 @@ Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies)
         }
     }
 
-    if (const int hops = chain_hops(special, chain); hops != 0) {
+    if (const int hops = chain_hops(kind_->special, kind_->chain); hops != 0) {
         std::vector<const std::string*> struck{&target->id};
         double link_x = target->x;  // the first hop starts here even when the target died
         double link_y = target->y;
@@ -195,7 +195,7 @@ void Tower::strike(Enemy& enemy, double raw) {
     // Measured on the hit points, not on take_damage's answer: that one
     // includes the overkill.
     const double before = enemy.hp;
-    enemy.take_damage(raw, pierce);
+    enemy.take_damage(raw, kind_->pierce);
     damage_dealt_ += before - enemy.hp;
 }
 
@@ -207,10 +207,10 @@ void Tower::credit_kill(Enemy& enemy) {
 }
 
 void Tower::_mobile(double dt, const EnemyList& enemies) {
-    if (!mobile) return;
-    orbit_angle += orbit_speed * dt;
+    if (!kind_->mobile) return;
+    orbit_angle += kind_->orbit_speed * dt;
 
-    if (chase) {
+    if (kind_->chase) {
         const double limit = leash + 0.5 * range();
         std::shared_ptr<Enemy> focus;
         double focus_d = 0.0;

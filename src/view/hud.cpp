@@ -175,7 +175,7 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     if (ui.selected_tower) {
         const Tower& t = *ui.selected_tower;
         panel("selection", SELECTION_BOX, PANEL_ALPHA);
-        _text(*font, t.name, TEXT, 26, 70);
+        _text(*font, t.kind().name, TEXT, 26, 70);
         _text(*font_sm, "Lv" + std::to_string(t.level) + "  DMG " + whole(t.damage()) + "  RNG " + whole(t.range()),
               MUTED, 26, 100);
         _text(*font_sm, "타겟 [T] first/strong/weak/near", MUTED, 26, 122);

@@ -151,7 +151,7 @@ InfoBox shop_info(const ShopRow& row, int shop_wave, const CampusMap& map) {
 }
 
 InfoBox tower_info(const Tower& tower) {
-    InfoBox box{tower.name + "  Lv" + std::to_string(tower.level), {}};
+    InfoBox box{tower.kind().name + "  Lv" + std::to_string(tower.level), {}};
     // The U key's upgrade, tried on a copy: the numbers come from the tower's own rules.
     Tower next = tower;
     const bool can_upgrade = next.upgrade(UpgradeStat::damage).ok;

@@ -295,7 +295,7 @@ void Renderer::_draw_towers(const GameState& state, const UiState& ui, int ox, i
 void Renderer::_draw_procedural_tower(const Tower& tower, int ox, int oy) {
     const int x = trunc_int(tower.x + ox);
     const int y = trunc_int(tower.y + oy);
-    const Rgb c = tower.color;
+    const Rgb c = tower.kind().color;
     switch (tower_shape(tower.type)) {
     case TowerShape::megaphone:
         canvas_.fill_polygon({{x - 10.0, y - 4.0}, {x + 12.0, y - 10.0}, {x + 12.0, y + 10.0}, {x - 10.0, y + 4.0}}, c);

@@ -58,17 +58,15 @@ TEST(TowerCatalogue, EntriesWithoutDroneOrSpecialFieldsGetTheDefaults) {
     EXPECT_THROW(TOWER_TYPES.at("barricade"), std::out_of_range);
 }
 
-TEST(TowerConstruction, CopiesTheCatalogueAndStartsFresh) {
+TEST(TowerConstruction, RefersToItsKindAndStartsFresh) {
     SequenceRng rng{0.25};
     Tower tesla("tesla", 120.0, 310.0, {.building_id = "eng2"}, rng.fn());
     EXPECT_EQ(tesla.type, "tesla");
-    EXPECT_EQ(tesla.name, "고전압 코일");
-    EXPECT_EQ(tesla.color, (Rgb{255, 212, 59}));
-    EXPECT_THAT(tesla.buildings, ElementsAre("eng1", "eng2", "eng3"));
+    EXPECT_EQ(&tesla.kind(), &TOWER_TYPES.at("tesla"));
+    EXPECT_EQ(tesla.kind().name, "고전압 코일");
+    EXPECT_THAT(tesla.kind().buildings, ElementsAre("eng1", "eng2", "eng3"));
     EXPECT_EQ(tesla.building_id, "eng2");
     EXPECT_FALSE(tesla.edge_id.has_value());
-    EXPECT_EQ(tesla.special, TowerSpecial::stun);
-    EXPECT_EQ(tesla.chain, 3);
     EXPECT_EQ(tesla.x, 120.0);
     EXPECT_EQ(tesla.pad_y, 310.0);
     EXPECT_EQ(tesla.home_x, 120.0);
@@ -100,7 +98,7 @@ TEST(TowerConstruction, EveryKindDrawsExactlyOneNumber) {
 TEST(TowerConstruction, RangeScaleGrowsRangeAndDroneDistancesOnly) {
     const Tower spikes = make("spikes", {.edge_id = "tower->c1", .range_scale = STANDARD_SCALE});
     EXPECT_DOUBLE_EQ(spikes.base_range, 48.0);
-    EXPECT_DOUBLE_EQ(spikes.base_damage, 18.0);
+    EXPECT_DOUBLE_EQ(spikes.damage(), 18.0);
     EXPECT_EQ(spikes.edge_id, "tower->c1");
 
     const Tower siege = make("siegeDrone", {.range_scale = 2.0});
@@ -108,8 +106,7 @@ TEST(TowerConstruction, RangeScaleGrowsRangeAndDroneDistancesOnly) {
     EXPECT_DOUBLE_EQ(siege.orbit, 110.0);
     EXPECT_DOUBLE_EQ(siege.leash, 440.0);
     EXPECT_DOUBLE_EQ(siege.chase_speed, 180.0);
-    EXPECT_DOUBLE_EQ(siege.orbit_speed, 1.8);
-    EXPECT_DOUBLE_EQ(siege.base_fire, 1.6);
+    EXPECT_DOUBLE_EQ(siege.fire_rate(), 1.6);
 }
 
 TEST(TowerUpgrade, SpikeRangeAfterOneUpgrade) {

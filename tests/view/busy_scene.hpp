@@ -67,7 +67,7 @@ inline void fill_busy_scene(GameState& state, Renderer& renderer, UiState& ui, i
     for (std::size_t i = 0; i < streaks; ++i) {
         const auto& tower = state.towers[i];
         const auto& enemy = state.enemies[(i * 3) % state.enemies.size()];
-        renderer.spawn_projectile(tower->x, tower->y, enemy->x, enemy->y, tower->color);
+        renderer.spawn_projectile(tower->x, tower->y, enemy->x, enemy->y, tower->kind().color);
     }
     renderer.update_fx(0.05, source.fn());
     ui.toast = Toast{"Wave 3 시작!", 1.5};

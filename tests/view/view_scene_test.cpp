@@ -173,7 +173,7 @@ TEST_F(SceneTest, EveryTowerKindHasItsShapeAndSpriteKindsFallBackToACircle) {
         state.towers[0]->x = 500;  // drones start on their orbit
         state.towers[0]->y = 430;
         draw();
-        EXPECT_EQ(at(500 + probe.dx, 430 + probe.dy), probe.colour.value_or(state.towers[0]->color));
+        EXPECT_EQ(at(500 + probe.dx, 430 + probe.dy), probe.colour.value_or(state.towers[0]->kind().color));
     }
 }
 

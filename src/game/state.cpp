@@ -108,9 +108,11 @@ TickResult GameState::update(double dt) {
     }
     enemies.insert(enemies.end(), wave_tick.spawned.begin(), wave_tick.spawned.end());
 
-    const double step = same_enemies && wave_tick.spawned.empty() ? enemy_step_ : std::numeric_limits<double>::infinity();
+    const double step = same_enemies && wave_tick.spawned.empty() ? enemy_step_ : EnemyView::UNKNOWN_STEP;
+    // Nobody moves while the towers act.
+    tower_view_.assign(enemies, step);
     for (const auto& tower : towers) {
-        if (std::optional<Shot> shot = tower->update(enemies, dt, step)) {
+        if (std::optional<Shot> shot = tower->update(tower_view_, dt)) {
             emit(TowerShotEvent{shot->tower, shot->target, shot->contact});
             result.shots.push_back(std::move(*shot));
         }

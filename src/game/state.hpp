@@ -16,6 +16,7 @@
 #include "game/commands.hpp"
 #include "game/difficulty.hpp"
 #include "game/enemy.hpp"
+#include "game/enemy_view.hpp"
 #include "game/enum_text.hpp"
 #include "game/events.hpp"
 #include "game/game_log.hpp"
@@ -195,6 +196,8 @@ private:
     // moves: how much nearer any of them may have come to a tower since its
     // last look (see Tower::update).
     double enemy_step_ = 0.0;
+    // The enemies as the towers see them this tick; kept to reuse its room.
+    EnemyView tower_view_;
 
     StatsRecorder stats_;
     GameLog log_;

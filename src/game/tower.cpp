@@ -15,9 +15,6 @@ namespace {
 // Process-wide: a new game keeps counting, so ids never repeat in one run.
 std::uint64_t tower_counter = 0;
 
-constexpr double RANGE_PER_UP = 0.15;
-constexpr double DAMAGE_PER_UP = 0.28;
-constexpr double FIRE_PER_UP = 0.22;
 constexpr double SELL_SHARE = 0.55;
 constexpr int MAX_LEVEL = 4;
 
@@ -53,12 +50,6 @@ Tower::Tower(const std::string& type_key, double px, double py, TowerOptions opt
 
     invested = kind.cost;
 }
-
-double Tower::range() const { return base_range * (1.0 + RANGE_PER_UP * up.range); }
-
-double Tower::damage() const { return kind_->damage * (1.0 + DAMAGE_PER_UP * up.damage) * dmg_mult; }
-
-double Tower::fire_rate() const { return kind_->fire_rate * (1.0 + FIRE_PER_UP * up.fire) * fire_mult; }
 
 std::optional<int> Tower::upgrade_cost() const {
     if (level >= MAX_LEVEL || level < 1) return std::nullopt;

@@ -10,15 +10,12 @@
 #include <vector>
 
 #include "game/campus_map.hpp"
+#include "game/enemy_view.hpp"
 #include "game/random.hpp"
 #include "game/tower_types.hpp"
 #include "game/types.hpp"
 
 namespace orvel {
-
-class Enemy;
-
-using EnemyList = std::vector<std::shared_ptr<Enemy>>;
 
 // Construction options. The player commands pass `range_scale(kind, map scale)`:
 // the map scale for kinds whose reach is measured along the roads, else 1.
@@ -97,10 +94,16 @@ public:
     double fire_mult = 1.0;
     int converted_gold = 0;  // raised by the game state on convert kills
 
-    // Derived stats, with upgrades applied.
-    double range() const;
-    double damage() const;
-    double fire_rate() const;
+    // What one upgrade of a stat adds, as a share of the kind's value.
+    static constexpr double RANGE_PER_UP = 0.15;
+    static constexpr double DAMAGE_PER_UP = 0.28;
+    static constexpr double FIRE_PER_UP = 0.22;
+
+    // Derived stats, with upgrades applied. Here, not in the source file:
+    // every tower asks for its reach several times a tick.
+    double range() const { return base_range * (1.0 + RANGE_PER_UP * up.range); }
+    double damage() const { return kind_->damage * (1.0 + DAMAGE_PER_UP * up.damage) * dmg_mult; }
+    double fire_rate() const { return kind_->fire_rate * (1.0 + FIRE_PER_UP * up.fire) * fire_mult; }
 
     // Price of the next upgrade; absent at level 4.
     std::optional<int> upgrade_cost() const;
@@ -120,19 +123,18 @@ public:
     static bool unlocked(const std::string& type_key, int wave);
 
     // One tick: drone movement, cooldown, then at most one attack. The tower
-    // must be held by a std::shared_ptr. Null entries in `enemies` are skipped.
-    // `enemy_step` is the farthest any enemy of the list went along either
-    // axis since the previous call, infinite when not known (or when enemies
-    // joined): within that bound a tower that saw every enemy far out of
-    // reach knows it still has nothing to aim at, without looking.
-    std::optional<Shot> update(const EnemyList& enemies, double dt,
-                               double enemy_step = std::numeric_limits<double>::infinity());
+    // must be held by a std::shared_ptr. Null entries in the list are skipped.
+    // Within the view's step a tower that saw every enemy far out of reach
+    // knows it still has nothing to aim at, without looking.
+    std::optional<Shot> update(const EnemyView& enemies, double dt);
+    // The same with a view made for this call; `enemy_step` as the view's step.
+    std::optional<Shot> update(const EnemyList& enemies, double dt, double enemy_step = EnemyView::UNKNOWN_STEP);
     // The alive enemy in range that the target mode picks; earliest on a tie.
     std::shared_ptr<Enemy> acquire(const EnemyList& enemies) const;
     // Strikes `target` (and splash victims, chain hops) and credits kills.
     Shot fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies);
     // Drone movement; nothing for towers that are not mobile.
-    void _mobile(double dt, const EnemyList& enemies);
+    void _mobile(double dt, const EnemyView& enemies);
 
     // Hit points this tower's attacks removed, splash and chain hops included;
     // a killing blow counts only the hit points its victim still had.
@@ -150,17 +152,17 @@ private:
     double quiet_reach_ = 0.0;
 
     // The search behind acquire(): the list's entry of the target, or null.
-    const std::shared_ptr<Enemy>* _scan(const EnemyList& enemies) const;
-    // How far beyond the reach the nearest enemy stands along its farther
-    // axis (zero or less when one is within the reach's square).
-    double _gap(const EnemyList& enemies) const;
+    // Also gives how far beyond the reach the nearest enemy, dead or alive,
+    // stands along its farther axis (zero or less when one is within the
+    // reach's square).
+    const std::shared_ptr<Enemy>* _scan(const EnemyView& enemies, double& gap) const;
     // True when no enemy can be within reach: nothing to look for.
     bool _quiet() const;
 
     // Every blow of an attack lands through here so that the damage count
     // sees it.
     void strike(Enemy& enemy, double raw);
-    std::optional<Shot> contact_attack(const EnemyList& enemies);
+    std::optional<Shot> contact_attack(const EnemyView& enemies);
     void credit_kill(Enemy& enemy);
 };
 

@@ -49,34 +49,43 @@ double Tower::dist(const Enemy& enemy) const { return span(x, y, enemy.x, enemy.
 bool Tower::in_range(const Enemy& enemy) const { return dist(enemy) <= range(); }
 
 std::optional<Shot> Tower::update(const EnemyList& enemies, double dt, double enemy_step) {
+    return update(EnemyView(enemies, enemy_step), dt);
+}
+
+std::optional<Shot> Tower::update(const EnemyView& enemies, double dt) {
+    const double enemy_step = enemies.step();
     // Infinity less infinity is no number: an unknown step is a fresh look.
     quiet_gap_ = std::isinf(enemy_step) ? -std::numeric_limits<double>::infinity() : quiet_gap_ - enemy_step;
-    _mobile(dt, enemies);
+    if (kind_->mobile) _mobile(dt, enemies);
     cooldown = std::max(0.0, cooldown - dt);
     if (cooldown > 0.0) return std::nullopt;
     if (_quiet()) return std::nullopt;  // cooldown stays 0: try again next tick
     if (kind_->contact) return contact_attack(enemies);
 
-    const std::shared_ptr<Enemy>* found = _scan(enemies);
+    double gap = 0.0;
+    const std::shared_ptr<Enemy>* found = _scan(enemies, gap);
     if (!found) {
-        // Measured only now: a tower with a target has no use for it.
-        quiet_gap_ = _gap(enemies);
+        quiet_gap_ = gap;
         quiet_reach_ = range();
         return std::nullopt;  // cooldown stays 0: try again next tick
     }
     std::shared_ptr<Enemy> target = *found;
     // Set, not added: the overshoot of the last tick is lost.
     cooldown = 1.0 / fire_rate();
-    return fire(target, enemies);
+    return fire(target, enemies.list());
 }
 
-std::optional<Shot> Tower::contact_attack(const EnemyList& enemies) {
+std::optional<Shot> Tower::contact_attack(const EnemyView& view) {
     const double reach = range();
     const double hit = damage();
+    const EnemyList& enemies = view.list();
+    const double* xs = view.xs();
+    const double* ys = view.ys();
     Shot shot{shared_from_this(), nullptr, {}, true};
-    for (const auto& enemy : enemies) {
-        if (!enemy || !enemy->is_alive() || enemy->flying) continue;
-        if (beyond_box(x, y, enemy->x, enemy->y, reach) || dist(*enemy) > reach) continue;
+    for (std::size_t i = 0; i < view.size(); ++i) {
+        if (beyond_box(x, y, xs[i], ys[i], reach)) continue;
+        const auto& enemy = enemies[i];
+        if (!enemy->is_alive() || enemy->flying || dist(*enemy) > reach) continue;
         strike(*enemy, hit);
         if (kind_->slow != 0.0) enemy->apply_slow(kind_->slow, kind_->slow_dur);
         shot.hits.push_back(enemy);
@@ -94,29 +103,29 @@ bool Tower::_quiet() const {
 }
 
 std::shared_ptr<Enemy> Tower::acquire(const EnemyList& enemies) const {
-    const std::shared_ptr<Enemy>* best = _scan(enemies);
+    double gap = 0.0;
+    const std::shared_ptr<Enemy>* best = _scan(EnemyView(enemies), gap);
     return best ? *best : nullptr;
 }
 
-double Tower::_gap(const EnemyList& enemies) const {
+const std::shared_ptr<Enemy>* Tower::_scan(const EnemyView& view, double& gap) const {
     const double reach = range();
-    double gap = std::numeric_limits<double>::infinity();
-    // The dead count too: the gap can only come out smaller.
-    for (const auto& enemy : enemies) {
-        if (enemy) gap = std::min(gap, std::max(std::abs(enemy->x - x), std::abs(enemy->y - y)) - reach);
-    }
-    return gap;
-}
-
-const std::shared_ptr<Enemy>* Tower::_scan(const EnemyList& enemies) const {
-    const double reach = range();
+    const EnemyList& enemies = view.list();
+    const double* xs = view.xs();
+    const double* ys = view.ys();
     // The list's own entry, not a copy: no reference counting in the loop.
     const std::shared_ptr<Enemy>* best = nullptr;
     double best_key = 0.0;
+    // The dead count too: the gap can only come out smaller.
+    double nearest = std::numeric_limits<double>::infinity();
     // Strict comparisons keep the earliest candidate on a tie.
-    for (const auto& enemy : enemies) {
-        // Position first: most enemies are out of range, and x, y share a cache line.
-        if (!enemy || beyond_box(x, y, enemy->x, enemy->y, reach) || !enemy->is_alive()) continue;
+    for (std::size_t i = 0; i < view.size(); ++i) {
+        // Positions first, from the view: most enemies are out of range.
+        const double off = std::max(std::abs(xs[i] - x), std::abs(ys[i] - y));
+        nearest = std::min(nearest, off);
+        if (off > reach) continue;
+        const auto& enemy = enemies[i];
+        if (!enemy->is_alive()) continue;
         const double d = dist(*enemy);
         if (d > reach) continue;
         double key = 0.0;
@@ -131,6 +140,7 @@ const std::shared_ptr<Enemy>* Tower::_scan(const EnemyList& enemies) const {
             best_key = key;
         }
     }
+    gap = nearest - reach;
     return best;
 }
 
@@ -206,16 +216,19 @@ void Tower::credit_kill(Enemy& enemy) {
     enemy.record_killer(weak_from_this());
 }
 
-void Tower::_mobile(double dt, const EnemyList& enemies) {
+void Tower::_mobile(double dt, const EnemyView& view) {
     if (!kind_->mobile) return;
     orbit_angle += kind_->orbit_speed * dt;
 
     if (kind_->chase) {
         const double limit = leash + 0.5 * range();
-        std::shared_ptr<Enemy> focus;
+        const EnemyList& enemies = view.list();
+        const Enemy* focus = nullptr;
         double focus_d = 0.0;
-        for (const auto& enemy : enemies) {
-            if (!enemy || !enemy->is_alive()) continue;
+        for (std::size_t i = 0; i < view.size(); ++i) {
+            if (beyond_box(pad_x, pad_y, view.xs()[i], view.ys()[i], limit)) continue;
+            const Enemy* enemy = enemies[i].get();
+            if (!enemy->is_alive()) continue;
             const double d = span(pad_x, pad_y, enemy->x, enemy->y);
             if (d > limit) continue;
             if (!focus || d < focus_d) {

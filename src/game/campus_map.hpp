@@ -125,6 +125,7 @@ struct SpikeSource {
     double y = 0.0;
     std::optional<double> range;      // pixels; absent = default reach
     std::optional<EdgeId> edge_id;    // the edge it was placed on
+    friend bool operator==(const SpikeSource&, const SpikeSource&) = default;
 };
 
 // Node positions keyed by id, iterated in insertion order.

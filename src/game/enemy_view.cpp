@@ -9,7 +9,8 @@ namespace orvel {
 const EnemyList EnemyView::EMPTY{};
 
 void EnemyView::assign(const EnemyList& list, double step) {
-    constexpr double NOWHERE = std::numeric_limits<double>::infinity();
+    // No number: never within any reach, never the nearest.
+    constexpr double NOWHERE = std::numeric_limits<double>::quiet_NaN();
     list_ = &list;
     step_ = step;
     x_.resize(list.size());

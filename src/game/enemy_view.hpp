@@ -3,10 +3,16 @@
 // entry's position copied side by side, so that a tower's search runs through
 // plain numbers and follows a pointer only for the few enemies near it.
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orvel {
 
@@ -30,17 +36,55 @@ public:
 
     const EnemyList& list() const { return *list_; }
     std::size_t size() const { return x_.size(); }
-    // Positions by list index; infinitely far for a null entry.
-    const double* xs() const { return x_.data(); }
-    const double* ys() const { return y_.data(); }
     double step() const { return step_; }
+
+    // Calls `visit(i)`, in list order, for every entry whose position is
+    // within `reach` of (x, y) along both axes, and returns the nearest
+    // entry's distance along its farther axis (infinite for a list without
+    // enemies). Null entries are neither visited nor counted. Two entries at
+    // a time where the processor allows; the same answer and the same visits
+    // either way, since min and max do not round.
+    template <class Visit>
+    double near(double x, double y, double reach, Visit&& visit) const;
 
 private:
     static const EnemyList EMPTY;
     const EnemyList* list_ = &EMPTY;  // the caller's list, see assign()
+    // Positions by list index; no number (NaN) for a null entry.
     std::vector<double> x_;
     std::vector<double> y_;
     double step_ = UNKNOWN_STEP;
 };
+
+template <class Visit>
+double EnemyView::near(double x, double y, double reach, Visit&& visit) const {
+    const std::size_t count = size();
+    double nearest = std::numeric_limits<double>::infinity();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d at_x = _mm_set1_pd(x);
+    const __m128d at_y = _mm_set1_pd(y);
+    const __m128d limit = _mm_set1_pd(reach);
+    __m128d least = _mm_set1_pd(nearest);
+    for (; i + 2 <= count; i += 2) {
+        const __m128d dx = _mm_andnot_pd(sign, _mm_sub_pd(_mm_loadu_pd(&x_[i]), at_x));
+        const __m128d dy = _mm_andnot_pd(sign, _mm_sub_pd(_mm_loadu_pd(&y_[i]), at_y));
+        const __m128d off = _mm_max_pd(dx, dy);
+        least = _mm_min_pd(off, least);  // a null entry's NaN yields the second operand
+        const int inside = _mm_movemask_pd(_mm_cmple_pd(off, limit));
+        if (inside & 1) visit(i);
+        if (inside & 2) visit(i + 1);
+    }
+    nearest = std::min(_mm_cvtsd_f64(least), _mm_cvtsd_f64(_mm_unpackhi_pd(least, least)));
+#endif
+    for (; i < count; ++i) {
+        const double off = std::max(std::abs(x_[i] - x), std::abs(y_[i] - y));
+        if (std::isnan(off)) continue;
+        nearest = std::min(nearest, off);
+        if (off <= reach) visit(i);
+    }
+    return nearest;
+}
 
 }  // namespace orvel

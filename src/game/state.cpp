@@ -75,11 +75,15 @@ EdgeSet GameState::blocked_edges() const {
 }
 
 EdgeThreat GameState::spike_threat() const {
-    std::vector<const Tower*> spikes;
+    std::vector<SpikeSource> spikes;
     for (const auto& tower : towers) {
-        if (tower->kind().contact) spikes.push_back(tower.get());
+        if (tower->kind().contact) spikes.push_back(to_spike_source(*tower));
     }
-    return map->build_spike_threat(spikes);
+    if (spikes != spike_sources_) {
+        spike_threat_ = map->build_spike_threat(spikes);
+        spike_sources_ = std::move(spikes);
+    }
+    return spike_threat_;
 }
 
 std::vector<GameEvent> GameState::drain_events() { return std::exchange(events, {}); }

@@ -120,7 +120,8 @@ public:
 
     // Edge ids closed by alive barricades.
     EdgeSet blocked_edges() const;
-    // Threat weights of the spike belts, in placement order.
+    // Threat weights of the spike belts, in placement order. Worked out
+    // again only when the belts changed: every spawn asks.
     EdgeThreat spike_threat() const;
 
     // Queues an event stamped with the current time.
@@ -196,6 +197,9 @@ private:
     // moves: how much nearer any of them may have come to a tower since its
     // last look (see Tower::update).
     double enemy_step_ = 0.0;
+    // The belts behind the last threat worked out, and that threat.
+    mutable std::vector<SpikeSource> spike_sources_;
+    mutable EdgeThreat spike_threat_;
     // The enemies as the towers see them this tick; kept to reuse its room.
     EnemyView tower_view_;
 

@@ -3,6 +3,8 @@
 // does every tick (drone flight, targeting, hits with slow, stun, splash and
 // chain hops, the spike belt's contact attack).
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -126,7 +128,12 @@ public:
     // must be held by a std::shared_ptr. Null entries in the list are skipped.
     // Within the view's step a tower that saw every enemy far out of reach
     // knows it still has nothing to aim at, without looking.
-    std::optional<Shot> update(const EnemyView& enemies, double dt);
+    std::optional<Shot> update(const EnemyView& enemies, double dt) {
+        if (kind_->mobile) return _drone_update(enemies, dt);
+        _shrink_gap(enemies.step());
+        if (_wait(dt)) return std::nullopt;
+        return _look(enemies);
+    }
     // The same with a view made for this call; `enemy_step` as the view's step.
     std::optional<Shot> update(const EnemyList& enemies, double dt, double enemy_step = EnemyView::UNKNOWN_STEP);
     // The alive enemy in range that the target mode picks; earliest on a tie.
@@ -156,8 +163,29 @@ private:
     // stands along its farther axis (zero or less when one is within the
     // reach's square).
     const std::shared_ptr<Enemy>* _scan(const EnemyView& enemies, double& gap) const;
-    // True when no enemy can be within reach: nothing to look for.
-    bool _quiet() const;
+    // A quiet tower looks again once an enemy may have come this close to its
+    // reach: far more than the rounding of the positions and distances involved.
+    static constexpr double QUIET_MARGIN = 1.0;
+
+    // The steps of update(). The first three are here, in the header, since
+    // every tower takes them every tick and most stop there.
+    void _shrink_gap(double enemy_step) {
+        // Infinity less infinity is no number: an unknown step is a fresh look.
+        quiet_gap_ = std::isinf(enemy_step) ? -std::numeric_limits<double>::infinity() : quiet_gap_ - enemy_step;
+    }
+    // Counts the cooldown down; true when the tower has nothing to do this
+    // tick: still cooling down, or quiet (cooldown 0: it tries again next tick).
+    bool _wait(double dt) {
+        cooldown = std::max(0.0, cooldown - dt);
+        return cooldown > 0.0 || _quiet();
+    }
+    // True when no enemy can be within reach: nothing to look for. A drone
+    // moves itself; a changed reach was not looked with.
+    bool _quiet() const { return !kind_->mobile && quiet_gap_ > QUIET_MARGIN && quiet_reach_ == range(); }
+    // A drone's tick, whose flight comes between the steps.
+    std::optional<Shot> _drone_update(const EnemyView& enemies, double dt);
+    // The search and the attack, for a tower ready to fire.
+    std::optional<Shot> _look(const EnemyView& enemies);
 
     // Every blow of an attack lands through here so that the damage count
     // sees it.

@@ -23,10 +23,6 @@ constexpr double ORBIT_GROWTH_PER_RANGE_UP = 0.08;
 constexpr double DRIFT_BACK_SHARE = 0.45;
 constexpr double HOME_TOLERANCE = 2.0;
 
-// A quiet tower looks again once an enemy may have come this close to its
-// reach: far more than the rounding of the positions and distances involved.
-constexpr double QUIET_MARGIN = 1.0;
-
 // Plain sqrt: hypot's overflow care costs time on the hot path and the
 // distances here are small.
 double span(double ax, double ay, double bx, double by) {
@@ -52,14 +48,14 @@ std::optional<Shot> Tower::update(const EnemyList& enemies, double dt, double en
     return update(EnemyView(enemies, enemy_step), dt);
 }
 
-std::optional<Shot> Tower::update(const EnemyView& enemies, double dt) {
-    const double enemy_step = enemies.step();
-    // Infinity less infinity is no number: an unknown step is a fresh look.
-    quiet_gap_ = std::isinf(enemy_step) ? -std::numeric_limits<double>::infinity() : quiet_gap_ - enemy_step;
-    if (kind_->mobile) _mobile(dt, enemies);
-    cooldown = std::max(0.0, cooldown - dt);
-    if (cooldown > 0.0) return std::nullopt;
-    if (_quiet()) return std::nullopt;  // cooldown stays 0: try again next tick
+std::optional<Shot> Tower::_drone_update(const EnemyView& enemies, double dt) {
+    _shrink_gap(enemies.step());
+    _mobile(dt, enemies);
+    if (_wait(dt)) return std::nullopt;
+    return _look(enemies);
+}
+
+std::optional<Shot> Tower::_look(const EnemyView& enemies) {
     if (kind_->contact) return contact_attack(enemies);
 
     double gap = 0.0;
@@ -79,27 +75,19 @@ std::optional<Shot> Tower::contact_attack(const EnemyView& view) {
     const double reach = range();
     const double hit = damage();
     const EnemyList& enemies = view.list();
-    const double* xs = view.xs();
-    const double* ys = view.ys();
     Shot shot{shared_from_this(), nullptr, {}, true};
-    for (std::size_t i = 0; i < view.size(); ++i) {
-        if (beyond_box(x, y, xs[i], ys[i], reach)) continue;
+    view.near(x, y, reach, [&](std::size_t i) {
         const auto& enemy = enemies[i];
-        if (!enemy->is_alive() || enemy->flying || dist(*enemy) > reach) continue;
+        if (!enemy->is_alive() || enemy->flying || dist(*enemy) > reach) return;
         strike(*enemy, hit);
         if (kind_->slow != 0.0) enemy->apply_slow(kind_->slow, kind_->slow_dur);
         shot.hits.push_back(enemy);
         if (!enemy->is_alive()) credit_kill(*enemy);
-    }
+    });
     if (shot.hits.empty()) return std::nullopt;  // cooldown stays 0
     shot.target = shot.hits.front();
     cooldown = 1.0 / fire_rate();
     return shot;
-}
-
-bool Tower::_quiet() const {
-    // A drone moves itself; a changed reach was not looked with.
-    return !kind_->mobile && quiet_gap_ > QUIET_MARGIN && quiet_reach_ == range();
 }
 
 std::shared_ptr<Enemy> Tower::acquire(const EnemyList& enemies) const {
@@ -111,23 +99,15 @@ std::shared_ptr<Enemy> Tower::acquire(const EnemyList& enemies) const {
 const std::shared_ptr<Enemy>* Tower::_scan(const EnemyView& view, double& gap) const {
     const double reach = range();
     const EnemyList& enemies = view.list();
-    const double* xs = view.xs();
-    const double* ys = view.ys();
     // The list's own entry, not a copy: no reference counting in the loop.
     const std::shared_ptr<Enemy>* best = nullptr;
     double best_key = 0.0;
-    // The dead count too: the gap can only come out smaller.
-    double nearest = std::numeric_limits<double>::infinity();
     // Strict comparisons keep the earliest candidate on a tie.
-    for (std::size_t i = 0; i < view.size(); ++i) {
-        // Positions first, from the view: most enemies are out of range.
-        const double off = std::max(std::abs(xs[i] - x), std::abs(ys[i] - y));
-        nearest = std::min(nearest, off);
-        if (off > reach) continue;
+    const double nearest = view.near(x, y, reach, [&](std::size_t i) {
         const auto& enemy = enemies[i];
-        if (!enemy->is_alive()) continue;
+        if (!enemy->is_alive()) return;
         const double d = dist(*enemy);
-        if (d > reach) continue;
+        if (d > reach) return;
         double key = 0.0;
         switch (target_mode) {
             case TargetMode::first: key = enemy->path_progress; break;
@@ -139,7 +119,8 @@ const std::shared_ptr<Enemy>* Tower::_scan(const EnemyView& view, double& gap) c
             best = &enemy;
             best_key = key;
         }
-    }
+    });
+    // The dead count too: the gap can only come out smaller.
     gap = nearest - reach;
     return best;
 }
@@ -225,17 +206,16 @@ void Tower::_mobile(double dt, const EnemyView& view) {
         const EnemyList& enemies = view.list();
         const Enemy* focus = nullptr;
         double focus_d = 0.0;
-        for (std::size_t i = 0; i < view.size(); ++i) {
-            if (beyond_box(pad_x, pad_y, view.xs()[i], view.ys()[i], limit)) continue;
+        view.near(pad_x, pad_y, limit, [&](std::size_t i) {
             const Enemy* enemy = enemies[i].get();
-            if (!enemy->is_alive()) continue;
+            if (!enemy->is_alive()) return;
             const double d = span(pad_x, pad_y, enemy->x, enemy->y);
-            if (d > limit) continue;
+            if (d > limit) return;
             if (!focus || d < focus_d) {
                 focus = enemy;
                 focus_d = d;
             }
-        }
+        });
         if (focus) {
             const double vx = focus->x - home_x;
             const double vy = focus->y - home_y;

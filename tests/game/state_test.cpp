@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -453,6 +455,30 @@ TEST_F(GameStateTest, BlockedEdgesAndSpikeThreatFollowTheLists) {
     const EdgeThreat threat = game.spike_threat();
     ASSERT_TRUE(threat.contains("tower->c1"));
     EXPECT_NEAR(threat.at("tower->c1"), 2.6, 1e-9);
+
+    // Worked out once and kept; a belt's longer reach, a second belt and a
+    // sold one are each seen at once.
+    const auto fresh = [&] {
+        std::vector<std::shared_ptr<Tower>> belts;
+        std::copy_if(game.towers.begin(), game.towers.end(), std::back_inserter(belts),
+                     [](const auto& t) { return t->kind().contact; });
+        return game.map->build_spike_threat(belts);
+    };
+    EXPECT_EQ(game.spike_threat(), threat);
+    for (int up = 0; up < 3; ++up) ASSERT_TRUE(game.towers.back()->upgrade(UpgradeStat::range).ok);
+    EXPECT_NE(fresh(), threat);
+    EXPECT_EQ(game.spike_threat(), fresh());
+    const auto other = game.map->find_road_placement(600, 420);
+    ASSERT_TRUE(other);
+    game.towers.push_back(std::make_shared<Tower>(
+        "spikes", other->x, other->y, TowerOptions{.edge_id = other->edge.id, .range_scale = game.map->scale},
+        source.fn()));
+    EXPECT_EQ(game.spike_threat(), fresh());
+    EXPECT_GT(game.spike_threat().size(), threat.size());
+    game.towers.erase(game.towers.begin() + 1);
+    EXPECT_EQ(game.spike_threat(), fresh());
+    game.towers.clear();
+    EXPECT_TRUE(game.spike_threat().empty());
 }
 
 

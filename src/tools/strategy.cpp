@@ -122,7 +122,7 @@ bool PlanStrategy::try_step(GameState& game, const PlanStep& step) {
         if (waits(game.check_barricade(step.x * s, step.y * s))) return false;
         const CommandResult result = game.place_barricade(step.x * s, step.y * s);
         if (result.ok) {
-            barricades_.emplace_back(next_, result.barricade->id);
+            barricades_.emplace_back(next_, result.barricade);
             return true;
         }
         return result.reason != Refusal::gold;
@@ -130,6 +130,11 @@ bool PlanStrategy::try_step(GameState& game, const PlanStep& step) {
     case Kind::fill:
         return fill(game, step);
     case Kind::upgrade_all:
+        if (upgrade_wait_ && upgrade_wait_->step == next_ && upgrade_wait_->towers == game.towers.size() &&
+            game.gold < upgrade_wait_->price) {
+            return false;
+        }
+        upgrade_wait_.reset();
         // Lowest level first, earliest placed on a tie.
         while (true) {
             std::shared_ptr<Tower> lowest;
@@ -139,7 +144,11 @@ bool PlanStrategy::try_step(GameState& game, const PlanStep& step) {
             }
             if (!lowest) return true;
             const std::optional<int> price = lowest->upgrade_cost();
-            if (!price || game.gold < *price) return false;
+            if (!price) return false;
+            if (game.gold < *price) {
+                upgrade_wait_ = UpgradeWait{next_, game.towers.size(), *price};
+                return false;
+            }
             const UpgradeStat stat = UPGRADE_ORDER[static_cast<std::size_t>(lowest->level - 1) % UPGRADE_ORDER.size()];
             if (!game.upgrade_tower(lowest->id, stat).ok) return false;
         }
@@ -167,9 +176,8 @@ bool PlanStrategy::fill(GameState& game, const PlanStep& step) {
 
 void PlanStrategy::keep_barricades(GameState& game) {
     const double s = game.map->scale;
-    for (auto& [step, id] : barricades_) {
-        const std::shared_ptr<Barricade> bar = game.find_barricade(id);
-        if (bar && bar->is_alive()) {
+    for (auto& [step, bar] : barricades_) {
+        if (bar->is_alive()) {
             const std::optional<int> price = repair_price(*bar);
             if (bar->hp < bar->max_hp * REPAIR_BELOW && price && game.gold >= *price) game.repair_barricade(bar->id);
             continue;
@@ -177,7 +185,7 @@ void PlanStrategy::keep_barricades(GameState& game) {
         // Broken: build it again where it stood, once it can be.
         if (!game.check_barricade(plan_[step].x * s, plan_[step].y * s).ok()) continue;
         const CommandResult result = game.place_barricade(plan_[step].x * s, plan_[step].y * s);
-        if (result.ok) id = result.barricade->id;
+        if (result.ok) bar = result.barricade;
     }
 }
 

@@ -79,7 +79,18 @@ private:
     // over many ticks.
     std::size_t fill_spots_step_ = SIZE_MAX;
     std::vector<Point> fill_spots_;
-    std::vector<std::pair<std::size_t, std::string>> barricades_;  // plan step, barricade id
+    // Plan step and the barricade built for it. Held, not looked up by id
+    // every tick: once broken it stays dead, as the game's own list drops it.
+    std::vector<std::pair<std::size_t, std::shared_ptr<Barricade>>> barricades_;
+    // An upgrade round waiting for gold: its step, the towers it chose among
+    // and the price of the cheapest upgrade. Nobody else builds or upgrades,
+    // so until the gold is there the choice stands and is not made again.
+    struct UpgradeWait {
+        std::size_t step = 0;
+        std::size_t towers = 0;
+        int price = 0;
+    };
+    std::optional<UpgradeWait> upgrade_wait_;
     int wave_seen_ = -1;
     int hp_at_wave_start_ = 0;
 };

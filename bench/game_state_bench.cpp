@@ -51,10 +51,10 @@ std::unique_ptr<GameState> wave24_game(RandomSource& source, std::size_t enemies
     for (std::size_t i = 0; i < count; ++i) {
         auto enemy = g.add_enemy(queue[i % queue.size()].type, 24);
         const double share = static_cast<double>(i) / static_cast<double>(count);
-        if (enemy->flying) {
+        if (enemy->flying()) {
             EnemyTestAccess::set_flight_seg(*enemy, static_cast<int>(share * 5));
         } else {
-            EnemyTestAccess::walk_to(*enemy, share * g.map->path_length(enemy->node_path) * 0.95);
+            EnemyTestAccess::walk_to(*enemy, share * g.map->path_length(enemy->node_path()) * 0.95);
         }
     }
     g.drain_events();

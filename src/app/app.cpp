@@ -301,8 +301,8 @@ void App::_process_events() {
             const auto& killed = event.get<EnemyKilledEvent>();
             play("hit");
             if (const auto& enemy = killed.enemy) {
-                renderer->burst(enemy->x, enemy->y, enemy->color, 12, 1.2);
-                renderer->float_text(enemy->x, enemy->y - 20, message("+", killed.gold));
+                renderer->burst(enemy->x(), enemy->y(), enemy->color(), 12, 1.2);
+                renderer->float_text(enemy->x(), enemy->y() - 20, message("+", killed.gold));
             }
             break;
         }
@@ -342,12 +342,12 @@ void App::_on_shot(const Shot& shot) {
     const Enemy& target = *shot.target;
     const Rgb colour = tower.kind().color;
     if (shot.contact) {
-        renderer->burst(target.x, target.y, colour, 4, 0.5);
+        renderer->burst(target.x(), target.y(), colour, 4, 0.5);
         return;
     }
     play("shoot");
-    renderer->spawn_projectile(tower.x, tower.y, target.x, target.y, colour);
-    if (tower.kind().splash != 0.0) renderer->burst(target.x, target.y, colour, 8, 0.9);
+    renderer->spawn_projectile(tower.x, tower.y, target.x(), target.y(), colour);
+    if (tower.kind().splash != 0.0) renderer->burst(target.x(), target.y(), colour, 8, 0.9);
 }
 
 }  // namespace orvel

@@ -66,48 +66,47 @@ public:
     Enemy(const std::string& type_key, const CampusMap& cmap, std::optional<NodePath> path = std::nullopt,
           std::optional<EnemyOverrides> overrides = std::nullopt);
 
-    std::string id;          // "e<n>", process-wide counter, never reset
-    std::string type;        // kind key of ENEMY_TYPES
-    std::string name;
-    const CampusMap* map = nullptr; // shared, not owned
-    bool flying = false;
-    NodePath node_path;      // the route, always at least two nodes
-    int max_hp = 0;
-    double hp = 0.0;
-    double base_speed = 0.0; // px/s before debuffs
-    double armor = 0.0;
-    int gold = 0;
-    int radius = 0;
-    Rgb color;
-    int bash = 0;
-    bool alive = true;
-    bool reached_end = false;
-    double distance = 0.0;      // px along node_path or the flight course
-    double path_progress = 0.0; // 0-1
-    double slow = 0.0;          // 0-0.85, fraction of speed removed
-    double slow_timer = 0.0;
-    double stun_timer = 0.0;
-    double bash_cd = 0.0;
-    EnemyState state = EnemyState::moving;  // for observers only
-    // The tower whose attack left this enemy dead. Weak so that a tower that
-    // keeps its target never forms an ownership cycle with it.
-    std::weak_ptr<Tower> killed_by;
-    bool _rewarded = false;     // set by the game state once the kill is paid
-    std::vector<Point> flight;  // six course points; empty for walkers
-    int flight_seg = 0;         // 0-5
-    double flight_t = 0.0;      // 0-1 along the current course segment
-    double x = 0.0;
-    double y = 0.0;
+    // Read by everyone; written only by the enemy itself as it moves and is
+    // struck, and through the operations below.
+    const std::string& id() const { return id_; }
+    const std::string& type() const { return type_; }
+    const std::string& name() const { return name_; }
+    const CampusMap* map() const { return map_; }
+    bool flying() const { return flying_; }
+    const NodePath& node_path() const { return node_path_; }
+    int max_hp() const { return max_hp_; }
+    double hp() const { return hp_; }
+    double base_speed() const { return base_speed_; }
+    double armor() const { return armor_; }
+    int gold() const { return gold_; }
+    int radius() const { return radius_; }
+    const Rgb& color() const { return color_; }
+    int bash() const { return bash_; }
+    bool alive() const { return alive_; }
+    bool reached_end() const { return reached_end_; }
+    double distance() const { return distance_; }
+    double path_progress() const { return path_progress_; }
+    double slow() const { return slow_; }
+    double slow_timer() const { return slow_timer_; }
+    double stun_timer() const { return stun_timer_; }
+    double bash_cd() const { return bash_cd_; }
+    EnemyState state() const { return state_; }
+    const std::weak_ptr<Tower>& killed_by() const { return killed_by_; }
+    const std::vector<Point>& flight() const { return flight_; }
+    int flight_seg() const { return flight_seg_; }
+    double flight_t() const { return flight_t_; }
+    double x() const { return x_; }
+    double y() const { return y_; }
 
     // 0 while stunned, else base_speed reduced by the slow.
     double speed() const;
-    bool is_alive() const { return alive && hp > 0; }
+    bool is_alive() const { return alive_ && hp_ > 0; }
 
     // The kill's bookkeeping: the tower whose attack left it dead, and the
     // game state paying the reward once.
-    void record_killer(std::weak_ptr<Tower> tower) { killed_by = std::move(tower); }
-    bool rewarded() const { return _rewarded; }
-    void mark_rewarded() { _rewarded = true; }
+    void record_killer(std::weak_ptr<Tower> tower) { killed_by_ = std::move(tower); }
+    bool rewarded() const { return rewarded_; }
+    void mark_rewarded() { rewarded_ = true; }
 
     // Damage dealt after armour (pierce ignores armour); 0 when already dead.
     double take_damage(double raw, bool pierce = false);
@@ -121,6 +120,39 @@ public:
 private:
     // Tests and benchmarks set up situations through it (tests/support/enemy_test_access.hpp).
     friend struct EnemyTestAccess;
+
+    std::string id_;                // "e<n>", process-wide counter, never reset
+    std::string type_;              // kind key of ENEMY_TYPES
+    std::string name_;
+    const CampusMap* map_ = nullptr;  // shared, not owned
+    bool flying_ = false;
+    NodePath node_path_;            // the route, always at least two nodes
+    int max_hp_ = 0;
+    double hp_ = 0.0;
+    double base_speed_ = 0.0;       // px/s before debuffs
+    double armor_ = 0.0;
+    int gold_ = 0;
+    int radius_ = 0;
+    Rgb color_;
+    int bash_ = 0;
+    bool alive_ = true;
+    bool reached_end_ = false;
+    double distance_ = 0.0;         // px along node_path or the flight course
+    double path_progress_ = 0.0;    // 0-1
+    double slow_ = 0.0;             // 0-0.85, fraction of speed removed
+    double slow_timer_ = 0.0;
+    double stun_timer_ = 0.0;
+    double bash_cd_ = 0.0;
+    EnemyState state_ = EnemyState::moving;  // for observers only
+    // The tower whose attack left this enemy dead. Weak so that a tower that
+    // keeps its target never forms an ownership cycle with it.
+    std::weak_ptr<Tower> killed_by_;
+    bool rewarded_ = false;         // set by the game state once the kill is paid
+    std::vector<Point> flight_;     // six course points; empty for walkers
+    int flight_seg_ = 0;            // 0-5
+    double flight_t_ = 0.0;         // 0-1 along the current course segment
+    double x_ = 0.0;
+    double y_ = 0.0;
 
     // node_path resolved to positions; rebuilt whenever node_path changes.
     Route route_;

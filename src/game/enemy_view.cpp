@@ -17,8 +17,8 @@ void EnemyView::assign(const EnemyList& list, double step) {
     y_.resize(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Enemy* enemy = list[i].get();
-        x_[i] = enemy ? enemy->x : NOWHERE;
-        y_[i] = enemy ? enemy->y : NOWHERE;
+        x_[i] = enemy ? enemy->x() : NOWHERE;
+        y_[i] = enemy ? enemy->y() : NOWHERE;
     }
 }
 

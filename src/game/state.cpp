@@ -123,7 +123,7 @@ TickResult GameState::update(double dt) {
     }
 
     for (const auto& enemy : enemies) {
-        if (!enemy->alive && enemy->hp <= 0 && !enemy->reached_end) _on_kill(enemy);
+        if (!enemy->alive() && enemy->hp() <= 0 && !enemy->reached_end()) _on_kill(enemy);
     }
 
     // One context for every move: a barricade broken by one enemy still
@@ -137,15 +137,15 @@ TickResult GameState::update(double dt) {
         Enemy* enemy = enemies[i].get();
         if (!enemy->is_alive()) continue;
         // Moving costs hit points only at a barricade's thorns.
-        const double hp_before = enemy->hp;
-        const double x_before = enemy->x;
-        const double y_before = enemy->y;
+        const double hp_before = enemy->hp();
+        const double x_before = enemy->x();
+        const double y_before = enemy->y();
         const MoveResult move = enemy->update(dt, ctx);
-        enemy_step_ = std::max({enemy_step_, std::abs(enemy->x - x_before), std::abs(enemy->y - y_before)});
-        if (enemy->hp < hp_before) stats_.thorns(hp_before - enemy->hp);
+        enemy_step_ = std::max({enemy_step_, std::abs(enemy->x() - x_before), std::abs(enemy->y() - y_before)});
+        if (enemy->hp() < hp_before) stats_.thorns(hp_before - enemy->hp());
         if (!move.leaked) continue;
-        stats_.leaked(enemy->type);
-        _damage_museum(leak_amount(enemy->type, wm.current));
+        stats_.leaked(enemy->type());
+        _damage_museum(leak_amount(enemy->type(), wm.current));
         combo = 0;
         if (!playing()) break;
     }
@@ -202,7 +202,7 @@ bool GameState::enemies_as_left() const {
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         const Enemy* enemy = enemies[i].get();
         const EnemySpot& spot = enemy_spots_[i];
-        if (!enemy || enemy != spot.enemy || enemy->x != spot.x || enemy->y != spot.y) return false;
+        if (!enemy || enemy != spot.enemy || enemy->x() != spot.x || enemy->y() != spot.y) return false;
     }
     return true;
 }
@@ -210,7 +210,7 @@ bool GameState::enemies_as_left() const {
 void GameState::remember_enemy_spots() {
     enemy_spots_.clear();
     for (const auto& enemy : enemies) {
-        if (enemy) enemy_spots_.push_back({enemy.get(), enemy->x, enemy->y});
+        if (enemy) enemy_spots_.push_back({enemy.get(), enemy->x(), enemy->y()});
     }
 }
 
@@ -218,9 +218,9 @@ void GameState::_on_kill(const std::shared_ptr<Enemy>& enemy) {
     if (enemy->rewarded()) return;
     enemy->mark_rewarded();
 
-    const int base = enemy->gold;
+    const int base = enemy->gold();
     double factor = 1.0;
-    if (const std::shared_ptr<Tower> killer = enemy->killed_by.lock();
+    if (const std::shared_ptr<Tower> killer = enemy->killed_by().lock();
         killer && killer->kind().special == TowerSpecial::convert) {
         factor = killer->kind().convert != 0 ? killer->kind().convert : 1.0;
         killer->converted_gold += static_cast<int>(truncate_toward_zero(base * factor));
@@ -235,7 +235,7 @@ void GameState::_on_kill(const std::shared_ptr<Enemy>& enemy) {
     earn(GoldSource::kills, reward);
     earn(GoldSource::combo, bonus);
     stats_.killed();
-    score += paid * 10 + static_cast<int>(truncate_toward_zero(enemy->max_hp)) + combo * 5;
+    score += paid * 10 + static_cast<int>(truncate_toward_zero(enemy->max_hp())) + combo * 5;
     emit(EnemyKilledEvent{enemy, paid});
 }
 

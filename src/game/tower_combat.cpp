@@ -40,7 +40,7 @@ bool beyond_box(double ax, double ay, double bx, double by, double limit) {
 
 }  // namespace
 
-double Tower::dist(const Enemy& enemy) const { return span(x, y, enemy.x, enemy.y); }
+double Tower::dist(const Enemy& enemy) const { return span(x, y, enemy.x(), enemy.y()); }
 
 bool Tower::in_range(const Enemy& enemy) const { return dist(enemy) <= range(); }
 
@@ -78,7 +78,7 @@ std::optional<Shot> Tower::contact_attack(const EnemyView& view) {
     Shot shot{shared_from_this(), nullptr, {}, true};
     view.near(x, y, reach, [&](std::size_t i) {
         const auto& enemy = enemies[i];
-        if (!enemy->is_alive() || enemy->flying || dist(*enemy) > reach) return;
+        if (!enemy->is_alive() || enemy->flying() || dist(*enemy) > reach) return;
         strike(*enemy, hit);
         if (kind_->slow != 0.0) enemy->apply_slow(kind_->slow, kind_->slow_dur);
         shot.hits.push_back(enemy);
@@ -110,9 +110,9 @@ const std::shared_ptr<Enemy>* Tower::_scan(const EnemyView& view, double& gap) c
         if (d > reach) return;
         double key = 0.0;
         switch (target_mode) {
-            case TargetMode::first: key = enemy->path_progress; break;
-            case TargetMode::strongest: key = enemy->hp; break;
-            case TargetMode::weakest: key = -enemy->hp; break;
+            case TargetMode::first: key = enemy->path_progress(); break;
+            case TargetMode::strongest: key = enemy->hp(); break;
+            case TargetMode::weakest: key = -enemy->hp(); break;
             case TargetMode::closest: key = -d; break;
         }
         if (!best || key > best_key) {
@@ -139,8 +139,8 @@ Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies)
     if (const double splash = kind_->splash; splash > 0.0) {
         for (const auto& enemy : enemies) {
             if (!enemy || enemy == target || !enemy->is_alive()) continue;
-            if (beyond_box(target->x, target->y, enemy->x, enemy->y, splash)) continue;
-            const double d = span(target->x, target->y, enemy->x, enemy->y);
+            if (beyond_box(target->x(), target->y(), enemy->x(), enemy->y(), splash)) continue;
+            const double d = span(target->x(), target->y(), enemy->x(), enemy->y());
             if (d > splash) continue;
             strike(*enemy, hit * SPLASH_SHARE * (1.0 - d / splash));
             shot.hits.push_back(enemy);
@@ -148,31 +148,32 @@ Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies)
     }
 
     if (const int hops = chain_hops(kind_->special, kind_->chain); hops != 0) {
-        std::vector<const std::string*> struck{&target->id};
-        double link_x = target->x;  // the first hop starts here even when the target died
-        double link_y = target->y;
+        std::vector<const std::string*> struck{&target->id()};
+        double link_x = target->x();  // the first hop starts here even when the target died
+        double link_y = target->y();
         double factor = 1.0;
         for (int hop = 0; hop < hops; ++hop) {
             factor *= CHAIN_FACTOR;
             std::shared_ptr<Enemy> next;
             double next_d = CHAIN_REACH;  // strictly below the reach
             for (const auto& enemy : enemies) {
-                if (!enemy || !enemy->is_alive() || beyond_box(link_x, link_y, enemy->x, enemy->y, next_d)) continue;
-                const double d = span(link_x, link_y, enemy->x, enemy->y);
+                if (!enemy || !enemy->is_alive()) continue;
+                if (beyond_box(link_x, link_y, enemy->x(), enemy->y(), next_d)) continue;
+                const double d = span(link_x, link_y, enemy->x(), enemy->y());
                 if (d >= next_d) continue;
                 const bool seen = std::any_of(struck.begin(), struck.end(),
-                                              [&](const std::string* id) { return *id == enemy->id; });
+                                              [&](const std::string* id) { return *id == enemy->id(); });
                 if (seen) continue;
                 next = enemy;
                 next_d = d;
             }
             if (!next) break;
-            struck.push_back(&next->id);
+            struck.push_back(&next->id());
             strike(*next, hit * factor);
             if (stun_time != 0.0) next->apply_stun(stun_time * CHAIN_STUN_SHARE);
             shot.hits.push_back(next);
-            link_x = next->x;
-            link_y = next->y;
+            link_x = next->x();
+            link_y = next->y();
         }
     }
 
@@ -185,14 +186,14 @@ Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies)
 void Tower::strike(Enemy& enemy, double raw) {
     // Measured on the hit points, not on take_damage's answer: that one
     // includes the overkill.
-    const double before = enemy.hp;
+    const double before = enemy.hp();
     enemy.take_damage(raw, kind_->pierce);
-    damage_dealt_ += before - enemy.hp;
+    damage_dealt_ += before - enemy.hp();
 }
 
 void Tower::credit_kill(Enemy& enemy) {
     // Once per enemy, even if one attack listed it twice.
-    if (enemy.killed_by.lock().get() == this) return;
+    if (enemy.killed_by().lock().get() == this) return;
     ++kills;
     enemy.record_killer(weak_from_this());
 }
@@ -209,7 +210,7 @@ void Tower::_mobile(double dt, const EnemyView& view) {
         view.near(pad_x, pad_y, limit, [&](std::size_t i) {
             const Enemy* enemy = enemies[i].get();
             if (!enemy->is_alive()) return;
-            const double d = span(pad_x, pad_y, enemy->x, enemy->y);
+            const double d = span(pad_x, pad_y, enemy->x(), enemy->y());
             if (d > limit) return;
             if (!focus || d < focus_d) {
                 focus = enemy;
@@ -217,8 +218,8 @@ void Tower::_mobile(double dt, const EnemyView& view) {
             }
         });
         if (focus) {
-            const double vx = focus->x - home_x;
-            const double vy = focus->y - home_y;
+            const double vx = focus->x() - home_x;
+            const double vy = focus->y() - home_y;
             double length = std::sqrt(vx * vx + vy * vy);
             if (length == 0.0) length = 1.0;
             const double step = std::min(chase_speed * dt, length);

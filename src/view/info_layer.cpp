@@ -65,8 +65,8 @@ std::shared_ptr<Enemy> enemy_under(const GameState& state, double x, double y) {
     double best = std::numeric_limits<double>::infinity();
     for (const auto& enemy : state.enemies) {
         if (!enemy || !enemy->is_alive()) continue;
-        const double d = distance(enemy->x, enemy->y, x, y);
-        if (d <= enemy->radius + ENEMY_HOVER_SLACK && d < best) {
+        const double d = distance(enemy->x(), enemy->y(), x, y);
+        if (d <= enemy->radius() + ENEMY_HOVER_SLACK && d < best) {
             best = d;
             found = enemy;
         }
@@ -121,7 +121,8 @@ void Renderer::_draw_info(const GameState& state, UiState& ui) {
             return;
         }
         if (const std::shared_ptr<Enemy> enemy = enemy_under(state, mx, my)) {
-            ui.info_box = _draw_box(enemy_info(*enemy), at_piece(enemy->x, enemy->y), BOX_GAP, BoxSide::right, mouse);
+            const ScreenPoint at = at_piece(enemy->x(), enemy->y());
+            ui.info_box = _draw_box(enemy_info(*enemy), at, BOX_GAP, BoxSide::right, mouse);
             return;
         }
     }

@@ -186,14 +186,14 @@ InfoBox barricade_info(const Barricade& bar) {
 }
 
 InfoBox enemy_info(const Enemy& enemy) {
-    InfoBox box{enemy.name, {}};
-    box.lines.push_back({"체력 " + whole(enemy.hp) + "/" + std::to_string(enemy.max_hp), TEXT});
+    InfoBox box{enemy.name(), {}};
+    box.lines.push_back({"체력 " + whole(enemy.hp()) + "/" + std::to_string(enemy.max_hp()), TEXT});
     std::string speed = "속도 " + whole(enemy.speed());
-    if (enemy.speed() != enemy.base_speed) speed += " (원래 " + whole(enemy.base_speed) + ")";
-    box.lines.push_back({std::move(speed) + " · 방어 " + percent(enemy.armor), MUTED});
-    std::string status = enemy.flying ? "비행" : "지상";
-    if (enemy.slow > 0 && enemy.slow_timer > 0) status += " · 감속 " + percent(enemy.slow);
-    if (enemy.stun_timer > 0) status += " · 기절";
+    if (enemy.speed() != enemy.base_speed()) speed += " (원래 " + whole(enemy.base_speed()) + ")";
+    box.lines.push_back({std::move(speed) + " · 방어 " + percent(enemy.armor()), MUTED});
+    std::string status = enemy.flying() ? "비행" : "지상";
+    if (enemy.slow() > 0 && enemy.slow_timer() > 0) status += " · 감속 " + percent(enemy.slow());
+    if (enemy.stun_timer() > 0) status += " · 기절";
     box.lines.push_back({std::move(status), MUTED});
     return box;
 }

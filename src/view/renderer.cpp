@@ -351,12 +351,12 @@ void Renderer::_draw_enemies(const GameState& state, int ox, int oy) {
         if (e) order.push_back(e.get());
     }
     // Lower on the screen is drawn later; equal heights keep spawn order.
-    std::stable_sort(order.begin(), order.end(), [](const Enemy* a, const Enemy* b) { return a->y < b->y; });
+    std::stable_sort(order.begin(), order.end(), [](const Enemy* a, const Enemy* b) { return a->y() < b->y(); });
     for (const Enemy* e : order) {
-        const int cx = trunc_int(e->x + ox);
-        const int cy = trunc_int(e->y + oy);
-        if (SDL_Surface* image = assets.enemy_sprite(e->type, state.time)) {
-            const int target = std::max(28, trunc_int(e->radius * 3.2));
+        const int cx = trunc_int(e->x() + ox);
+        const int cy = trunc_int(e->y() + oy);
+        if (SDL_Surface* image = assets.enemy_sprite(e->type(), state.time)) {
+            const int target = std::max(28, trunc_int(e->radius() * 3.2));
             if (image->w != target) {
                 const double f = static_cast<double>(target) / std::max(image->w, 1);
                 _blit_scaled(image, cx, cy, trunc_int(image->w * f), trunc_int(image->h * f));
@@ -364,17 +364,18 @@ void Renderer::_draw_enemies(const GameState& state, int ox, int oy) {
                 _blit(image, assets.runs(image), cx - image->w / 2, cy - image->h / 2);
             }
         } else {
-            canvas_.fill_circle(cx, cy, e->radius, e->color);
+            canvas_.fill_circle(cx, cy, e->radius(), e->color());
         }
-        if (e->hp < e->max_hp) {
-            const int bw = std::max(20, trunc_int(e->radius * 2.5));
-            const int bx = trunc_int(e->x + ox - bw / 2.0);
-            const int by = trunc_int(e->y + oy - e->radius - 10);
+        if (e->hp() < e->max_hp()) {
+            const int bw = std::max(20, trunc_int(e->radius() * 2.5));
+            const int bx = trunc_int(e->x() + ox - bw / 2.0);
+            const int by = trunc_int(e->y() + oy - e->radius() - 10);
             canvas_.fill_rect({bx, by, bw, 4}, {30, 30, 30});
-            canvas_.fill_rect({bx, by, trunc_int(bw * e->hp / e->max_hp), 4}, {80, 220, 100});
+            canvas_.fill_rect({bx, by, trunc_int(bw * e->hp() / e->max_hp()), 4}, {80, 220, 100});
         }
-        if (e->flying)
-            canvas_.fill_ellipse(trunc_int(e->x + ox - 8), trunc_int(e->y + oy + e->radius + 2), 16, 5, {40, 40, 40});
+        if (e->flying())
+            canvas_.fill_ellipse(trunc_int(e->x() + ox - 8), trunc_int(e->y() + oy + e->radius() + 2), 16, 5,
+                                 {40, 40, 40});
     }
 }
 

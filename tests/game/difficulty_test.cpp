@@ -92,7 +92,7 @@ FirstSpawn first_spawn_of_wave(Difficulty level, int wave) {
     EXPECT_TRUE(game.start_wave_early().ok);
     while (game.enemies.empty()) game.update(0.05);
     const Enemy& enemy = *game.enemies.front();
-    return {static_cast<int>(enemy.max_hp), enemy.hp, *scale_for_wave(enemy.type, wave).max_hp};
+    return {enemy.max_hp(), enemy.hp(), *scale_for_wave(enemy.type(), wave).max_hp};
 }
 
 TEST(DifficultyTest, SpawnedEnemiesCarryTheLevelsHitPoints) {
@@ -115,11 +115,11 @@ TEST(DifficultyTest, EnemiesAddedOutsideTheScheduleFollowTheLevelUnlessOverridde
     GameState easy{GameOptions{.difficulty = Difficulty::easy, .rng = source.fn()}};
     const int scaled = *scale_for_wave("professor", 12).max_hp;
     const auto plain = easy.add_enemy("professor", 12);
-    EXPECT_EQ(plain->max_hp, round_half_even(scaled * difficulty_rules(Difficulty::easy).enemy_hp_factor));
+    EXPECT_EQ(plain->max_hp(), round_half_even(scaled * difficulty_rules(Difficulty::easy).enemy_hp_factor));
 
     EnemyOverrides fixed;
     fixed.max_hp = 500;
-    EXPECT_EQ(easy.add_enemy("professor", 12, fixed)->max_hp, 500);
+    EXPECT_EQ(easy.add_enemy("professor", 12, fixed)->max_hp(), 500);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/campus_map.hpp"
 #include "game/enemy.hpp"
 #include "game/enemy_view.hpp"
+#include "support/enemy_test_access.hpp"
 
 namespace orvel {
 namespace {
@@ -23,8 +24,7 @@ protected:
 
     void add(double x, double y) {
         auto e = std::make_shared<Enemy>("freshman", map);
-        e->x = x;
-        e->y = y;
+        EnemyTestAccess::place(*e, x, y);
         enemies.push_back(e);
     }
 
@@ -42,7 +42,7 @@ protected:
         Seen seen{{}, INF};
         for (std::size_t i = 0; i < enemies.size(); ++i) {
             if (!enemies[i]) continue;
-            const double off = std::max(std::abs(enemies[i]->x - x), std::abs(enemies[i]->y - y));
+            const double off = std::max(std::abs(enemies[i]->x() - x), std::abs(enemies[i]->y() - y));
             seen.nearest = std::min(seen.nearest, off);
             if (off <= reach) seen.visits.push_back(i);
         }

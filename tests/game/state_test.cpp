@@ -129,7 +129,7 @@ TEST_F(GameStateTest, AnEndedGameTicksNothing) {
         EXPECT_DOUBLE_EQ(frozen.combo_timer, 1.0);
         EXPECT_EQ(frozen.combo, 3);
         EXPECT_DOUBLE_EQ(frozen.wm.intermission_left, 18.0);
-        EXPECT_DOUBLE_EQ(enemy->distance, 0.0);
+        EXPECT_DOUBLE_EQ(enemy->distance(), 0.0);
         EXPECT_EQ(frozen.enemies.size(), 1u);
         EXPECT_EQ(frozen.events.size(), 1u);
     }
@@ -199,7 +199,7 @@ TEST_F(GameStateTest, ComboLapsesBeforeTheKillsOfTheTickItRunsOut) {
 
     // The timer runs out in this tick, then a megaphone kills: the chain restarts.
     auto victim = walker("freshman", with_hp(1.0));
-    tower("megaphone", victim->x + 20, victim->y);
+    tower("megaphone", victim->x() + 20, victim->y());
     game.update(0.5);
     EXPECT_FALSE(victim->is_alive());
     EXPECT_EQ(game.combo, 1);
@@ -264,7 +264,7 @@ TEST_F(GameStateTest, DefeatStopsTheMovesButStillPurges) {
     EXPECT_FALSE(game.playing());
     EXPECT_EQ(game.museum_hp, 0);
     EXPECT_TRUE(behind->is_alive());
-    EXPECT_FALSE(behind->reached_end);
+    EXPECT_FALSE(behind->reached_end());
     ASSERT_EQ(game.enemies.size(), 1u);
     EXPECT_EQ(game.enemies[0], behind);
 
@@ -338,7 +338,7 @@ TEST_F(GameStateTest, ThornKillsAreNeverPaid) {
     game.update(0.01);
 
     EXPECT_FALSE(victim->is_alive());
-    EXPECT_FALSE(victim->reached_end);
+    EXPECT_FALSE(victim->reached_end());
     EXPECT_TRUE(game.enemies.empty());
     EXPECT_EQ(game.gold, 520);
     EXPECT_EQ(game.score, 0);
@@ -359,11 +359,11 @@ TEST_F(GameStateTest, ABarricadeBrokenMidTickStillBlocksLaterMovers) {
     EXPECT_FALSE(bar->is_alive());
     EXPECT_TRUE(game.barricades.empty());
     // spawn->gate still counted as closed, with no way around it: it backs off.
-    EXPECT_NEAR(follower->distance, 10.0 - follower->base_speed * 0.1, 1e-9);
+    EXPECT_NEAR(follower->distance(), 10.0 - follower->base_speed() * 0.1, 1e-9);
 
-    const double before = follower->distance;
+    const double before = follower->distance();
     game.update(0.1);
-    EXPECT_GT(follower->distance, before);
+    EXPECT_GT(follower->distance(), before);
     EXPECT_TRUE(game.blocked_edges().empty());
 }
 
@@ -404,7 +404,7 @@ TEST_F(GameStateTest, ASpawnMovesInItsFirstTick) {
     const TickResult result = quick.update(4.05);
     ASSERT_EQ(result.spawned.size(), 1u);
     ASSERT_EQ(quick.enemies.size(), 1u);
-    EXPECT_GT(quick.enemies[0]->distance, 0.0);
+    EXPECT_GT(quick.enemies[0]->distance(), 0.0);
     EXPECT_NEAR(quick.time, 4.55, 1e-12);
 }
 
@@ -427,13 +427,13 @@ TEST_F(GameStateTest, AddEnemyScalesRoutesAndOverrides) {
     auto enemy = game.add_enemy("athlete", 10, overrides);
     ASSERT_EQ(game.enemies.size(), 1u);
     EXPECT_EQ(game.enemies[0], enemy);
-    EXPECT_EQ(enemy->max_hp, 999);
-    EXPECT_DOUBLE_EQ(enemy->hp, 999.0);
-    EXPECT_DOUBLE_EQ(enemy->base_speed, 5.0);
-    EXPECT_EQ(enemy->gold, *scale_for_wave("athlete", 10).gold);
-    ASSERT_GE(enemy->node_path.size(), 3u);
-    EXPECT_EQ(enemy->node_path[2], "tower");
-    EXPECT_EQ(enemy->node_path.back(), "museum");
+    EXPECT_EQ(enemy->max_hp(), 999);
+    EXPECT_DOUBLE_EQ(enemy->hp(), 999.0);
+    EXPECT_DOUBLE_EQ(enemy->base_speed(), 5.0);
+    EXPECT_EQ(enemy->gold(), *scale_for_wave("athlete", 10).gold);
+    ASSERT_GE(enemy->node_path().size(), 3u);
+    EXPECT_EQ(enemy->node_path()[2], "tower");
+    EXPECT_EQ(enemy->node_path().back(), "museum");
     EXPECT_TRUE(game.events.empty());
 }
 

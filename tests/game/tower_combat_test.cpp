@@ -95,7 +95,7 @@ TEST_F(TowerCombat, CooldownIsSetNotAddedAndStaysZeroWithoutTarget) {
     }
     // 1 / 7.5 s rounds up to three ticks of 0.05 s; the overshoot is lost.
     EXPECT_THAT(fired_ticks, ElementsAre(0, 3, 6));
-    EXPECT_DOUBLE_EQ(enemies[0]->hp, 1000.0 - 3 * 9.0);
+    EXPECT_DOUBLE_EQ(enemies[0]->hp(), 1000.0 - 3 * 9.0);
 }
 
 // A tower that saw every enemy far out of reach rests while they cannot have
@@ -129,12 +129,12 @@ TEST_F(TowerCombat, ARestingTowerShootsLikeOneThatLooksEveryTick) {
         for (std::size_t i = 0; i < walkers.size(); ++i) {
             const Walker& w = walkers[i];
             Enemy& e = *enemies[i];
-            if (!std::isnan(w.stop_x) && e.x + w.vx <= w.stop_x) {
-                step = std::max(step, std::abs(e.x - w.stop_x));
-                EnemyTestAccess::place(e, w.stop_x, e.y);
+            if (!std::isnan(w.stop_x) && e.x() + w.vx <= w.stop_x) {
+                step = std::max(step, std::abs(e.x() - w.stop_x));
+                EnemyTestAccess::place(e, w.stop_x, e.y());
                 continue;
             }
-            EnemyTestAccess::place(e, e.x + w.vx, e.y + w.vy);
+            EnemyTestAccess::place(e, e.x() + w.vx, e.y() + w.vy);
             step = std::max({step, std::abs(w.vx), std::abs(w.vy)});
         }
         if (tick == JOIN_TICK) {
@@ -166,9 +166,9 @@ TEST_F(TowerCombat, ShotNamesTowerTargetAndHits) {
     EXPECT_EQ(shot->target, e);
     EXPECT_THAT(shot->hits, ElementsAre(e));
     EXPECT_FALSE(shot->contact);
-    EXPECT_DOUBLE_EQ(e->hp, 992.0);
-    EXPECT_DOUBLE_EQ(e->slow, 0.55);
-    EXPECT_DOUBLE_EQ(e->slow_timer, 0.5);
+    EXPECT_DOUBLE_EQ(e->hp(), 992.0);
+    EXPECT_DOUBLE_EQ(e->slow(), 0.55);
+    EXPECT_DOUBLE_EQ(e->slow_timer(), 0.5);
     EXPECT_DOUBLE_EQ(t->cooldown, 1.0 / 9.0);
 }
 
@@ -181,10 +181,10 @@ TEST_F(TowerCombat, SplashFallsToZeroAtTheRadiusAroundTheTarget) {
 
     const Shot shot = t->fire(target, enemies);
     EXPECT_THAT(shot.hits, ElementsAre(target, edge, half));
-    EXPECT_DOUBLE_EQ(target->hp, 1000.0 - 68.0);
-    EXPECT_DOUBLE_EQ(edge->hp, 1000.0);
-    EXPECT_DOUBLE_EQ(half->hp, 1000.0 - 68.0 * 0.65 * 0.5);
-    EXPECT_DOUBLE_EQ(beyond->hp, 1000.0);
+    EXPECT_DOUBLE_EQ(target->hp(), 1000.0 - 68.0);
+    EXPECT_DOUBLE_EQ(edge->hp(), 1000.0);
+    EXPECT_DOUBLE_EQ(half->hp(), 1000.0 - 68.0 * 0.65 * 0.5);
+    EXPECT_DOUBLE_EQ(beyond->hp(), 1000.0);
 }
 
 TEST_F(TowerCombat, TeslaChainsThreeHopsWithHalfStunsAndNoRepeats) {
@@ -199,14 +199,14 @@ TEST_F(TowerCombat, TeslaChainsThreeHopsWithHalfStunsAndNoRepeats) {
 
     const Shot shot = t->fire(target, enemies);
     EXPECT_THAT(shot.hits, ElementsAre(target, hop1, hop2, hop3));
-    EXPECT_NEAR(1000.0 - target->hp, 48.0, 1e-9);
-    EXPECT_NEAR(1000.0 - hop1->hp, 33.6, 1e-9);
-    EXPECT_NEAR(1000.0 - hop2->hp, 23.52, 1e-9);
-    EXPECT_NEAR(1000.0 - hop3->hp, 16.464, 1e-9);
-    EXPECT_EQ(spare->hp, 1000.0);
-    EXPECT_DOUBLE_EQ(target->stun_timer, 0.6);
-    for (const auto& hop : {hop1, hop2, hop3}) EXPECT_DOUBLE_EQ(hop->stun_timer, 0.3);
-    EXPECT_EQ(spare->stun_timer, 0.0);
+    EXPECT_NEAR(1000.0 - target->hp(), 48.0, 1e-9);
+    EXPECT_NEAR(1000.0 - hop1->hp(), 33.6, 1e-9);
+    EXPECT_NEAR(1000.0 - hop2->hp(), 23.52, 1e-9);
+    EXPECT_NEAR(1000.0 - hop3->hp(), 16.464, 1e-9);
+    EXPECT_EQ(spare->hp(), 1000.0);
+    EXPECT_DOUBLE_EQ(target->stun_timer(), 0.6);
+    for (const auto& hop : {hop1, hop2, hop3}) EXPECT_DOUBLE_EQ(hop->stun_timer(), 0.3);
+    EXPECT_EQ(spare->stun_timer(), 0.0);
 }
 
 TEST_F(TowerCombat, ChainHopsReachStrictlyUnderEightyPixels) {
@@ -218,10 +218,10 @@ TEST_F(TowerCombat, ChainHopsReachStrictlyUnderEightyPixels) {
 
     const Shot shot = t->fire(target, enemies);
     EXPECT_THAT(shot.hits, ElementsAre(target, hop1));
-    EXPECT_EQ(at_limit->hp, 1000.0);
-    EXPECT_EQ(flier->hp, 1000.0);
-    EXPECT_DOUBLE_EQ(hop1->hp, 1000.0 - 42.0 * 0.7);
-    EXPECT_EQ(hop1->stun_timer, 0.0);  // "chain", not "stun": no stuns
+    EXPECT_EQ(at_limit->hp(), 1000.0);
+    EXPECT_EQ(flier->hp(), 1000.0);
+    EXPECT_DOUBLE_EQ(hop1->hp(), 1000.0 - 42.0 * 0.7);
+    EXPECT_EQ(hop1->stun_timer(), 0.0);  // "chain", not "stun": no stuns
 
     // Moved 44.9 from hop1, the flier is chained like any other, and from it
     // at_limit (71.7 away) is within reach.
@@ -247,12 +247,12 @@ TEST_F(TowerCombat, BassCannonStunsAndSlowsOnlyTheMainTarget) {
 
     const Shot shot = t->fire(target, enemies);
     EXPECT_THAT(shot.hits, ElementsAre(target, splashed));
-    EXPECT_DOUBLE_EQ(target->stun_timer, 0.45);
-    EXPECT_DOUBLE_EQ(target->slow, 0.2);
-    EXPECT_EQ(splashed->stun_timer, 0.0);
-    EXPECT_EQ(splashed->slow, 0.0);
-    EXPECT_DOUBLE_EQ(splashed->hp, 1000.0 - 58.0 * 0.65 * 0.5);
-    EXPECT_EQ(chain_reach->hp, 1000.0);
+    EXPECT_DOUBLE_EQ(target->stun_timer(), 0.45);
+    EXPECT_DOUBLE_EQ(target->slow(), 0.2);
+    EXPECT_EQ(splashed->stun_timer(), 0.0);
+    EXPECT_EQ(splashed->slow(), 0.0);
+    EXPECT_DOUBLE_EQ(splashed->hp(), 1000.0 - 58.0 * 0.65 * 0.5);
+    EXPECT_EQ(chain_reach->hp(), 1000.0);
 }
 
 TEST_F(TowerCombat, SpikeBeltHitsEveryWalkerInReachAndIgnoresFliers) {
@@ -272,12 +272,12 @@ TEST_F(TowerCombat, SpikeBeltHitsEveryWalkerInReachAndIgnoresFliers) {
     EXPECT_EQ(shot->target, near);
     EXPECT_THAT(shot->hits, ElementsAre(near, edge));
     for (const auto& e : {near, edge}) {
-        EXPECT_DOUBLE_EQ(e->hp, 982.0);
-        EXPECT_DOUBLE_EQ(e->slow, 0.18);
-        EXPECT_DOUBLE_EQ(e->slow_timer, 0.35);
+        EXPECT_DOUBLE_EQ(e->hp(), 982.0);
+        EXPECT_DOUBLE_EQ(e->slow(), 0.18);
+        EXPECT_DOUBLE_EQ(e->slow_timer(), 0.35);
     }
-    EXPECT_EQ(flier->hp, 1000.0);
-    EXPECT_EQ(far->hp, 1000.0);
+    EXPECT_EQ(flier->hp(), 1000.0);
+    EXPECT_EQ(far->hp(), 1000.0);
     EXPECT_DOUBLE_EQ(belt->cooldown, 1.0 / 3.2);
 }
 
@@ -287,7 +287,7 @@ TEST_F(TowerCombat, IdleSpikeBeltStrikesOnTheTickAWalkerArrives) {
     enemy(TX, TY, 1000, true);  // a flier overhead does not count
     EXPECT_FALSE(belt->update(enemies, 0.016).has_value());
     EXPECT_EQ(belt->cooldown, 0.0);
-    EnemyTestAccess::place(*walker, TX + 30.0, walker->y);
+    EnemyTestAccess::place(*walker, TX + 30.0, walker->y());
     const auto shot = belt->update(enemies, 0.016);
     ASSERT_TRUE(shot.has_value());
     EXPECT_EQ(shot->target, walker);
@@ -299,8 +299,8 @@ TEST_F(TowerCombat, KillsBySplashChainAndContactAreCredited) {
     const auto splash_victim = enemy(TX + 50.0 + 10.0, TY, 5.0);
     cannon->fire(target, enemies);
     EXPECT_FALSE(splash_victim->is_alive());
-    EXPECT_EQ(splash_victim->killed_by.lock(), cannon);
-    EXPECT_TRUE(target->killed_by.expired());
+    EXPECT_EQ(splash_victim->killed_by().lock(), cannon);
+    EXPECT_TRUE(target->killed_by().expired());
     EXPECT_EQ(cannon->kills, 1);
 
     enemies.clear();
@@ -310,21 +310,21 @@ TEST_F(TowerCombat, KillsBySplashChainAndContactAreCredited) {
     const auto survivor = enemy(TX + 50.0 + 60.0, TY, 1000.0);
     const Shot shot = tesla->fire(main, enemies);
     EXPECT_THAT(shot.hits, ElementsAre(main, hop, survivor));
-    EXPECT_EQ(main->killed_by.lock(), tesla);
-    EXPECT_EQ(hop->killed_by.lock(), tesla);
-    EXPECT_TRUE(survivor->killed_by.expired());
+    EXPECT_EQ(main->killed_by().lock(), tesla);
+    EXPECT_EQ(hop->killed_by().lock(), tesla);
+    EXPECT_TRUE(survivor->killed_by().expired());
     EXPECT_EQ(tesla->kills, 2);
 
     // Dead enemies are neither struck nor credited again.
     tesla->fire(survivor, enemies);
-    EXPECT_EQ(main->killed_by.lock(), tesla);
+    EXPECT_EQ(main->killed_by().lock(), tesla);
     EXPECT_EQ(tesla->kills, 2);
 
     enemies.clear();
     const auto belt = tower("spikes");
     const auto walker = enemy(TX + 10.0, TY, 18.0);
     belt->update(enemies, 0.016);
-    EXPECT_EQ(walker->killed_by.lock(), belt);
+    EXPECT_EQ(walker->killed_by().lock(), belt);
     EXPECT_EQ(belt->kills, 1);
 }
 
@@ -396,10 +396,10 @@ TEST_F(TowerCombat, SiegeDroneChasesUpToItsLeashAndDriftsBack) {
     for (int i = 0; i < 20; ++i) drone->update(enemies, 0.1);
     EXPECT_NEAR(drone->home_x, TX + 220.0, 1e-9);
     EXPECT_NEAR(drone->home_y, TY, 1e-9);
-    EXPECT_LT(far->hp, 1e9);  // its attacks come from the orbit and reach the enemy
+    EXPECT_LT(far->hp(), 1e9);  // its attacks come from the orbit and reach the enemy
 
     // Nothing within the limit: drift back at 0.45 x chase speed.
-    EnemyTestAccess::place(*far, TX + 320.0, far->y);
+    EnemyTestAccess::place(*far, TX + 320.0, far->y());
     drone->update(enemies, 1.0);
     EXPECT_NEAR(drone->home_x, TX + 220.0 - 40.5, 1e-9);
 

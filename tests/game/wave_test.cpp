@@ -148,7 +148,7 @@ protected:
         EXPECT_TRUE(wm.update(wm.spawn_timer - 1e-6).spawned.empty()) << kind << " too early";
         const WaveTickResult due = wm.update(wm.spawn_timer);  // lands the timer on exactly 0
         ASSERT_EQ(due.spawned.size(), 1u) << kind;
-        EXPECT_EQ(due.spawned.front()->type, kind);
+        EXPECT_EQ(due.spawned.front()->type(), kind);
     }
 };
 
@@ -202,8 +202,8 @@ TEST_F(WaveTiming, LongTickSpawnsSeveralInQueueOrderAndCarriesTheOvershoot) {
     ASSERT_TRUE(wm.update(18.0).started.has_value());
     const WaveTickResult tick = wm.update(4.0 + 1.68 + 1.68 + 0.5);
     ASSERT_EQ(tick.spawned.size(), 3u);
-    for (const auto& enemy : tick.spawned) EXPECT_EQ(enemy->type, "freshman");
-    EXPECT_NE(tick.spawned[0]->id, tick.spawned[1]->id);
+    for (const auto& enemy : tick.spawned) EXPECT_EQ(enemy->type(), "freshman");
+    EXPECT_NE(tick.spawned[0]->id(), tick.spawned[1]->id());
     EXPECT_NEAR(wm.spawn_timer, 1.68 - 0.5, 1e-9);
     EXPECT_EQ(wm.spawned, 3);
     EXPECT_EQ(wm.queue.size(), 1u);
@@ -215,10 +215,10 @@ TEST_F(WaveTiming, SpawnedEnemiesCarryTheStatsOfTheCurrentWave) {
     const WaveTickResult first = wm.update(4.0);
     ASSERT_EQ(first.spawned.size(), 1u);
     const Enemy& freshman = *first.spawned.front();
-    EXPECT_EQ(freshman.max_hp, 55);
-    EXPECT_NEAR(freshman.base_speed, 23.12, 1e-9);
-    ASSERT_GE(freshman.node_path.size(), 4u);
-    EXPECT_EQ(NodePath(freshman.node_path.begin(), freshman.node_path.begin() + 3),
+    EXPECT_EQ(freshman.max_hp(), 55);
+    EXPECT_NEAR(freshman.base_speed(), 23.12, 1e-9);
+    ASSERT_GE(freshman.node_path().size(), 4u);
+    EXPECT_EQ(NodePath(freshman.node_path().begin(), freshman.node_path().begin() + 3),
               (NodePath{"spawn", "gate", "tower"}));
 
     // Wave 5 opens with the trainee boss, 0.15 s after its start.
@@ -228,13 +228,13 @@ TEST_F(WaveTiming, SpawnedEnemiesCarryTheStatsOfTheCurrentWave) {
     EXPECT_EQ(wm5.spawn_timer, 0.15);
     const WaveTickResult boss = wm5.update(0.15);
     ASSERT_EQ(boss.spawned.size(), 1u);
-    EXPECT_EQ(boss.spawned.front()->name, "졸업유예 수습생");
-    EXPECT_EQ(boss.spawned.front()->max_hp, 720);
+    EXPECT_EQ(boss.spawned.front()->name(), "졸업유예 수습생");
+    EXPECT_EQ(boss.spawned.front()->max_hp(), 720);
     EXPECT_NEAR(wm5.spawn_timer, 2.0, 1e-12);
     const WaveTickResult next = wm5.update(2.0);
     ASSERT_EQ(next.spawned.size(), 1u);
-    EXPECT_EQ(next.spawned.front()->type, "freshman");
-    EXPECT_EQ(next.spawned.front()->max_hp, 74);  // 55 × 1.34 in wave 5
+    EXPECT_EQ(next.spawned.front()->type(), "freshman");
+    EXPECT_EQ(next.spawned.front()->max_hp(), 74);  // 55 × 1.34 in wave 5
 }
 
 // --- Starting and ending waves ----------------------------------------------
@@ -368,8 +368,8 @@ TEST_F(WaveTiming, EverySpawnFetchesClosedEdgesAndThreatAfresh) {
     ASSERT_TRUE(wm.update(18.0).started.has_value());
     const WaveTickResult tick = wm.update(4.0 + 1.68 + 0.1);
     ASSERT_EQ(tick.spawned.size(), 2u);
-    EXPECT_EQ(tick.spawned[0]->node_path, CENTRE);
-    EXPECT_EQ(tick.spawned[1]->node_path, EAST);  // trunc(0.9 × 2) = 1 of w1, e1
+    EXPECT_EQ(tick.spawned[0]->node_path(), CENTRE);
+    EXPECT_EQ(tick.spawned[1]->node_path(), EAST);  // trunc(0.9 × 2) = 1 of w1, e1
     EXPECT_EQ(blocked_calls, 2);
     EXPECT_EQ(threat_calls, 2);
 }
@@ -384,8 +384,8 @@ TEST_F(WaveTiming, ThreatAndTheKindsAvoidChanceSteerTheRoute) {
     wm.queue = {{"freshman", 0.1}, {"swarm", 0.1}};
     const WaveTickResult tick = wm.update(4.2);
     ASSERT_EQ(tick.spawned.size(), 2u);
-    EXPECT_EQ(tick.spawned[0]->node_path, CENTRE_BY_MID);  // uniform: trunc(0.8 × 3) = 2
-    EXPECT_EQ(tick.spawned[1]->node_path, EAST);           // weighted: 0.8 < 0.374 + 0.503
+    EXPECT_EQ(tick.spawned[0]->node_path(), CENTRE_BY_MID);  // uniform: trunc(0.8 × 3) = 2
+    EXPECT_EQ(tick.spawned[1]->node_path(), EAST);           // weighted: 0.8 < 0.374 + 0.503
     EXPECT_EQ(seq.draws(), 4u);
 }
 
@@ -399,8 +399,8 @@ TEST_F(WaveTiming, NoRouteWithClosedEdgesRetriesOnTheOpenMapWithoutThreat) {
     wm.rng = seq.fn();
     const WaveTickResult tick = wm.update(4.0 + 1.68 + 0.1);
     ASSERT_EQ(tick.spawned.size(), 2u);
-    EXPECT_EQ(tick.spawned[0]->node_path, WEST);  // u 0.1 < 1/3
-    EXPECT_EQ(tick.spawned[1]->node_path, EAST);  // u 0.5 < 2/3, open-map branch
+    EXPECT_EQ(tick.spawned[0]->node_path(), WEST);  // u 0.1 < 1/3
+    EXPECT_EQ(tick.spawned[1]->node_path(), EAST);  // u 0.5 < 2/3, open-map branch
     EXPECT_EQ(seq.draws(), 2u);
 }
 

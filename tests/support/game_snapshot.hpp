@@ -19,9 +19,9 @@ inline std::string whole_state(const GameState& g) {
     out << "wave " << wm.current << ' ' << wm.active << ' ' << wm.queue.size() << ' ' << wm.spawn_timer << ' '
         << wm.intermission_left << ' ' << wm.in_intermission << ' ' << wm.spawned << ' ' << wm.completed << '\n';
     for (const auto& e : g.enemies)
-        out << e->type << ' ' << e->x << ' ' << e->y << ' ' << e->hp << ' ' << e->distance << ' ' << e->slow << ' '
-            << e->slow_timer << ' ' << e->stun_timer << ' ' << e->bash_cd << ' ' << e->flight_seg << ' ' << e->flight_t
-            << '\n';
+        out << e->type() << ' ' << e->x() << ' ' << e->y() << ' ' << e->hp() << ' ' << e->distance() << ' '
+            << e->slow() << ' ' << e->slow_timer() << ' ' << e->stun_timer() << ' ' << e->bash_cd() << ' '
+            << e->flight_seg() << ' ' << e->flight_t() << '\n';
     for (const auto& t : g.towers)
         out << t->type << ' ' << t->x << ' ' << t->y << ' ' << t->cooldown << ' ' << t->kills << ' ' << t->orbit_angle
             << ' ' << to_string(t->target_mode) << ' ' << t->level << '\n';

@@ -44,17 +44,27 @@ public:
     long long ticks() const { return ticks_; }
 
 private:
+    // An enemy shows its id through an accessor, towers and barricades as a field.
+    template <class T>
+    static const std::string& id_of(const T& item) {
+        if constexpr (requires { item.id(); }) {
+            return item.id();
+        } else {
+            return item.id;
+        }
+    }
+
     template <class T>
     void check_list(const std::vector<std::shared_ptr<T>>& list, const char* what) {
         std::vector<const void*> objects;
         for (const auto& item : list) {
             if constexpr (requires { item->is_alive(); }) {
-                ASSERT_TRUE(item->is_alive()) << "a dead " << what << " survived the purge: " << item->id;
+                ASSERT_TRUE(item->is_alive()) << "a dead " << what << " survived the purge: " << id_of(*item);
             }
             objects.push_back(item.get());
             // Each object keeps its id, and no id ever names a second object.
             if (known_.insert(item.get()).second) {
-                ASSERT_TRUE(owners_.emplace(item->id, item).second) << what << " id reused: " << item->id;
+                ASSERT_TRUE(owners_.emplace(id_of(*item), item).second) << what << " id reused: " << id_of(*item);
             }
         }
         std::sort(objects.begin(), objects.end());

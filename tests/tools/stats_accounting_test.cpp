@@ -99,7 +99,7 @@ TEST(StatsAccountingTest, SeededGamesAddUp) {
             // The towers' damage and the thorns' are all the hit points the
             // enemies lost (each started full: the waves override nothing).
             double lost = 0.0;
-            for (const auto& enemy : played.spawned) lost += enemy->max_hp - enemy->hp;
+            for (const auto& enemy : played.spawned) lost += enemy->max_hp() - enemy->hp();
             double dealt = stats.thorn_damage;
             for (const TowerStats& tower : stats.towers) dealt += tower.damage;
             double by_kind = stats.thorn_damage;

@@ -33,7 +33,7 @@ inline void fill_busy_scene(GameState& state, Renderer& renderer, UiState& ui, i
         auto enemy = state.add_enemy(ENEMY_KINDS[static_cast<std::size_t>(i) % ENEMY_KINDS.size()], 3);
         const Point p = along_edge(map, static_cast<std::size_t>(i) * 7, 0.1 + 0.8 * ((i * 37) % 100) / 100.0);
         EnemyTestAccess::place(*enemy, p.x, p.y);
-        if (i % 3 == 0) EnemyTestAccess::set_hp(*enemy, enemy->max_hp * 0.6);
+        if (i % 3 == 0) EnemyTestAccess::set_hp(*enemy, enemy->max_hp() * 0.6);
     }
     std::vector<std::string> kinds;
     for (const auto& [key, type] : TOWER_TYPES) kinds.push_back(key);
@@ -67,7 +67,7 @@ inline void fill_busy_scene(GameState& state, Renderer& renderer, UiState& ui, i
     for (std::size_t i = 0; i < streaks; ++i) {
         const auto& tower = state.towers[i];
         const auto& enemy = state.enemies[(i * 3) % state.enemies.size()];
-        renderer.spawn_projectile(tower->x, tower->y, enemy->x, enemy->y, tower->kind().color);
+        renderer.spawn_projectile(tower->x, tower->y, enemy->x(), enemy->y(), tower->kind().color);
     }
     renderer.update_fx(0.05, source.fn());
     ui.toast = Toast{"Wave 3 시작!", 1.5};

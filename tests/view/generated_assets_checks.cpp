@@ -108,8 +108,9 @@ TEST_F(GeneratedAssetsTest, EnemySpritesAreScaledToTheirTargetWidth) {
         EXPECT_GE(box.x, 500 - c.target / 2 - 1);
         EXPECT_LE(box.x + box.w, 500 + c.target / 2 + 1);
         // Not the fallback circle in the enemy's colour.
-        EXPECT_FALSE(test::pixel(screen.get(), 500, 420) == enemy->color && test::pixel(screen.get(), 501, 421) == enemy->color &&
-                     test::pixel(screen.get(), 499, 419) == enemy->color);
+        EXPECT_FALSE(test::pixel(screen.get(), 500, 420) == enemy->color() &&
+                     test::pixel(screen.get(), 501, 421) == enemy->color() &&
+                     test::pixel(screen.get(), 499, 419) == enemy->color());
     }
 }
 

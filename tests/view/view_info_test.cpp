@@ -178,7 +178,7 @@ TEST(InfoTexts, EnemyBoxShowsFlightSlowAndStun) {
     walker->apply_slow(0.5, 1.0);
     EnemyTestAccess::set_hp(*walker, 100.4);
     InfoBox box = enemy_info(*walker);
-    EXPECT_TRUE(has_line(box, "체력 100/" + std::to_string(walker->max_hp)));
+    EXPECT_TRUE(has_line(box, "체력 100/" + std::to_string(walker->max_hp())));
     EXPECT_TRUE(has_line(box, "속도 15 (원래 30) · 방어 42%"));
     EXPECT_TRUE(has_line(box, "지상 · 감속 50%"));
     walker->apply_stun(1.0);
@@ -361,7 +361,7 @@ Played play(bool look_ahead, int ticks) {
     }
     Played out{game.gold, game.score, game.museum_hp, game.wm.current, kills, source.uniform(), {}};
     for (const auto& enemy : game.enemies) {
-        out.enemy_state.insert(out.enemy_state.end(), {enemy->x, enemy->y, enemy->hp});
+        out.enemy_state.insert(out.enemy_state.end(), {enemy->x(), enemy->y(), enemy->hp()});
     }
     return out;
 }

@@ -91,15 +91,15 @@ TEST_F(SceneTest, EnemiesWithoutSpritesAreCirclesAndOnlyHurtOnesHaveABar) {
     auto flyer = state.add_enemy("glider", 1);
     EnemyTestAccess::place(*flyer, 600, 400);
     draw();
-    EXPECT_EQ(at(300, 400), walker->color);
-    EXPECT_EQ(at(300 + walker->radius - 1, 400), walker->color);
-    const int bar_y = 400 - walker->radius - 10 + 1;
+    EXPECT_EQ(at(300, 400), walker->color());
+    EXPECT_EQ(at(300 + walker->radius() - 1, 400), walker->color());
+    const int bar_y = 400 - walker->radius() - 10 + 1;
     EXPECT_EQ(test::count_colour(screen.get(), {280, bar_y - 1, 40, 4}, {30, 30, 30}), 0);
     EXPECT_EQ(test::count_colour(screen.get(), {280, bar_y - 1, 40, 4}, {80, 220, 100}), 0);
     // The flyer's ground shadow under it.
-    EXPECT_EQ(at(600, 400 + flyer->radius + 4), (Rgb{40, 40, 40}));
+    EXPECT_EQ(at(600, 400 + flyer->radius() + 4), (Rgb{40, 40, 40}));
 
-    EnemyTestAccess::set_hp(*walker, walker->max_hp / 2.0);
+    EnemyTestAccess::set_hp(*walker, walker->max_hp() / 2.0);
     draw();
     EXPECT_EQ(at(291, bar_y), (Rgb{80, 220, 100}));  // bar 20 wide from x 290, half full
     EXPECT_EQ(at(308, bar_y), (Rgb{30, 30, 30}));
@@ -110,7 +110,7 @@ TEST_F(SceneTest, FlyerShadowSitsOnWholePixelsLikeTheFlyer) {
     EnemyTestAccess::place(*flyer, 600.75, 400.75);
     draw();
     // The shadow's box is (592, top, 16, 5): its middle row spans columns 592 ... 607.
-    const int middle = static_cast<int>(400.75 + flyer->radius + 2) + 2;
+    const int middle = static_cast<int>(400.75 + flyer->radius() + 2) + 2;
     EXPECT_EQ(at(592, middle), (Rgb{40, 40, 40}));
     EXPECT_EQ(at(607, middle), (Rgb{40, 40, 40}));
     EXPECT_NE(at(608, middle), (Rgb{40, 40, 40}));
@@ -124,8 +124,8 @@ TEST_F(SceneTest, LowerEnemiesAreDrawnOverHigherOnesAndTiesKeepListOrder) {
     EnemyTestAccess::place(*second, 500, 450);
     EnemyTestAccess::place(*above, 500, 445);  // bigger, higher: drawn first, then covered
     draw();
-    EXPECT_EQ(at(500, 450), second->color);
-    EXPECT_EQ(at(500, 450 - second->radius - 2), above->color);
+    EXPECT_EQ(at(500, 450), second->color());
+    EXPECT_EQ(at(500, 450 - second->radius() - 2), above->color());
 }
 
 TEST_F(SceneTest, SelectedTowerGetsItsRangeAndSelectionRings) {
@@ -258,7 +258,7 @@ TEST_F(SceneTest, BusySceneFitsAnyNumberOfPieces) {
         for (std::size_t i = 0; i < c.streaks; ++i) {
             const Projectile& p = drawn.projectiles[i];
             EXPECT_EQ(p.x, scene.towers[i]->x);
-            const auto aimed_at = [&p](const std::shared_ptr<Enemy>& e) { return e->x == p.tx && e->y == p.ty; };
+            const auto aimed_at = [&p](const std::shared_ptr<Enemy>& e) { return e->x() == p.tx && e->y() == p.ty; };
             EXPECT_TRUE(std::any_of(scene.enemies.begin(), scene.enemies.end(), aimed_at));
         }
         EXPECT_EQ(scene_ui.selected_tower != nullptr, c.towers > 0);

@@ -1,6 +1,6 @@
 #pragma once
-// The attack rules of the specials, shared by the towers' combat and by what
-// the shop's tooltips say of each kind.
+// How the stun and chain towers' extra effects work out, shared by the
+// towers' combat and by what the shop's tooltips say of each kind.
 
 #include "game/tower_types.hpp"
 

@@ -17,6 +17,14 @@ start_xvfb() {  # start_xvfb <work folder> [WIDTHxHEIGHT]
   done
   [ -n "$number" ] || { echo "Xvfb did not start: $(cat "$1/xvfb.log")" >&2; return 1; }
   export DISPLAY=":$number"
+  # The number can arrive before the server takes clients; a game started then
+  # finds no display and quits. Wait until a client gets an answer.
+  for _ in $(seq 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "Xvfb on $DISPLAY takes no clients: $(cat "$1/xvfb.log")" >&2
+  return 1
 }
 
 # Prints the id of the window titled $ORVEL_TITLE once it exists; fails when the

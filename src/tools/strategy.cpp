@@ -37,6 +37,16 @@ bool waits(const PlacementCheck& check) {
     return check.refusal == Refusal::gold || check.refusal == Refusal::locked;
 }
 
+}  // namespace
+
+bool placement_waits(const GameState& game, const std::string& kind) {
+    const TowerType* type = TOWER_TYPES.find(kind);
+    if (!game.playing() || type == nullptr) return false;
+    return !Tower::unlocked(kind, game.shop_wave()) || game.gold < type->cost;
+}
+
+namespace {
+
 // Repair once a barricade has lost this share of its hit points.
 constexpr double REPAIR_BELOW = 0.6;
 
@@ -112,7 +122,7 @@ bool PlanStrategy::try_step(GameState& game, const PlanStep& step) {
         // Waits for gold or the unlock by asking, not by commanding: the
         // game's log keeps every command, and a player does not click in vain
         // sixty times a second.
-        if (waits(game.check_tower(step.tower, step.x * s, step.y * s))) return false;
+        if (placement_waits(game, step.tower) || waits(game.check_tower(step.tower, step.x * s, step.y * s))) return false;
         const CommandResult result = game.place_tower(step.tower, step.x * s, step.y * s);
         if (result.ok) return true;
         // A spot that does not suit is skipped.
@@ -164,6 +174,8 @@ bool PlanStrategy::fill(GameState& game, const PlanStep& step) {
     const std::vector<Point>& spots = fill_spots_;
     const double s = game.map->scale;
     for (; fill_next_ < spots.size(); ++fill_next_) {
+        // Saving up for the next spot: no need to look at it yet.
+        if (placement_waits(game, step.tower)) return false;
         const PlacementCheck check = game.check_tower(step.tower, spots[fill_next_].x * s, spots[fill_next_].y * s);
         if (waits(check)) return false;
         if (!check.ok()) continue;  // a spot that does not suit

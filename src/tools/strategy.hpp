@@ -43,6 +43,11 @@ struct PlanStep {
     double reach = 0.0;
 };
 
+// Whether a placement of `kind` anywhere would be refused only for the gold
+// or the unlock, as GameState::check_tower says first of all; found without
+// working out a spot, since a plan saving up asks every frame.
+bool placement_waits(const GameState& game, const std::string& kind);
+
 // Short names for writing build orders.
 namespace plan_steps {
 inline PlanStep tower(const char* kind, double x, double y) { return {PlanStep::Kind::tower, kind, x, y}; }

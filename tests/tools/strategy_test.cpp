@@ -1,0 +1,57 @@
+// The plan strategy's shortcut for "wait for gold or the unlock" must say
+// exactly what the game's own placement check says, whatever the spot.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/strategy.hpp"
+
+namespace orvel::tools {
+namespace {
+
+bool check_waits(const PlacementCheck& check) {
+    return check.refusal == Refusal::gold || check.refusal == Refusal::locked;
+}
+
+TEST(PlacementWaitsTest, AgreesWithTheGamesCheckAtEverySpot) {
+    struct Case {
+        const char* kind;
+        int gold;
+        bool waits;
+    };
+    // Around each price, kinds locked in wave 1, and an unknown kind.
+    const std::vector<Case> cases{
+        {"megaphone", 0, true},     {"megaphone", 199, true}, {"megaphone", 200, false}, {"laser", 499, true},
+        {"laser", 500, false},      {"spikes", 150, true},    {"spikes", 5000, false},   {"bookCannon", 5000, true},
+        {"gavel", 100, true},       {"nonsense", 0, false},   {"nonsense", 5000, false},
+    };
+    // Roofs, roads, open ground, the museum, the border, and a spot taken by
+    // the tower placed first.
+    const std::vector<Point> spots{{245, 83}, {240, 134}, {430, 170}, {820, 470},
+                                   {3, 3},    {600, 650}, {110, 118}, {245, 90}};
+    for (const Case& c : cases) {
+        GameState game({.gold = 10000, .seed = 7});
+        const double s = game.map->scale;
+        ASSERT_TRUE(game.place_tower("megaphone", 245 * s, 83 * s).ok);
+        game.gold = c.gold;
+        const bool shortcut = placement_waits(game, c.kind);
+        EXPECT_EQ(shortcut, c.waits) << c.kind << " with " << c.gold;
+        for (const Point& spot : spots) {
+            EXPECT_EQ(check_waits(game.check_tower(c.kind, spot.x * s, spot.y * s)), shortcut)
+                << c.kind << " with " << c.gold << " at " << spot.x << "," << spot.y;
+        }
+    }
+}
+
+TEST(PlacementWaitsTest, AnEndedGameNeverWaits) {
+    GameState game({.gold = 0, .museum_hp = 1, .seed = 7});
+    game._damage_museum(1);
+    ASSERT_FALSE(game.playing());
+    EXPECT_FALSE(placement_waits(game, "megaphone"));
+    EXPECT_FALSE(check_waits(game.check_tower("megaphone", 100, 100)));
+}
+
+}  // namespace
+}  // namespace orvel::tools

@@ -88,9 +88,21 @@ EdgeThreat GameState::spike_threat() const {
 
 std::vector<GameEvent> GameState::drain_events() { return std::exchange(events, {}); }
 
+void GameState::drain_events(std::vector<GameEvent>& into) {
+    into.clear();
+    std::swap(into, events);
+}
+
 TickResult GameState::update(double dt) {
     TickResult result;
-    if (!playing()) return result;
+    update(dt, result);
+    return result;
+}
+
+void GameState::update(double dt, TickResult& result) {
+    result.shots.clear();
+    result.spawned.clear();
+    if (!playing()) return;
 
     log_.add_tick(dt);
     ++ticks_run_;
@@ -168,7 +180,6 @@ TickResult GameState::update(double dt) {
 
     if (!playing()) log_.result = GameResult{score, wm.current, status == GameStatus::victory};
     result.spawned = std::move(wave_tick.spawned);
-    return result;
 }
 
 const MoveContext& GameState::move_context() {

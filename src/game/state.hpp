@@ -129,9 +129,15 @@ public:
     void emit(P payload) { events.emplace_back(time, std::move(payload)); }
     // The queued events, oldest first; leaves the queue empty.
     std::vector<GameEvent> drain_events();
+    // The same into `into` (its old contents dropped), trading buffers with
+    // the queue: a caller draining every tick into one vector allocates
+    // nothing once both have grown.
+    void drain_events(std::vector<GameEvent>& into);
 
     // One tick of `dt` seconds (never clamped); nothing while not playing.
     TickResult update(double dt);
+    // The same into `result` (its old contents dropped), reusing its room.
+    void update(double dt, TickResult& result);
 
     // Adds one enemy of a kind and wave outside the wave schedule, with
     // fields overridden; queues no event.

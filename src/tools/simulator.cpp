@@ -36,12 +36,15 @@ GameReport play_game(const SimOptions& options, const TickObserver& observe) {
     // The strategy acts once a frame, as a player between frames; the frame's
     // time is cut into ticks as the game program cuts it.
     const FrameTicks frame = frame_ticks(options.dt);
+    // One tick's result and events at a time, their room kept from tick to tick.
+    TickResult tick;
+    std::vector<GameEvent> events;
     while (game.playing() && game.time < options.time_limit) {
         strategy->act(game);
         for (int i = 0; i < frame.count && game.playing(); ++i) {
-            const TickResult tick = game.update(frame.dt);
+            game.update(frame.dt, tick);
             ++report.ticks;
-            const std::vector<GameEvent> events = game.drain_events();
+            game.drain_events(events);
             for (const GameEvent& event : events) {
                 if (const auto* killed = event.get_if<EnemyKilledEvent>()) {
                     ++report.kills[kind_of_killer(*killed->enemy)];

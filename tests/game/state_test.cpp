@@ -420,6 +420,42 @@ TEST_F(GameStateTest, DrainingTwiceGivesNothingTheSecondTime) {
     EXPECT_TRUE(game.events.empty());
 }
 
+TEST_F(GameStateTest, DrainingIntoAVectorKeepsOnlyTheNewEvents) {
+    std::vector<GameEvent> into{GameEvent(9.0, VictoryEvent{1})};
+    game.emit(MuseumDamageEvent{1});
+    game.emit(WaveClearedEvent{2});
+    game.drain_events(into);
+    ASSERT_EQ(into.size(), 2u);
+    EXPECT_EQ(into[0].type, EventType::museum_damage);
+    EXPECT_EQ(into[1].type, EventType::wave_cleared);
+    EXPECT_TRUE(game.events.empty());
+
+    // The queue now holds the old buffer: nothing of it may come back.
+    game.emit(GameoverEvent{5, 3});
+    game.drain_events(into);
+    ASSERT_EQ(into.size(), 1u);
+    EXPECT_EQ(into[0].type, EventType::gameover);
+    game.drain_events(into);
+    EXPECT_TRUE(into.empty());
+    EXPECT_TRUE(game.drain_events().empty());
+}
+
+TEST_F(GameStateTest, ATickIntoAResultKeepsOnlyItsOwnShotsAndSpawns) {
+    GameState quick{GameOptions{.first_prep = 0.5, .rng = source.fn()}};
+    const Point spawn = quick.map->nodes.at("spawn");
+    quick.towers.push_back(std::make_shared<Tower>("laser", spawn.x, spawn.y + 40, TowerOptions{}, source.fn()));
+    TickResult result;
+    quick.update(0.5, result);
+    EXPECT_TRUE(result.shots.empty());
+    quick.update(4.05, result);  // the first spawn, shot at once
+    ASSERT_EQ(result.spawned.size(), 1u);
+    ASSERT_EQ(result.shots.size(), 1u);
+    EXPECT_EQ(result.shots[0].target, result.spawned[0]);
+    quick.update(0.01, result);
+    EXPECT_TRUE(result.shots.empty());
+    EXPECT_TRUE(result.spawned.empty());
+}
+
 TEST_F(GameStateTest, AddEnemyScalesRoutesAndOverrides) {
     EnemyOverrides overrides;
     overrides.max_hp = 999;

@@ -30,6 +30,24 @@ void keep_alive(std::vector<std::shared_ptr<T>>& list) {
     std::erase_if(list, [](const std::shared_ptr<T>& item) { return !item->is_alive(); });
 }
 
+// How far each enemy after the first `known` of the list stands from the
+// nearest of those, along its farther axis; the largest of these, zero when
+// none joined, infinite when there is none to measure from. A newcomer so
+// near an enemy the towers have accounted for is, to a resting tower, that
+// enemy having taken one more step (see GameState::update).
+double newcomers_leap(const EnemyList& list, std::size_t known) {
+    double leap = 0.0;
+    for (std::size_t i = known; i < list.size(); ++i) {
+        double nearest = std::numeric_limits<double>::infinity();
+        for (std::size_t k = 0; k < known; ++k) {
+            nearest = std::min(nearest, std::max(std::abs(list[i]->x() - list[k]->x()),
+                                                 std::abs(list[i]->y() - list[k]->y())));
+        }
+        leap = std::max(leap, nearest);
+    }
+    return leap;
+}
+
 }  // namespace
 
 GameState::GameState(GameOptions options)
@@ -116,6 +134,7 @@ void GameState::update(double dt, TickResult& result) {
     // How much nearer any enemy may have come to a tower since the towers'
     // last look: the last moves, unless enemies joined or changed otherwise.
     const bool same_enemies = enemies_as_left();
+    const std::size_t known = enemies.size();
     WaveTickResult wave_tick = wm.update(dt);
     if (wave_tick.started) {
         stats_.wave_started(wave_tick.started->wave, time);
@@ -124,7 +143,10 @@ void GameState::update(double dt, TickResult& result) {
     }
     enemies.insert(enemies.end(), wave_tick.spawned.begin(), wave_tick.spawned.end());
 
-    const double step = same_enemies && wave_tick.spawned.empty() ? enemy_step_ : EnemyView::UNKNOWN_STEP;
+    // A newcomer counts as a step from the nearest enemy already there: the
+    // towers resting since their last look stay sure of it, as they are of
+    // that enemy. Spawns come out near the last ones, so most of them rest on.
+    const double step = same_enemies ? enemy_step_ + newcomers_leap(enemies, known) : EnemyView::UNKNOWN_STEP;
     // Nobody moves while the towers act.
     tower_view_.assign(enemies, step);
     for (const auto& tower : towers) {

@@ -398,6 +398,22 @@ TEST_F(GameStateTest, ASpawnCanBeShotAndPaidInItsFirstTick) {
     EXPECT_GT(quick.gold, 520);
 }
 
+// A tower that looked over an empty field has nothing to measure a newcomer
+// from: the first spawn of a wave must make it look again at once.
+TEST_F(GameStateTest, ATowerRestingOverAnEmptyFieldSeesTheFirstSpawn) {
+    GameState quick{GameOptions{.first_prep = 0.5, .rng = source.fn()}};
+    const Point spawn = quick.map->nodes.at("spawn");
+    auto laser = std::make_shared<Tower>("laser", spawn.x, spawn.y + 40, TowerOptions{}, source.fn());
+    quick.towers.push_back(laser);
+    for (int i = 0; i < 40; ++i) quick.update(1.0 / 60.0);  // wave 1 starts; the laser rests
+    ASSERT_EQ(quick.wm.current, 1);
+    TickResult result;
+    while (result.spawned.empty() && quick.time < 10.0) quick.update(1.0 / 60.0, result);
+    ASSERT_EQ(result.spawned.size(), 1u);
+    ASSERT_EQ(result.shots.size(), 1u);
+    EXPECT_EQ(result.shots[0].tower, laser);
+}
+
 TEST_F(GameStateTest, ASpawnMovesInItsFirstTick) {
     GameState quick{GameOptions{.first_prep = 0.5, .rng = source.fn()}};
     quick.update(0.5);

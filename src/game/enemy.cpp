@@ -70,13 +70,24 @@ Enemy::Enemy(const std::string& type_key, const CampusMap& cmap, std::optional<N
         x_ = flight_.front().x;
         y_ = flight_.front().y;
     } else {
-        _place(route_.at(0.0));
+        _place(_spot_at(0.0));
     }
 }
 
 void Enemy::_follow(NodePath path) {
     route_ = map_->route(path);
     node_path_ = std::move(path);
+    spot_distance_ = std::numeric_limits<double>::quiet_NaN();
+}
+
+const RouteSpot& Enemy::_spot_at(double distance_along) {
+    // The same distance on the same route gives the same place: only a new
+    // distance or a new route (see _follow) asks the route again.
+    if (distance_along != spot_distance_) {
+        spot_ = route_.at(distance_along);
+        spot_distance_ = distance_along;
+    }
+    return spot_;
 }
 
 void Enemy::_place(const RouteSpot& spot) {
@@ -155,7 +166,7 @@ MoveResult Enemy::update(double dt, const MoveContext& ctx) {
     if (flying_) return stun_timer_ > 0 ? _stunned() : _fly(dt);
 
     path_progress_ = std::min(1.0, distance_ / _route_total());
-    const RouteSpot spot = route_.at(distance_);
+    const RouteSpot spot = _spot_at(distance_);
     if (spot.done) return _leak();
 
     const int edge = route_.edge(spot.segment);
@@ -167,14 +178,14 @@ MoveResult Enemy::update(double dt, const MoveContext& ctx) {
 
 MoveResult Enemy::_stunned() {
     // A walker stays where its route puts it; a flier simply hangs in the air.
-    if (!flying_) _place(route_.at(distance_));
+    if (!flying_) _place(_spot_at(distance_));
     return {};
 }
 
 MoveResult Enemy::_walk(double dt) {
     state_ = EnemyState::moving;
     distance_ += speed() * dt;
-    const RouteSpot pos = route_.at(distance_);
+    const RouteSpot& pos = _spot_at(distance_);
     _place(pos);
 
     // No snapping back onto the route is needed here: the position is a point
@@ -195,7 +206,7 @@ MoveResult Enemy::_blocked(double dt, const MoveContext& ctx, const RouteSpot& s
     } else {
         _go_around(dt, ctx, spot);
     }
-    _place(route_.at(distance_));
+    _place(_spot_at(distance_));
     return {};
 }
 

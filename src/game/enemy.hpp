@@ -2,6 +2,7 @@
 // One zombie on the field: stats, slow and stun, damage, and movement along a
 // road route (bashing barricades on the way) or along the fixed flight course.
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -156,6 +157,11 @@ private:
 
     // node_path resolved to positions; rebuilt whenever node_path changes.
     Route route_;
+    // The place on route_ last asked for, and its distance (no number: none
+    // kept). Each tick first asks where the last one ended.
+    double spot_distance_ = std::numeric_limits<double>::quiet_NaN();
+    RouteSpot spot_;
+    const RouteSpot& _spot_at(double distance);
 
     void _follow(NodePath path);
     void _place(const RouteSpot& spot);

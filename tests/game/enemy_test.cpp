@@ -335,6 +335,34 @@ TEST_F(EnemyTest, SecondEnemyReRoutesWhenTheFirstBreaksTheBarricade) {
     EXPECT_GT(map.closest_point_on_edge(CLOSED, second->x(), second->y())->distance, 1.0);
 }
 
+// The walker keeps the place it last found on its route; whatever happens
+// (a stun, a re-route, backing off, a hand setting its distance) the place it
+// stands on is the route's point for its distance, as a fresh look-up says.
+TEST_F(EnemyTest, EveryTicksPlaceIsTheRoutesPointForItsDistance) {
+    const auto e = make("athlete");
+    place_on_closed_edge(*e, 0.3);
+    MoveContext closed;
+    closed.blocked.insert(CLOSED);
+    MoveContext no_way_out;
+    no_way_out.blocked.insert("spawn->gate");
+    const auto expect_on_route = [&](int tick) {
+        const PathPosition at = map.position_along_path(e->node_path(), e->distance());
+        EXPECT_DOUBLE_EQ(e->x(), at.x) << "tick " << tick;
+        EXPECT_DOUBLE_EQ(e->y(), at.y) << "tick " << tick;
+    };
+    for (int tick = 0; tick < 120 && e->is_alive(); ++tick) {
+        if (tick == 10) e->apply_stun(0.2);
+        if (tick == 40) EnemyTestAccess::set_distance(*e, e->distance() - 30);
+        if (tick == 60) EnemyTestAccess::set_distance(*e, 10);  // back on spawn->gate
+        const MoveContext& ctx = tick == 0 ? closed : (tick >= 60 && tick < 64 ? no_way_out : MoveContext{});
+        e->update(0.05, ctx);
+        expect_on_route(tick);
+        if (tick == 0) {
+            EXPECT_EQ(e->node_path().front(), "tower") << "re-routed";
+        }
+    }
+}
+
 TEST_F(EnemyTest, ClosedEdgeWithoutAnyWayAroundBacksOffNeverBelowZero) {
     struct Case { const char* what; double start; bool stunned; double slow; double after; };
     const Case cases[] = {

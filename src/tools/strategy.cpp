@@ -42,7 +42,8 @@ bool waits(const PlacementCheck& check) {
 bool placement_waits(const GameState& game, const std::string& kind) {
     const TowerType* type = TOWER_TYPES.find(kind);
     if (!game.playing() || type == nullptr) return false;
-    return !Tower::unlocked(kind, game.shop_wave()) || game.gold < type->cost;
+    // As Tower::unlocked, without finding the kind again.
+    return game.shop_wave() < type->unlock || game.gold < type->cost;
 }
 
 namespace {

@@ -41,9 +41,9 @@ public:
     // Calls `visit(i)`, in list order, for every entry whose position is
     // within `reach` of (x, y) along both axes, and returns the nearest
     // entry's distance along its farther axis (infinite for a list without
-    // enemies). Null entries are neither visited nor counted. Two entries at
-    // a time where the processor allows; the same answer and the same visits
-    // either way, since min and max do not round.
+    // enemies). Null entries are neither visited nor counted. Four or two
+    // entries at a time where the processor allows; the same answer and the
+    // same visits either way, since min and max do not round.
     template <class Visit>
     double near(double x, double y, double reach, Visit&& visit) const;
 
@@ -67,6 +67,26 @@ double EnemyView::near(double x, double y, double reach, Visit&& visit) const {
     const __m128d at_y = _mm_set1_pd(y);
     const __m128d limit = _mm_set1_pd(reach);
     __m128d least = _mm_set1_pd(nearest);
+    // Four at a time first: most entries are out of reach, and one test
+    // tells that of all four.
+    for (; i + 4 <= count; i += 4) {
+        const __m128d dx0 = _mm_andnot_pd(sign, _mm_sub_pd(_mm_loadu_pd(&x_[i]), at_x));
+        const __m128d dy0 = _mm_andnot_pd(sign, _mm_sub_pd(_mm_loadu_pd(&y_[i]), at_y));
+        const __m128d dx1 = _mm_andnot_pd(sign, _mm_sub_pd(_mm_loadu_pd(&x_[i + 2]), at_x));
+        const __m128d dy1 = _mm_andnot_pd(sign, _mm_sub_pd(_mm_loadu_pd(&y_[i + 2]), at_y));
+        const __m128d off0 = _mm_max_pd(dx0, dy0);
+        const __m128d off1 = _mm_max_pd(dx1, dy1);
+        least = _mm_min_pd(off0, least);
+        least = _mm_min_pd(off1, least);
+        const __m128d in0 = _mm_cmple_pd(off0, limit);
+        const __m128d in1 = _mm_cmple_pd(off1, limit);
+        if (_mm_movemask_pd(_mm_or_pd(in0, in1)) == 0) continue;
+        const int inside = _mm_movemask_pd(in0) | (_mm_movemask_pd(in1) << 2);
+        if (inside & 1) visit(i);
+        if (inside & 2) visit(i + 1);
+        if (inside & 4) visit(i + 2);
+        if (inside & 8) visit(i + 3);
+    }
     for (; i + 2 <= count; i += 2) {
         const __m128d dx = _mm_andnot_pd(sign, _mm_sub_pd(_mm_loadu_pd(&x_[i]), at_x));
         const __m128d dy = _mm_andnot_pd(sign, _mm_sub_pd(_mm_loadu_pd(&y_[i]), at_y));

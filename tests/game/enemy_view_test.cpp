@@ -82,7 +82,7 @@ TEST_F(EnemyViewTest, EmptyListsHaveNoNearest) {
 }
 
 // Lists of every length up to eleven, with gaps, give what a plain loop
-// gives: the pairs taken together and the odd last one alike.
+// gives: fours and pairs taken together and the odd last one alike.
 TEST_F(EnemyViewTest, AgreesWithAPlainLoopOnRandomLists) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> coord(0.0, 400.0);

@@ -121,6 +121,7 @@ CampusMap::CampusMap(int width_px, int height_px)
     }
     for (const auto& row : NODES) add_node(row.id, row.x, row.y);
     for (const auto& [a, b] : EDGES) add_edge(a, b);
+    if (edge_index_.size() != edges.size()) throw std::logic_error("two road edges share an id");
 
     spawn_ = node_index_or(spawn_id, -1);
     goal_ = node_index_or(goal_id, -1);
@@ -289,6 +290,9 @@ Route CampusMap::route(const NodePath& path) const {
     std::vector<Point> points;
     std::vector<int> indices;
     std::vector<int> under;
+    points.reserve(path.size());
+    indices.reserve(path.size());
+    under.reserve(path.size());
     for (const NodeId& id : path) {
         const auto index = nodes.index_of(id);
         if (!index) throw std::out_of_range("unknown road node: " + id);

@@ -13,12 +13,12 @@ bool CampusMap::IndexPath::contains(int node) const {
     return std::find(nodes.begin(), nodes.begin() + size, node) != nodes.begin() + size;
 }
 
+// Edge ids are unique on this map (its edges join distinct pairs of nodes),
+// so the index of an id is its only edge.
 CampusMap::EdgeMask CampusMap::blocked_mask(const EdgeSet& blocked) const {
     EdgeMask mask = 0;
     for (const EdgeId& id : blocked) {
-        // Every edge with a closed id is closed (ids are unique on this map).
-        for (int i = 0; i < static_cast<int>(edges.size()); ++i)
-            if (edges[static_cast<std::size_t>(i)].id == id) mask |= EdgeMask{1} << i;
+        if (const auto index = edge_index(id)) mask |= EdgeMask{1} << *index;
     }
     return mask;
 }
@@ -33,8 +33,7 @@ CampusMap::NodeMask CampusMap::node_mask(const NodeSet& names) const {
 bool CampusMap::dense_threat(const EdgeThreat& threat, DenseThreat& out) const {
     std::fill_n(out.begin(), edges.size(), 0.0);
     for (const auto& [id, weight] : threat) {
-        for (std::size_t i = 0; i < edges.size(); ++i)
-            if (edges[i].id == id) out[i] = weight;
+        if (const auto index = edge_index(id)) out[static_cast<std::size_t>(*index)] = weight;
     }
     return !threat.empty();
 }

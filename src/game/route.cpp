@@ -31,6 +31,8 @@ Route::Route(std::vector<Point> points, std::vector<int> nodes, std::vector<int>
     : points_(std::move(points)), nodes_(std::move(nodes)), edges_(std::move(edges)) {
     if (points_.size() < 2 || nodes_.size() != points_.size() || edges_.size() + 1 != points_.size())
         throw std::invalid_argument("a route needs two points or more, with a node for each and an edge between each");
+    steps_.reserve(edges_.size());
+    along_.reserve(points_.size());
     along_.push_back(0.0);
     for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
         const double length = distance(points_[i], points_[i + 1]);

@@ -93,11 +93,23 @@ EdgeSet GameState::blocked_edges() const {
 }
 
 EdgeThreat GameState::spike_threat() const {
-    std::vector<SpikeSource> spikes;
+    // Compared belt by belt with the last ones first: a list is made only
+    // when they changed.
+    std::size_t same = 0;
+    bool changed = false;
     for (const auto& tower : towers) {
-        if (tower->kind().contact) spikes.push_back(to_spike_source(*tower));
+        if (!tower->kind().contact) continue;
+        if (same == spike_sources_.size() || to_spike_source(*tower) != spike_sources_[same]) {
+            changed = true;
+            break;
+        }
+        ++same;
     }
-    if (spikes != spike_sources_) {
+    if (changed || same != spike_sources_.size()) {
+        std::vector<SpikeSource> spikes;
+        for (const auto& tower : towers) {
+            if (tower->kind().contact) spikes.push_back(to_spike_source(*tower));
+        }
         spike_threat_ = map->build_spike_threat(spikes);
         spike_sources_ = std::move(spikes);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../tests/support/enemy_test_access.hpp"
+#include "../tests/support/tower_test_access.hpp"
 #include "game/campus_map.hpp"
 #include "game/enemy.hpp"
 #include "game/random.hpp"
@@ -71,7 +72,7 @@ void BM_TowerPassAllReady(benchmark::State& state) {
     std::size_t shots = 0;
     for (auto _ : state) {
         for (const auto& tower : field.towers) {
-            tower->cooldown = 0.0;
+            TowerTestAccess::set_cooldown(*tower, 0.0);
             if (auto shot = tower->update(field.enemies, DT)) ++shots;
         }
         benchmark::DoNotOptimize(shots);

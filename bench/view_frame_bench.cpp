@@ -102,7 +102,7 @@ BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAg
 void BM_BusyFrameWithTooltip(benchmark::State& st) {
     Frame& f = frame();
     const Tower& hovered = *f.state.towers[7];
-    f.ui.mouse = ScreenPoint{static_cast<int>(hovered.x) + 2, static_cast<int>(hovered.y) + 2};
+    f.ui.mouse = ScreenPoint{static_cast<int>(hovered.x()) + 2, static_cast<int>(hovered.y()) + 2};
     for (int i = 0; i < 30; ++i) f.renderer->draw(f.state, f.ui);
     for (auto _ : st) {
         f.renderer->draw(f.state, f.ui);

@@ -346,7 +346,7 @@ void App::_on_shot(const Shot& shot) {
         return;
     }
     play("shoot");
-    renderer->spawn_projectile(tower.x, tower.y, target.x(), target.y(), colour);
+    renderer->spawn_projectile(tower.x(), tower.y(), target.x(), target.y(), colour);
     if (tower.kind().splash != 0.0) renderer->burst(target.x(), target.y(), colour, 8, 0.9);
 }
 

@@ -125,14 +125,14 @@ void App::_click(int x, int y) {
     ui.selected_bar.reset();
     double best = SELECT_RADIUS;
     for (const auto& tower : state->towers) {
-        const double d = distance(tower->x, tower->y, x, y);
+        const double d = distance(tower->x(), tower->y(), x, y);
         if (d < best) {
             best = d;
             ui.selected_tower = tower;
         }
     }
     for (const auto& bar : state->barricades) {
-        const double d = distance(bar->x, bar->y, x, y);
+        const double d = distance(bar->x(), bar->y(), x, y);
         if (d < best) {
             best = d;
             ui.selected_tower.reset();
@@ -199,13 +199,13 @@ void App::_start_wave() {
 
 void App::_sell() {
     if (ui.selected_tower) {
-        const CommandResult result = state->sell_tower(ui.selected_tower->id);
+        const CommandResult result = state->sell_tower(ui.selected_tower->id());
         if (!result.ok) return;
         toast(message("환불 +", result.refund.value_or(0), "G"));
         ui.selected_tower.reset();
         play("ui");
     } else if (ui.selected_bar) {
-        const CommandResult result = state->sell_barricade(ui.selected_bar->id);
+        const CommandResult result = state->sell_barricade(ui.selected_bar->id());
         if (!result.ok) return;
         toast(message("환불 +", result.refund.value_or(0), "G"));
         ui.selected_bar.reset();
@@ -216,7 +216,7 @@ void App::_sell() {
 void App::_upgrade() {
     if (ui.selected_tower) {
         for (UpgradeStat stat : UPGRADE_STATS) {
-            const CommandResult result = state->upgrade_tower(ui.selected_tower->id, stat);
+            const CommandResult result = state->upgrade_tower(ui.selected_tower->id(), stat);
             if (result.ok) {
                 toast(message("강화! -", result.cost.value_or(0), "G"));
                 play("ui");
@@ -225,7 +225,7 @@ void App::_upgrade() {
         }
         toast("강화 불가");
     } else if (ui.selected_bar) {
-        const CommandResult result = state->upgrade_barricade(ui.selected_bar->id);
+        const CommandResult result = state->upgrade_barricade(ui.selected_bar->id());
         if (!result.ok) {
             toast("강화 불가");
             return;
@@ -237,7 +237,7 @@ void App::_upgrade() {
 
 void App::_repair() {
     if (!ui.selected_bar || ui.selected_tower) return;
-    const CommandResult result = state->repair_barricade(ui.selected_bar->id);
+    const CommandResult result = state->repair_barricade(ui.selected_bar->id());
     if (!result.ok) return;
     toast(message("수리 -", result.cost.value_or(0), "G"));
     play("ui");
@@ -250,8 +250,8 @@ void App::_next_speed() { ui.speed = ui.speed % MAX_SPEED + 1; }
 void App::_next_target_mode() {
     if (!ui.selected_tower) return;
     Tower& tower = *ui.selected_tower;
-    state->set_target_mode(tower.id, next_target_mode(tower.target_mode));
-    toast(message("타겟: ", to_string(tower.target_mode)));
+    state->set_target_mode(tower.id(), next_target_mode(tower.target_mode()));
+    toast(message("타겟: ", to_string(tower.target_mode())));
 }
 
 }  // namespace orvel

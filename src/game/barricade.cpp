@@ -16,59 +16,48 @@ std::string next_barricade_id() {
 
 }  // namespace
 
-Barricade::Barricade(EdgeId edge_id_, double x_, double y_, std::optional<int> cost)
-    : id(next_barricade_id()),
-      edge_id(std::move(edge_id_)),
-      x(x_),
-      y(y_),
-      tier(0),
-      name(TIERS[0].name),
-      max_hp(TIERS[0].max_hp),
-      color(TIERS[0].color),
-      thorns(TIERS[0].thorns),
-      hp(TIERS[0].max_hp),
-      invested(cost.value_or(TIERS[0].cost)),
-      alive(true) {}
+Barricade::Barricade(EdgeId edge_id, double x, double y, std::optional<int> cost)
+    : id_(next_barricade_id()),
+      edge_id_(std::move(edge_id)),
+      x_(x),
+      y_(y),
+      hp_(TIERS[0].max_hp),
+      invested_(cost.value_or(TIERS[0].cost)) {}
 
 std::optional<int> Barricade::upgrade_cost() const {
-    const auto next = static_cast<std::size_t>(tier) + 1;
-    if (tier < 0 || next >= TIERS.size()) return std::nullopt;
+    const auto next = static_cast<std::size_t>(tier_) + 1;
+    if (tier_ < 0 || next >= TIERS.size()) return std::nullopt;
     return TIERS[next].cost;
 }
 
 BarricadeUpgrade Barricade::upgrade() {
     const std::optional<int> cost = upgrade_cost();
     if (!cost) return {};
-    const double ratio = hp / max_hp;
-    ++tier;
-    const BarricadeTier& row = TIERS[static_cast<std::size_t>(tier)];
-    name = row.name;
-    max_hp = row.max_hp;
+    const double ratio = hp_ / max_hp();
+    ++tier_;
     // A damaged barricade keeps its share, but never less than 35 % (nor 1).
-    hp = static_cast<double>(std::max(1LL, round_half_even(max_hp * std::max(0.35, ratio))));
-    color = row.color;
-    thorns = row.thorns;
-    invested += *cost;
+    hp_ = static_cast<double>(std::max(1LL, round_half_even(max_hp() * std::max(0.35, ratio))));
+    invested_ += *cost;
     return {true, cost};
 }
 
 int Barricade::take_damage(double dmg) {
     if (!is_alive()) return 0;
-    hp = std::max(0.0, hp - dmg);
-    if (hp <= 0) {
-        alive = false;
-        hp = 0.0;
+    hp_ = std::max(0.0, hp_ - dmg);
+    if (hp_ <= 0) {
+        alive_ = false;
+        hp_ = 0.0;
     }
-    return thorns;
+    return thorns();
 }
 
 void Barricade::repair(double amount) {
     if (!is_alive()) return;
-    hp = std::min(static_cast<double>(max_hp), hp + amount);
+    hp_ = std::min(static_cast<double>(max_hp()), hp_ + amount);
 }
 
 int Barricade::sell_value() const {
-    return static_cast<int>(truncate_toward_zero(invested * 0.5 * (hp / max_hp)));
+    return static_cast<int>(truncate_toward_zero(invested_ * 0.5 * (hp_ / max_hp())));
 }
 
 }  // namespace orvel

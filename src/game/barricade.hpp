@@ -38,20 +38,21 @@ public:
     // tier-0 price.
     Barricade(EdgeId edge_id, double x, double y, std::optional<int> cost = std::nullopt);
 
-    std::string id;   // "b<n>", process-wide counter, never reset
-    EdgeId edge_id;   // the closed road edge
-    double x = 0.0;   // where it stands (snapped onto the edge)
-    double y = 0.0;
-    int tier = 0;     // 0-3
-    std::string name; // copied from TIERS[tier]
-    int max_hp = 0;
-    Rgb color;
-    int thorns = 0;
-    double hp = 0.0;  // may become fractional through damage
-    int invested = 0; // build cost plus every upgrade paid
-    bool alive = true;
+    const std::string& id() const { return id_; }    // "b<n>", process-wide counter, never reset
+    const EdgeId& edge_id() const { return edge_id_; }  // the closed road edge
+    double x() const { return x_; }                     // where it stands (snapped onto the edge)
+    double y() const { return y_; }
+    int tier() const { return tier_; }  // 0-3
+    // The tier's row of TIERS: name, maximum hit points, colour, thorns.
+    const BarricadeTier& tier_row() const { return TIERS[static_cast<std::size_t>(tier_)]; }
+    const std::string& name() const { return tier_row().name; }
+    int max_hp() const { return tier_row().max_hp; }
+    Rgb color() const { return tier_row().color; }
+    int thorns() const { return tier_row().thorns; }
+    double hp() const { return hp_; }         // may become fractional through damage
+    int invested() const { return invested_; }  // build cost plus every upgrade paid
 
-    bool is_alive() const { return alive && hp > 0; }
+    bool is_alive() const { return alive_ && hp_ > 0; }
 
     // Price of the next tier, absent at the top tier.
     std::optional<int> upgrade_cost() const;
@@ -72,6 +73,18 @@ public:
 
     // The build price, TIERS[0].cost.
     static int base_cost() { return TIERS[0].cost; }
+
+private:
+    friend struct BarricadeTestAccess;  // the tests' hook: places and damages barricades
+
+    std::string id_;
+    EdgeId edge_id_;
+    double x_ = 0.0;
+    double y_ = 0.0;
+    int tier_ = 0;
+    double hp_ = 0.0;
+    int invested_ = 0;
+    bool alive_ = true;
 };
 
 }  // namespace orvel

@@ -13,16 +13,13 @@
 // `blocked` / `forbid` set means none.
 
 #include <array>
-#include <concepts>
 #include <cstdint>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
-#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -117,9 +114,8 @@ struct Neighbor {
     friend bool operator==(const Neighbor&, const Neighbor&) = default;
 };
 
-// A spike belt as the threat builder sees it. Anything else with `x`, `y`,
-// an optional `range` and an optional `edge_id` converts to it with
-// `to_spike_source` (see `build_spike_threat`).
+// A spike belt as the threat builder sees it (a contact tower gives its own,
+// `Tower::spike_source`).
 struct SpikeSource {
     double x = 0.0;
     double y = 0.0;
@@ -156,72 +152,6 @@ private:
     std::vector<Entry> entries_;
     std::vector<int> slots_;  // entry index, or -1 for an empty slot
 };
-
-namespace detail {
-template <class T>
-concept Dereferenceable = requires(const T& p) { *p; static_cast<bool>(p); };
-
-template <class T>
-concept HasRangeMember = requires(const T& s) { s.range; } && !requires(const T& s) { s.range(); };
-
-template <class T>
-concept HasRangeFunction = requires(const T& s) { s.range(); };
-
-template <class T>
-concept HasEdgeId = requires(const T& s) { s.edge_id; };
-
-template <class T>
-concept HasPosition = requires(const T& s) {
-    static_cast<double>(s.x);
-    static_cast<double>(s.y);
-};
-
-// A spike itself, or a (smart) pointer to one.
-template <class T>
-concept SpikeLike = HasPosition<T> || (Dereferenceable<T> && HasPosition<std::remove_cvref_t<decltype(*std::declval<const T&>())>>);
-
-template <class V>
-std::optional<double> optional_number(const V& value) {
-    if constexpr (requires { value.has_value(); *value; }) {
-        if (!value.has_value()) return std::nullopt;
-        return static_cast<double>(*value);
-    } else {
-        return static_cast<double>(value);
-    }
-}
-
-template <class V>
-std::optional<EdgeId> optional_text(const V& value) {
-    if constexpr (requires { value.has_value(); *value; }) {
-        if (!value.has_value()) return std::nullopt;
-        return EdgeId(*value);
-    } else {
-        return EdgeId(value);
-    }
-}
-}  // namespace detail
-
-// Converts a spike-like object (or a pointer to one: shared_ptr, raw pointer)
-// into a SpikeSource. `range` may be a field (double or optional<double>) or a
-// member function; `edge_id` a string or optional<string> field. Both may be
-// missing altogether.
-template <detail::SpikeLike S>
-SpikeSource to_spike_source(const S& spike) {
-    if constexpr (std::same_as<S, SpikeSource>) {
-        return spike;
-    } else if constexpr (detail::Dereferenceable<S>) {
-        return to_spike_source(*spike);
-    } else {
-        SpikeSource source{static_cast<double>(spike.x), static_cast<double>(spike.y), std::nullopt, std::nullopt};
-        if constexpr (detail::HasRangeFunction<S>) {
-            source.range = detail::optional_number(spike.range());
-        } else if constexpr (detail::HasRangeMember<S>) {
-            source.range = detail::optional_number(spike.range);
-        }
-        if constexpr (detail::HasEdgeId<S>) source.edge_id = detail::optional_text(spike.edge_id);
-        return source;
-    }
-}
 
 class CampusMap {
 public:
@@ -297,27 +227,8 @@ public:
     double path_cost(const std::optional<NodePath>& path, const EdgeThreat& threat = {},
                      double pen = SPIKE_PENALTY) const;
 
-    // Threat per edge from the spike belts on the roads. Game code passes its
-    // spike towers directly: `map.build_spike_threat(spike_towers)` with a
-    // vector of std::shared_ptr<Tower> (anything `to_spike_source` accepts).
+    // Threat per edge from the spike belts on the roads.
     EdgeThreat build_spike_threat(std::span<const SpikeSource> spikes) const;
-    EdgeThreat build_spike_threat(const std::vector<SpikeSource>& spikes) const {
-        return build_spike_threat(std::span<const SpikeSource>(spikes));
-    }
-    // Null pointers in the list are skipped.
-    template <class Range>
-        requires(!std::same_as<std::remove_cvref_t<Range>, std::vector<SpikeSource>> &&
-                 detail::SpikeLike<std::remove_cvref_t<decltype(*std::begin(std::declval<const Range&>()))>>)
-    EdgeThreat build_spike_threat(const Range& spikes) const {
-        std::vector<SpikeSource> sources;
-        for (const auto& spike : spikes) {
-            if constexpr (detail::Dereferenceable<std::remove_cvref_t<decltype(spike)>>) {
-                if (!spike) continue;
-            }
-            sources.push_back(to_spike_source(spike));
-        }
-        return build_spike_threat(std::span<const SpikeSource>(sources));
-    }
 
     // A copy of `threat` with the western short cut made expensive when the
     // branch starts at `w1` and its spine is not much more threatened.

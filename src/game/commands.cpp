@@ -25,7 +25,7 @@ constexpr int MIN_REPAIR_PRICE = 5;
 
 template <class T>
 std::shared_ptr<T> find_by_id(const std::vector<std::shared_ptr<T>>& list, const std::string& id) {
-    auto found = std::find_if(list.begin(), list.end(), [&](const auto& item) { return item->id == id; });
+    auto found = std::find_if(list.begin(), list.end(), [&](const auto& item) { return item->id() == id; });
     return found == list.end() ? nullptr : *found;
 }
 
@@ -33,7 +33,7 @@ std::shared_ptr<T> find_by_id(const std::vector<std::shared_ptr<T>>& list, const
 template <class T>
 std::optional<std::uint32_t> place_of(const std::vector<std::shared_ptr<T>>& list, const std::string& id) {
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i]->id == id) return static_cast<std::uint32_t>(i);
+        if (list[i]->id() == id) return static_cast<std::uint32_t>(i);
     }
     return std::nullopt;
 }
@@ -53,7 +53,7 @@ PlacementZone tower_zone_at(const CampusMap& map, const TowerType& kind, double 
 
 std::optional<int> repair_price(const Barricade& bar) {
     if (!bar.is_alive()) return std::nullopt;
-    const double missing = bar.max_hp - bar.hp;
+    const double missing = bar.max_hp() - bar.hp();
     if (missing <= 0) return std::nullopt;
     return std::max(MIN_REPAIR_PRICE, static_cast<int>(std::ceil(missing * REPAIR_RATE)));
 }
@@ -121,14 +121,14 @@ PlacementCheck GameState::check_tower(const std::string& type_key, double x, dou
         // Contact towers (spike belts) keep a gap between each other along the road.
         if (kind->contact) {
             for (const auto& other : towers) {
-                if (other->kind().contact && distance(other->x, other->y, check.x, check.y) < spike_gap) {
+                if (other->kind().contact && distance(other->x(), other->y(), check.x, check.y) < spike_gap) {
                     return refuse(check, short_of_gold, Refusal::occupied);
                 }
             }
         }
     }
     for (const auto& other : towers) {
-        if (distance(other->pad_x, other->pad_y, check.x, check.y) < overlap) {
+        if (distance(other->pad_x(), other->pad_y(), check.x, check.y) < overlap) {
             return refuse(check, short_of_gold, Refusal::occupied);
         }
     }
@@ -238,7 +238,7 @@ CommandResult GameState::repair_barricade(const std::string& bar_id) {
     const std::optional<int> price = repair_price(*bar);
     if (!price || gold < *price) return CommandResult::refused();
     spend(GoldUse::repairs, *price);
-    bar->repair(bar->max_hp - bar->hp);
+    bar->repair(bar->max_hp() - bar->hp());
     return CommandResult::paid(*price);
 }
 
@@ -276,7 +276,7 @@ CommandResult GameState::set_target_mode(const std::string& tower_id, TargetMode
     log_command({.kind = LogCommandKind::set_target_mode, .key = std::string(to_string(mode)), .target = tower_place(tower_id)});
     const std::shared_ptr<Tower> tower = find_tower(tower_id);
     if (!tower) return CommandResult::refused();
-    tower->target_mode = mode;
+    tower->set_target_mode(mode);
     CommandResult result;
     result.ok = true;
     return result;

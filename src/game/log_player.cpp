@@ -12,7 +12,7 @@ template <class T>
 std::string id_at(const std::vector<std::shared_ptr<T>>& list, const std::optional<std::uint32_t>& place) {
     // No object has an empty id: the command is refused as it was when logged.
     if (!place || *place >= list.size()) return {};
-    return list[*place]->id;
+    return list[*place]->id();
 }
 
 }  // namespace

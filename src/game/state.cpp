@@ -87,7 +87,7 @@ void GameState::spend(GoldUse use, int amount) {
 EdgeSet GameState::blocked_edges() const {
     EdgeSet blocked;
     for (const auto& bar : barricades) {
-        if (bar->is_alive()) blocked.insert(bar->edge_id);
+        if (bar->is_alive()) blocked.insert(bar->edge_id());
     }
     return blocked;
 }
@@ -99,7 +99,7 @@ EdgeThreat GameState::spike_threat() const {
     bool changed = false;
     for (const auto& tower : towers) {
         if (!tower->kind().contact) continue;
-        if (same == spike_sources_.size() || to_spike_source(*tower) != spike_sources_[same]) {
+        if (same == spike_sources_.size() || tower->spike_source() != spike_sources_[same]) {
             changed = true;
             break;
         }
@@ -108,7 +108,7 @@ EdgeThreat GameState::spike_threat() const {
     if (changed || same != spike_sources_.size()) {
         std::vector<SpikeSource> spikes;
         for (const auto& tower : towers) {
-            if (tower->kind().contact) spikes.push_back(to_spike_source(*tower));
+            if (tower->kind().contact) spikes.push_back(tower->spike_source());
         }
         spike_threat_ = map->build_spike_threat(spikes);
         spike_sources_ = std::move(spikes);
@@ -232,8 +232,8 @@ const MoveContext& GameState::move_context() {
     move_context_key_.clear();
     for (const auto& bar : barricades) {
         if (bar->is_alive()) {
-            move_context_.barricades.emplace(bar->edge_id, bar);
-            if (const std::optional<int> edge = map->edge_index(bar->edge_id)) {
+            move_context_.barricades.emplace(bar->edge_id(), bar);
+            if (const std::optional<int> edge = map->edge_index(bar->edge_id())) {
                 move_context_.closed[static_cast<std::size_t>(*edge)] = true;
             }
         }
@@ -268,7 +268,7 @@ void GameState::_on_kill(const std::shared_ptr<Enemy>& enemy) {
     if (const std::shared_ptr<Tower> killer = enemy->killed_by().lock();
         killer && killer->kind().special == TowerSpecial::convert) {
         factor = killer->kind().convert != 0 ? killer->kind().convert : 1.0;
-        killer->converted_gold += static_cast<int>(truncate_toward_zero(base * factor));
+        killer->add_converted_gold(static_cast<int>(truncate_toward_zero(base * factor)));
     }
     const int reward = static_cast<int>(round_half_even(base * factor));
 

@@ -141,7 +141,8 @@ GameStats StatsRecorder::snapshot(double time, int score, int gold, int lives,
     for (const auto& tower : placed_) {
         const bool sold = std::none_of(standing.begin(), standing.end(),
                                        [&](const std::shared_ptr<Tower>& t) { return t.get() == tower.get(); });
-        stats.towers.push_back({tower->id, tower->type, tower->level, tower->kills, tower->damage_dealt(), sold});
+        stats.towers.push_back(
+            {tower->id(), tower->type(), tower->level(), tower->kills(), tower->damage_dealt(), sold});
     }
     return stats;
 }

@@ -31,48 +31,48 @@ std::string make_id(std::uint64_t number) {
 Tower::Tower(const std::string& type_key, double px, double py, TowerOptions options, const RandomFn& rng)
     : kind_(&TOWER_TYPES.at(type_key)) {
     const TowerType& kind = *kind_;
-    id = make_id(++tower_counter);
-    type = type_key;
+    id_ = make_id(++tower_counter);
+    type_ = type_key;
 
-    x = pad_x = home_x = px;
-    y = pad_y = home_y = py;
-    building_id = std::move(options.building_id);
-    edge_id = std::move(options.edge_id);
+    x_ = pad_x_ = home_x_ = px;
+    y_ = pad_y_ = home_y_ = py;
+    building_id_ = std::move(options.building_id);
+    edge_id_ = std::move(options.edge_id);
 
     const double scale = options.range_scale;
-    base_range = kind.range * scale;
-    orbit = kind.orbit * scale;
-    leash = kind.leash * scale;
-    chase_speed = kind.chase_speed * scale;
+    base_range_ = kind.range * scale;
+    orbit_ = kind.orbit * scale;
+    leash_ = kind.leash * scale;
+    chase_speed_ = kind.chase_speed * scale;
     // Every kind draws, drone or not, so the shared sequence never depends on
     // which towers were bought.
-    orbit_angle = rng() * 2.0 * std::numbers::pi;
+    orbit_angle_ = rng() * 2.0 * std::numbers::pi;
 
-    invested = kind.cost;
+    invested_ = kind.cost;
 }
 
 std::optional<int> Tower::upgrade_cost() const {
-    if (level >= MAX_LEVEL || level < 1) return std::nullopt;
-    return UPGRADE_COSTS[static_cast<std::size_t>(level - 1)];
+    if (level_ >= MAX_LEVEL || level_ < 1) return std::nullopt;
+    return UPGRADE_COSTS[static_cast<std::size_t>(level_ - 1)];
 }
 
 TowerUpgrade Tower::upgrade(UpgradeStat stat) {
     int* counter = nullptr;
     switch (stat) {
-    case UpgradeStat::range: counter = &up.range; break;
-    case UpgradeStat::damage: counter = &up.damage; break;
-    case UpgradeStat::fire: counter = &up.fire; break;
+    case UpgradeStat::range: counter = &up_.range; break;
+    case UpgradeStat::damage: counter = &up_.damage; break;
+    case UpgradeStat::fire: counter = &up_.fire; break;
     }
     if (counter == nullptr) return {};
     const auto price = upgrade_cost();
     if (!price) return {};
     ++*counter;
-    ++level;
-    invested += *price;
+    ++level_;
+    invested_ += *price;
     return {true, *price};
 }
 
-int Tower::sell_value() const { return static_cast<int>(truncate_toward_zero(invested * SELL_SHARE)); }
+int Tower::sell_value() const { return static_cast<int>(truncate_toward_zero(invested_ * SELL_SHARE)); }
 
 bool Tower::can_place(const std::string& type_key, const PlacementZone& zone) {
     const TowerType* kind = TOWER_TYPES.find(type_key);

@@ -62,39 +62,41 @@ public:
     Tower(const std::string& type_key, double x, double y, TowerOptions options = {},
           const RandomFn& rng = shared_rng());
 
-    std::string id;    // "t<n>", process-wide counter, never reset
-    std::string type;  // kind key of TOWER_TYPES
+    const std::string& id() const { return id_; }      // "t<n>", process-wide counter, never reset
+    const std::string& type() const { return type_; }  // kind key of TOWER_TYPES
 
     // The kind's catalogue entry: name, colour, price, placement and every
-    // stat not kept below. An entry of TOWER_TYPES, which lives as long as
-    // the program.
+    // stat not kept below.
     const TowerType& kind() const { return *kind_; }
 
-    double x = 0.0;  // current position; range is measured from here
-    double y = 0.0;
-    double pad_x = 0.0;  // fixed placement point
-    double pad_y = 0.0;
-    double home_x = 0.0;  // centre of a drone's orbit
-    double home_y = 0.0;
-    std::optional<std::string> building_id;  // rooftop that holds the tower
-    std::optional<EdgeId> edge_id;           // road edge that holds the tower
+    double x() const { return x_; }  // current position; range is measured from here
+    double y() const { return y_; }
+    double pad_x() const { return pad_x_; }  // fixed placement point
+    double pad_y() const { return pad_y_; }
+    double home_x() const { return home_x_; }  // centre of a drone's orbit
+    double home_y() const { return home_y_; }
+    const std::optional<std::string>& building_id() const { return building_id_; }  // rooftop that holds the tower
+    const std::optional<EdgeId>& edge_id() const { return edge_id_; }              // road edge that holds the tower
 
     // The catalogue's distances times the range scale of TowerOptions.
-    double base_range = 0.0;
-    double orbit = 0.0;
-    double leash = 0.0;
-    double chase_speed = 0.0;
-    double orbit_angle = 0.0;
+    double base_range() const { return base_range_; }
+    double orbit() const { return orbit_; }
+    double leash() const { return leash_; }
+    double chase_speed() const { return chase_speed_; }
+    double orbit_angle() const { return orbit_angle_; }
 
-    int level = 1;  // 1-4
-    TowerUpgrades up;
-    TargetMode target_mode = TargetMode::first;
-    double cooldown = 0.0;              // seconds until the next attack may happen
-    int invested = 0;                   // gold spent, the base of the sell value
-    int kills = 0;  // enemies finished; see damage_dealt() for the hit points removed
-    double dmg_mult = 1.0;
-    double fire_mult = 1.0;
-    int converted_gold = 0;  // raised by the game state on convert kills
+    int level() const { return level_; }  // 1-4
+    const TowerUpgrades& up() const { return up_; }
+    TargetMode target_mode() const { return target_mode_; }
+    void set_target_mode(TargetMode mode) { target_mode_ = mode; }
+    double cooldown() const { return cooldown_; }  // seconds until the next attack may happen
+    int invested() const { return invested_; }     // gold spent, the base of the sell value
+    int kills() const { return kills_; }  // enemies finished; see damage_dealt() for the hit points removed
+    int converted_gold() const { return converted_gold_; }  // gold its convert kills brought in
+    void add_converted_gold(int gold) { converted_gold_ += gold; }
+
+    // As a spike belt, for the route threat map.
+    SpikeSource spike_source() const { return {x_, y_, range(), edge_id_}; }
 
     // What one upgrade of a stat adds, as a share of the kind's value.
     static constexpr double RANGE_PER_UP = 0.15;
@@ -103,9 +105,9 @@ public:
 
     // Derived stats, with upgrades applied. Here, not in the source file:
     // every tower asks for its reach several times a tick.
-    double range() const { return base_range * (1.0 + RANGE_PER_UP * up.range); }
-    double damage() const { return kind_->damage * (1.0 + DAMAGE_PER_UP * up.damage) * dmg_mult; }
-    double fire_rate() const { return kind_->fire_rate * (1.0 + FIRE_PER_UP * up.fire) * fire_mult; }
+    double range() const { return base_range_ * (1.0 + RANGE_PER_UP * up_.range); }
+    double damage() const { return kind_->damage * (1.0 + DAMAGE_PER_UP * up_.damage) * dmg_mult_; }
+    double fire_rate() const { return kind_->fire_rate * (1.0 + FIRE_PER_UP * up_.fire) * fire_mult_; }
 
     // Price of the next upgrade; absent at level 4.
     std::optional<int> upgrade_cost() const;
@@ -148,7 +150,35 @@ public:
     double damage_dealt() const { return damage_dealt_; }
 
 private:
-    const TowerType* kind_;  // never null
+    friend struct TowerTestAccess;  // the tests' hook: places and primes towers
+
+    // An entry of TOWER_TYPES, which lives as long as the program; never null.
+    const TowerType* kind_;
+    std::string id_;
+    std::string type_;
+    double x_ = 0.0;
+    double y_ = 0.0;
+    double pad_x_ = 0.0;
+    double pad_y_ = 0.0;
+    double home_x_ = 0.0;
+    double home_y_ = 0.0;
+    std::optional<std::string> building_id_;
+    std::optional<EdgeId> edge_id_;
+    double base_range_ = 0.0;
+    double orbit_ = 0.0;
+    double leash_ = 0.0;
+    double chase_speed_ = 0.0;
+    double orbit_angle_ = 0.0;
+    int level_ = 1;
+    TowerUpgrades up_;
+    TargetMode target_mode_ = TargetMode::first;
+    double cooldown_ = 0.0;
+    int invested_ = 0;
+    int kills_ = 0;
+    // Multipliers on damage and fire rate that nothing in the game changes yet.
+    double dmg_mult_ = 1.0;
+    double fire_mult_ = 1.0;
+    int converted_gold_ = 0;
     double damage_dealt_ = 0.0;
 
     // What the last look that found nothing learned: every enemy stood at
@@ -176,8 +206,8 @@ private:
     // Counts the cooldown down; true when the tower has nothing to do this
     // tick: still cooling down, or quiet (cooldown 0: it tries again next tick).
     bool _wait(double dt) {
-        cooldown = std::max(0.0, cooldown - dt);
-        return cooldown > 0.0 || _quiet();
+        cooldown_ = std::max(0.0, cooldown_ - dt);
+        return cooldown_ > 0.0 || _quiet();
     }
     // True when no enemy can be within reach: nothing to look for. A drone
     // moves itself; a changed reach was not looked with.

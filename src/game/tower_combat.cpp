@@ -40,7 +40,7 @@ bool beyond_box(double ax, double ay, double bx, double by, double limit) {
 
 }  // namespace
 
-double Tower::dist(const Enemy& enemy) const { return span(x, y, enemy.x(), enemy.y()); }
+double Tower::dist(const Enemy& enemy) const { return span(x_, y_, enemy.x(), enemy.y()); }
 
 bool Tower::in_range(const Enemy& enemy) const { return dist(enemy) <= range(); }
 
@@ -67,7 +67,7 @@ std::optional<Shot> Tower::_look(const EnemyView& enemies) {
     }
     std::shared_ptr<Enemy> target = *found;
     // Set, not added: the overshoot of the last tick is lost.
-    cooldown = 1.0 / fire_rate();
+    cooldown_ = 1.0 / fire_rate();
     return fire(target, enemies.list());
 }
 
@@ -76,7 +76,7 @@ std::optional<Shot> Tower::contact_attack(const EnemyView& view) {
     const double hit = damage();
     const EnemyList& enemies = view.list();
     Shot shot{shared_from_this(), nullptr, {}, true};
-    view.near(x, y, reach, [&](std::size_t i) {
+    view.near(x_, y_, reach, [&](std::size_t i) {
         const auto& enemy = enemies[i];
         if (!enemy->is_alive() || enemy->flying() || dist(*enemy) > reach) return;
         strike(*enemy, hit);
@@ -86,7 +86,7 @@ std::optional<Shot> Tower::contact_attack(const EnemyView& view) {
     });
     if (shot.hits.empty()) return std::nullopt;  // cooldown stays 0
     shot.target = shot.hits.front();
-    cooldown = 1.0 / fire_rate();
+    cooldown_ = 1.0 / fire_rate();
     return shot;
 }
 
@@ -103,13 +103,13 @@ const std::shared_ptr<Enemy>* Tower::_scan(const EnemyView& view, double& gap) c
     const std::shared_ptr<Enemy>* best = nullptr;
     double best_key = 0.0;
     // Strict comparisons keep the earliest candidate on a tie.
-    const double nearest = view.near(x, y, reach, [&](std::size_t i) {
+    const double nearest = view.near(x_, y_, reach, [&](std::size_t i) {
         const auto& enemy = enemies[i];
         if (!enemy->is_alive()) return;
         const double d = dist(*enemy);
         if (d > reach) return;
         double key = 0.0;
-        switch (target_mode) {
+        switch (target_mode_) {
             case TargetMode::first: key = enemy->path_progress(); break;
             case TargetMode::strongest: key = enemy->hp(); break;
             case TargetMode::weakest: key = -enemy->hp(); break;
@@ -194,23 +194,23 @@ void Tower::strike(Enemy& enemy, double raw) {
 void Tower::credit_kill(Enemy& enemy) {
     // Once per enemy, even if one attack listed it twice.
     if (enemy.killed_by().lock().get() == this) return;
-    ++kills;
+    ++kills_;
     enemy.record_killer(weak_from_this());
 }
 
 void Tower::_mobile(double dt, const EnemyView& view) {
     if (!kind_->mobile) return;
-    orbit_angle += kind_->orbit_speed * dt;
+    orbit_angle_ += kind_->orbit_speed * dt;
 
     if (kind_->chase) {
-        const double limit = leash + 0.5 * range();
+        const double limit = leash_ + 0.5 * range();
         const EnemyList& enemies = view.list();
         const Enemy* focus = nullptr;
         double focus_d = 0.0;
-        view.near(pad_x, pad_y, limit, [&](std::size_t i) {
+        view.near(pad_x_, pad_y_, limit, [&](std::size_t i) {
             const Enemy* enemy = enemies[i].get();
             if (!enemy->is_alive()) return;
-            const double d = span(pad_x, pad_y, enemy->x(), enemy->y());
+            const double d = span(pad_x_, pad_y_, enemy->x(), enemy->y());
             if (d > limit) return;
             if (!focus || d < focus_d) {
                 focus = enemy;
@@ -218,35 +218,35 @@ void Tower::_mobile(double dt, const EnemyView& view) {
             }
         });
         if (focus) {
-            const double vx = focus->x() - home_x;
-            const double vy = focus->y() - home_y;
+            const double vx = focus->x() - home_x_;
+            const double vy = focus->y() - home_y_;
             double length = std::sqrt(vx * vx + vy * vy);
             if (length == 0.0) length = 1.0;
-            const double step = std::min(chase_speed * dt, length);
-            double cx = home_x + vx / length * step;
-            double cy = home_y + vy / length * step;
-            const double from_pad = span(pad_x, pad_y, cx, cy);
-            if (from_pad > leash) {
-                cx = pad_x + (cx - pad_x) / from_pad * leash;
-                cy = pad_y + (cy - pad_y) / from_pad * leash;
+            const double step = std::min(chase_speed_ * dt, length);
+            double cx = home_x_ + vx / length * step;
+            double cy = home_y_ + vy / length * step;
+            const double from_pad = span(pad_x_, pad_y_, cx, cy);
+            if (from_pad > leash_) {
+                cx = pad_x_ + (cx - pad_x_) / from_pad * leash_;
+                cy = pad_y_ + (cy - pad_y_) / from_pad * leash_;
             }
-            home_x = cx;
-            home_y = cy;
+            home_x_ = cx;
+            home_y_ = cy;
         } else {
-            const double vx = pad_x - home_x;
-            const double vy = pad_y - home_y;
+            const double vx = pad_x_ - home_x_;
+            const double vy = pad_y_ - home_y_;
             const double length = std::sqrt(vx * vx + vy * vy);
             if (length > HOME_TOLERANCE) {
-                const double step = std::min(chase_speed * DRIFT_BACK_SHARE * dt, length);
-                home_x += vx / length * step;
-                home_y += vy / length * step;
+                const double step = std::min(chase_speed_ * DRIFT_BACK_SHARE * dt, length);
+                home_x_ += vx / length * step;
+                home_y_ += vy / length * step;
             }
         }
     }
 
-    const double radius = orbit * (1.0 + ORBIT_GROWTH_PER_RANGE_UP * up.range);
-    x = home_x + std::cos(orbit_angle) * radius;
-    y = home_y + std::sin(orbit_angle) * radius * ORBIT_SQUASH;
+    const double radius = orbit_ * (1.0 + ORBIT_GROWTH_PER_RANGE_UP * up_.range);
+    x_ = home_x_ + std::cos(orbit_angle_) * radius;
+    y_ = home_y_ + std::sin(orbit_angle_) * radius * ORBIT_SQUASH;
 }
 
 }  // namespace orvel

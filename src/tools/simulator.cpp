@@ -11,7 +11,7 @@ namespace orvel::tools {
 namespace {
 
 std::string kind_of_killer(const Enemy& enemy) {
-    if (const std::shared_ptr<Tower> killer = enemy.killed_by().lock()) return killer->type;
+    if (const std::shared_ptr<Tower> killer = enemy.killed_by().lock()) return killer->type();
     return "other";
 }
 

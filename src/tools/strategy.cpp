@@ -150,8 +150,8 @@ bool PlanStrategy::try_step(GameState& game, const PlanStep& step) {
         while (true) {
             std::shared_ptr<Tower> lowest;
             for (const auto& t : game.towers) {
-                const bool chosen = step.tower.empty() || t->type == step.tower;
-                if (chosen && t->level < step.level && (!lowest || t->level < lowest->level)) lowest = t;
+                const bool chosen = step.tower.empty() || t->type() == step.tower;
+                if (chosen && t->level() < step.level && (!lowest || t->level() < lowest->level())) lowest = t;
             }
             if (!lowest) return true;
             const std::optional<int> price = lowest->upgrade_cost();
@@ -160,8 +160,9 @@ bool PlanStrategy::try_step(GameState& game, const PlanStep& step) {
                 upgrade_wait_ = UpgradeWait{next_, game.towers.size(), *price};
                 return false;
             }
-            const UpgradeStat stat = UPGRADE_ORDER[static_cast<std::size_t>(lowest->level - 1) % UPGRADE_ORDER.size()];
-            if (!game.upgrade_tower(lowest->id, stat).ok) return false;
+            const auto turn = static_cast<std::size_t>(lowest->level() - 1);
+            const UpgradeStat stat = UPGRADE_ORDER[turn % UPGRADE_ORDER.size()];
+            if (!game.upgrade_tower(lowest->id(), stat).ok) return false;
         }
     }
     return true;
@@ -192,7 +193,9 @@ void PlanStrategy::keep_barricades(GameState& game) {
     for (auto& [step, bar] : barricades_) {
         if (bar->is_alive()) {
             const std::optional<int> price = repair_price(*bar);
-            if (bar->hp < bar->max_hp * REPAIR_BELOW && price && game.gold >= *price) game.repair_barricade(bar->id);
+            if (bar->hp() < bar->max_hp() * REPAIR_BELOW && price && game.gold >= *price) {
+                game.repair_barricade(bar->id());
+            }
             continue;
         }
         // Broken: build it again where it stood, once it can be.

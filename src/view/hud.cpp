@@ -176,16 +176,16 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         const Tower& t = *ui.selected_tower;
         panel("selection", SELECTION_BOX, PANEL_ALPHA);
         _text(*font, t.kind().name, TEXT, 26, 70);
-        _text(*font_sm, "Lv" + std::to_string(t.level) + "  DMG " + whole(t.damage()) + "  RNG " + whole(t.range()),
+        _text(*font_sm, "Lv" + std::to_string(t.level()) + "  DMG " + whole(t.damage()) + "  RNG " + whole(t.range()),
               MUTED, 26, 100);
         _text(*font_sm, "타겟 [T] first/strong/weak/near", MUTED, 26, 122);
     } else if (ui.selected_bar) {
         const Barricade& b = *ui.selected_bar;
         panel("selection", SELECTION_BOX, PANEL_ALPHA);
-        _text(*font, b.name, TEXT, 26, 70);
-        _text(*font_sm,
-              "Tier " + std::to_string(b.tier + 1) + "  HP " + whole(b.hp) + "/" + std::to_string(b.max_hp), MUTED,
-              26, 100);
+        _text(*font, b.name(), TEXT, 26, 70);
+        const std::string state =
+            "Tier " + std::to_string(b.tier() + 1) + "  HP " + whole(b.hp()) + "/" + std::to_string(b.max_hp());
+        _text(*font_sm, state, MUTED, 26, 100);
         _text(*font_sm, "강화 [U]  수리 [R]  판매 [X]", MUTED, 26, 122);
     }
 

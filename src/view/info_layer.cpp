@@ -51,7 +51,7 @@ auto nearest(const List& list, double x, double y, double& best) -> typename Lis
     typename List::value_type found;
     for (const auto& item : list) {
         if (!item) continue;
-        const double d = distance(item->x, item->y, x, y);
+        const double d = distance(item->x(), item->y(), x, y);
         if (d < best) {
             best = d;
             found = item;
@@ -111,11 +111,11 @@ void Renderer::_draw_info(const GameState& state, UiState& ui) {
         const std::shared_ptr<Tower> tower = nearest(state.towers, mx, my, best);
         const std::shared_ptr<Barricade> bar = nearest(state.barricades, mx, my, best);
         if (bar) {
-            ui.info_box = _draw_box(barricade_info(*bar), at_piece(bar->x, bar->y), BOX_GAP, BoxSide::right, mouse);
+            ui.info_box = _draw_box(barricade_info(*bar), at_piece(bar->x(), bar->y()), BOX_GAP, BoxSide::right, mouse);
             return;
         }
         if (tower) {
-            const ScreenPoint at = at_piece(tower->x, tower->y);
+            const ScreenPoint at = at_piece(tower->x(), tower->y());
             canvas_.ring(at.x, at.y, trunc_int(tower->range()), 1, WHITE);
             ui.info_box = _draw_box(tower_info(*tower), at, BOX_GAP, BoxSide::right, mouse);
             return;
@@ -129,7 +129,7 @@ void Renderer::_draw_info(const GameState& state, UiState& ui) {
     // Nothing hovered: the selected tower keeps its box (its ring is drawn with it).
     if (ui.selected_tower) {
         const Tower& tower = *ui.selected_tower;
-        ui.info_box = _draw_box(tower_info(tower), at_piece(tower.x, tower.y), BOX_GAP, BoxSide::right, mouse);
+        ui.info_box = _draw_box(tower_info(tower), at_piece(tower.x(), tower.y()), BOX_GAP, BoxSide::right, mouse);
     }
 }
 

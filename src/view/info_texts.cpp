@@ -151,7 +151,7 @@ InfoBox shop_info(const ShopRow& row, int shop_wave, const CampusMap& map) {
 }
 
 InfoBox tower_info(const Tower& tower) {
-    InfoBox box{tower.kind().name + "  Lv" + std::to_string(tower.level), {}};
+    InfoBox box{tower.kind().name + "  Lv" + std::to_string(tower.level()), {}};
     // The U key's upgrade, tried on a copy: the numbers come from the tower's own rules.
     Tower next = tower;
     const bool can_upgrade = next.upgrade(UpgradeStat::damage).ok;
@@ -164,16 +164,16 @@ InfoBox tower_info(const Tower& tower) {
     const std::optional<int> price = tower.upgrade_cost();
     box.lines.push_back({price ? "강화 [U] $" + std::to_string(*price) : std::string("최대 레벨"), MUTED});
     box.lines.push_back({"판매 [X] +" + std::to_string(tower.sell_value()) + "G", MUTED});
-    box.lines.push_back({"타겟 [T] " + std::string(target_mode_name(tower.target_mode)), MUTED});
+    box.lines.push_back({"타겟 [T] " + std::string(target_mode_name(tower.target_mode())), MUTED});
     box.lines.push_back(
-        {"처치 " + std::to_string(tower.kills) + " · 준 피해 " + whole(tower.damage_dealt()), ACCENT});
+        {"처치 " + std::to_string(tower.kills()) + " · 준 피해 " + whole(tower.damage_dealt()), ACCENT});
     return box;
 }
 
 InfoBox barricade_info(const Barricade& bar) {
-    InfoBox box{bar.name, {}};
-    box.lines.push_back({std::to_string(bar.tier + 1) + "/" + std::to_string(TIERS.size()) + "단계 · 체력 " +
-                             whole(bar.hp) + "/" + std::to_string(bar.max_hp),
+    InfoBox box{bar.name(), {}};
+    box.lines.push_back({std::to_string(bar.tier() + 1) + "/" + std::to_string(TIERS.size()) + "단계 · 체력 " +
+                             whole(bar.hp()) + "/" + std::to_string(bar.max_hp()),
                          TEXT});
     const std::optional<int> repair = repair_price(bar);
     box.lines.push_back(

@@ -265,10 +265,10 @@ void Renderer::_draw_museum_bar(const GameState& state, int ox, int oy) {
 void Renderer::_draw_barricades(const GameState& state, int ox, int oy) {
     for (const auto& bar : state.barricades) {
         if (!bar || !bar->is_alive()) continue;
-        const ScreenRect b{trunc_int(bar->x - 16 + ox), trunc_int(bar->y - 10 + oy), 32, 20};
-        canvas_.fill_rect(b, bar->color, 3);
+        const ScreenRect b{trunc_int(bar->x() - 16 + ox), trunc_int(bar->y() - 10 + oy), 32, 20};
+        canvas_.fill_rect(b, bar->color(), 3);
         canvas_.outline_rect(b, {30, 30, 30}, 2, 3);
-        const double ratio = bar->hp / std::max(1, bar->max_hp);
+        const double ratio = bar->hp() / std::max(1, bar->max_hp());
         canvas_.fill_rect({b.x, b.y - 5, 32, 3}, {40, 40, 40});
         canvas_.fill_rect({b.x, b.y - 5, trunc_int(32 * ratio), 3}, {80, 200, 120});
     }
@@ -277,15 +277,15 @@ void Renderer::_draw_barricades(const GameState& state, int ox, int oy) {
 void Renderer::_draw_towers(const GameState& state, const UiState& ui, int ox, int oy) {
     for (const auto& tower : state.towers) {
         if (!tower) continue;
-        SDL_Surface* image = assets.image(tower->type);
-        const int cx = trunc_int(tower->x + ox);
-        const int cy = trunc_int(tower->y + oy);
+        SDL_Surface* image = assets.image(tower->type());
+        const int cx = trunc_int(tower->x() + ox);
+        const int cy = trunc_int(tower->y() + oy);
         if (image) {
             _blit(image, assets.runs(image), cx - image->w / 2, cy - image->h / 2);
         } else {
             _draw_procedural_tower(*tower, ox, oy);
         }
-        if (ui.selected_tower && ui.selected_tower->id == tower->id) {
+        if (ui.selected_tower && ui.selected_tower->id() == tower->id()) {
             canvas_.ring(cx, cy, trunc_int(tower->range()), 1, WHITE);
             canvas_.ring(cx, cy, 18, 2, ACCENT);
         }
@@ -293,10 +293,10 @@ void Renderer::_draw_towers(const GameState& state, const UiState& ui, int ox, i
 }
 
 void Renderer::_draw_procedural_tower(const Tower& tower, int ox, int oy) {
-    const int x = trunc_int(tower.x + ox);
-    const int y = trunc_int(tower.y + oy);
+    const int x = trunc_int(tower.x() + ox);
+    const int y = trunc_int(tower.y() + oy);
     const Rgb c = tower.kind().color;
-    switch (tower_shape(tower.type)) {
+    switch (tower_shape(tower.type())) {
     case TowerShape::megaphone:
         canvas_.fill_polygon({{x - 10.0, y - 4.0}, {x + 12.0, y - 10.0}, {x + 12.0, y + 10.0}, {x - 10.0, y + 4.0}}, c);
         canvas_.fill_circle(x - 10, y, 5, {40, 40, 40});

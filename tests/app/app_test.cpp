@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app_fixture.hpp"
+#include "support/barricade_test_access.hpp"
 #include "support/game_snapshot.hpp"
 #include "support/enemy_test_access.hpp"
 #include "game/frame_time.hpp"
@@ -171,12 +172,12 @@ TEST_F(AppKeys, HTogglesTheHallAndReloadsItEachTime) {
 TEST_F(AppKeys, TCyclesTheTargetModeOfTheSelectedTower) {
     auto tower = add_tower("megaphone", GROUND.x, GROUND.y);
     ui().selected_tower = tower;
-    tower->target_mode = TargetMode::closest;
+    tower->set_target_mode(TargetMode::closest);
     press(SDLK_t);
-    EXPECT_EQ(tower->target_mode, TargetMode::first);
+    EXPECT_EQ(tower->target_mode(), TargetMode::first);
     EXPECT_EQ(toast(), "타겟: first");
     press(SDLK_t);
-    EXPECT_EQ(tower->target_mode, TargetMode::strongest);
+    EXPECT_EQ(tower->target_mode(), TargetMode::strongest);
     EXPECT_EQ(toast(), "타겟: strongest");
     press(SDLK_t);
     press(SDLK_t);
@@ -263,7 +264,7 @@ TEST_F(AppClicks, SelectionRadiusIsStrictlyUnder28Pixels) {
 TEST_F(AppClicks, TowerWinsATieWithABarricade) {
     ASSERT_TRUE(game().place_barricade(400, 560).ok);
     auto bar = game().barricades.back();
-    bar->x = 500, bar->y = 300;
+    BarricadeTestAccess::place(*bar, 500, 300);
     auto tower = add_tower("megaphone", 480, 300);
     click(490, 300);
     EXPECT_EQ(ui().selected_tower, tower);
@@ -321,7 +322,7 @@ TEST_F(AppClicks, SidePanelClicksAreIgnoredButX1060StillPlaces) {
     EXPECT_TRUE(game().towers.empty());
     click(SIDE_PANEL_X, 300);
     ASSERT_EQ(game().towers.size(), 1u);
-    EXPECT_EQ(game().towers[0]->x, SIDE_PANEL_X);
+    EXPECT_EQ(game().towers[0]->x(), SIDE_PANEL_X);
 }
 
 // The HUD's panels lie over the map: a click or the mouse there never means the
@@ -385,11 +386,11 @@ TEST_F(AppCommands, UpgradeRaisesDamageOrTellsItCannot) {
     ui().selected_tower = tower;
     press(SDLK_u);
     EXPECT_EQ(toast(), "강화! -120G");
-    EXPECT_EQ(tower->up.damage, 1);
+    EXPECT_EQ(tower->up().damage, 1);
     EXPECT_EQ(game().gold, 400);
     EXPECT_THAT(sounds, ElementsAre("ui"));
 
-    tower->level = 4;
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(tower->upgrade(UpgradeStat::damage).ok);  // level 4: no gold taken
     press(SDLK_u);
     EXPECT_EQ(toast(), "강화 불가");
     EXPECT_EQ(game().gold, 400);
@@ -415,7 +416,7 @@ TEST_F(AppCommands, BarricadeUpgradeRepairAndSale) {
     ui().selected_bar = bar;
     press(SDLK_u);
     EXPECT_EQ(toast(), "바리케이드 강화 -" + std::to_string(520 - 100 - game().gold) + "G");
-    bar->hp -= 100;
+    BarricadeTestAccess::set_hp(*bar, bar->hp() - 100);
     press(SDLK_r);
     EXPECT_EQ(toast(), "수리 -15G");
     press(SDLK_x);
@@ -427,7 +428,7 @@ TEST_F(AppCommands, BrokenSelectedBarricade) {
     ASSERT_TRUE(game().place_barricade(400, 560).ok);
     auto bar = game().barricades.back();
     ui().selected_bar = bar;
-    bar->take_damage(bar->hp + 1);
+    bar->take_damage(bar->hp() + 1);
     game().barricades.clear();  // the tick's purge
     const int gold = game().gold;
     press(SDLK_x);

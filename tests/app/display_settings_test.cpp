@@ -82,8 +82,8 @@ TEST_F(DisplaySettings, ClicksBuildWhereTheScaledMapShows) {
         ASSERT_EQ(game().towers.size(), before + 1) << w << "x" << h << ": " << toast();
         const Tower& tower = *game().towers.back();
         // A window pixel covers up to 1.6 frame pixels at 800 x 450.
-        EXPECT_NEAR(tower.x, GROUND.x + 150 * static_cast<int>(before), 2.0) << w << "x" << h;
-        EXPECT_NEAR(tower.y, GROUND.y, 2.0) << w << "x" << h;
+        EXPECT_NEAR(tower.x(), GROUND.x + 150 * static_cast<int>(before), 2.0) << w << "x" << h;
+        EXPECT_NEAR(tower.y(), GROUND.y, 2.0) << w << "x" << h;
         press(SDLK_ESCAPE);
     }
 }

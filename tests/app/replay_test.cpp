@@ -170,7 +170,7 @@ TEST_F(Replays, AGameInProgressIsSavedForTheReplayAndOfferedAfterEsc) {
     ASSERT_TRUE(ui().resume_offer);
     press(SDLK_RETURN);
     ASSERT_EQ(game().towers.size(), 1u);
-    EXPECT_EQ(game().towers[0]->x, OTHER_GROUND.x);
+    EXPECT_EQ(game().towers[0]->x(), OTHER_GROUND.x);
 }
 
 TEST_F(Replays, ALineOffersOnlyAReplayThatCanBePlayed) {

@@ -1,4 +1,5 @@
 #include "game/barricade.hpp"
+#include "support/barricade_test_access.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,36 +8,36 @@ namespace {
 
 Barricade damaged_tier0(double hp) {
     Barricade b("tower->c1", 10.0, 20.0);
-    b.hp = hp;
+    BarricadeTestAccess::set_hp(b, hp);
     return b;
 }
 
 TEST(BarricadeIds, CountOnFromOneBarricadeToTheNext) {
     const Barricade first("spawn->gate", 0, 0);
     const Barricade second("spawn->gate", 0, 0);
-    ASSERT_EQ(first.id.rfind('b', 0), 0u);
-    EXPECT_EQ(std::stoi(second.id.substr(1)), std::stoi(first.id.substr(1)) + 1);
+    ASSERT_EQ(first.id().rfind('b', 0), 0u);
+    EXPECT_EQ(std::stoi(second.id().substr(1)), std::stoi(first.id().substr(1)) + 1);
 }
 
 TEST(BarricadeConstruction, StartsAsAFullTierZero) {
     const Barricade b("tower->c1", 12.5, 40.0);
-    EXPECT_EQ(b.edge_id, "tower->c1");
-    EXPECT_DOUBLE_EQ(b.x, 12.5);
-    EXPECT_DOUBLE_EQ(b.y, 40.0);
-    EXPECT_EQ(b.tier, 0);
-    EXPECT_EQ(b.name, "목재 바리케이드");
-    EXPECT_EQ(b.max_hp, 120);
-    EXPECT_DOUBLE_EQ(b.hp, 120.0);
-    EXPECT_EQ(b.thorns, 0);
-    EXPECT_EQ(b.color, (Rgb{196, 165, 116}));
-    EXPECT_EQ(b.invested, 100);
+    EXPECT_EQ(b.edge_id(), "tower->c1");
+    EXPECT_DOUBLE_EQ(b.x(), 12.5);
+    EXPECT_DOUBLE_EQ(b.y(), 40.0);
+    EXPECT_EQ(b.tier(), 0);
+    EXPECT_EQ(b.name(), "목재 바리케이드");
+    EXPECT_EQ(b.max_hp(), 120);
+    EXPECT_DOUBLE_EQ(b.hp(), 120.0);
+    EXPECT_EQ(b.thorns(), 0);
+    EXPECT_EQ(b.color(), (Rgb{196, 165, 116}));
+    EXPECT_EQ(b.invested(), 100);
     EXPECT_TRUE(b.is_alive());
     EXPECT_EQ(Barricade::base_cost(), 100);
 }
 
 TEST(BarricadeConstruction, AGivenCostIsInvestedEvenWhenZero) {
-    EXPECT_EQ(Barricade("a->b", 0, 0, 0).invested, 0);
-    EXPECT_EQ(Barricade("a->b", 0, 0, 150).invested, 150);
+    EXPECT_EQ(Barricade("a->b", 0, 0, 0).invested(), 0);
+    EXPECT_EQ(Barricade("a->b", 0, 0, 150).invested(), 150);
 }
 
 TEST(BarricadeUpgrade, KeepsTheShareOfHitPointsWithAFloorAndTiesToEven) {
@@ -53,12 +54,12 @@ TEST(BarricadeUpgrade, KeepsTheShareOfHitPointsWithAFloorAndTiesToEven) {
         const BarricadeUpgrade result = b.upgrade();
         EXPECT_TRUE(result.ok) << c.hp_before;
         EXPECT_EQ(result.cost, 200) << c.hp_before;
-        EXPECT_EQ(b.tier, 1);
-        EXPECT_EQ(b.max_hp, 260);
-        EXPECT_DOUBLE_EQ(b.hp, c.hp_after) << c.hp_before;
-        EXPECT_EQ(b.name, "철제 바리케이드");
-        EXPECT_EQ(b.thorns, 6);
-        EXPECT_EQ(b.color, (Rgb{138, 155, 176}));
+        EXPECT_EQ(b.tier(), 1);
+        EXPECT_EQ(b.max_hp(), 260);
+        EXPECT_DOUBLE_EQ(b.hp(), c.hp_after) << c.hp_before;
+        EXPECT_EQ(b.name(), "철제 바리케이드");
+        EXPECT_EQ(b.thorns(), 6);
+        EXPECT_EQ(b.color(), (Rgb{138, 155, 176}));
     }
 }
 
@@ -66,53 +67,52 @@ TEST(BarricadeUpgrade, ThroughEveryTierInvests700AndTheTopTierRefuses) {
     Barricade b("a->b", 0, 0);
     EXPECT_EQ(b.upgrade_cost(), 200);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(b.upgrade().ok);
-    EXPECT_EQ(b.tier, 3);
-    EXPECT_EQ(b.invested, 700);
-    EXPECT_EQ(b.name, "최후 요새");
-    EXPECT_EQ(b.max_hp, 820);
-    EXPECT_DOUBLE_EQ(b.hp, 820);
-    EXPECT_EQ(b.thorns, 24);
+    EXPECT_EQ(b.tier(), 3);
+    EXPECT_EQ(b.invested(), 700);
+    EXPECT_EQ(b.name(), "최후 요새");
+    EXPECT_EQ(b.max_hp(), 820);
+    EXPECT_DOUBLE_EQ(b.hp(), 820);
+    EXPECT_EQ(b.thorns(), 24);
 
     EXPECT_EQ(b.upgrade_cost(), std::nullopt);
-    b.hp = 400;
+    BarricadeTestAccess::set_hp(b, 400);
     const BarricadeUpgrade refused = b.upgrade();
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.cost, std::nullopt);
-    EXPECT_EQ(b.tier, 3);
-    EXPECT_EQ(b.invested, 700);
-    EXPECT_DOUBLE_EQ(b.hp, 400);
+    EXPECT_EQ(b.tier(), 3);
+    EXPECT_EQ(b.invested(), 700);
+    EXPECT_DOUBLE_EQ(b.hp(), 400);
 }
 
 TEST(BarricadeDamage, ReturnsThornsEvenOnTheDestroyingBlowAndNothingOnceDead) {
     Barricade top("a->b", 0, 0);
     for (int i = 0; i < 3; ++i) top.upgrade();
-    top.hp = 30;
+    BarricadeTestAccess::set_hp(top, 30);
     EXPECT_EQ(top.take_damage(10), 24);
-    EXPECT_DOUBLE_EQ(top.hp, 20);
+    EXPECT_DOUBLE_EQ(top.hp(), 20);
     EXPECT_TRUE(top.is_alive());
     EXPECT_EQ(top.take_damage(20), 24);  // exactly the remaining hit points
-    EXPECT_DOUBLE_EQ(top.hp, 0);
-    EXPECT_FALSE(top.alive);
+    EXPECT_DOUBLE_EQ(top.hp(), 0);
     EXPECT_FALSE(top.is_alive());
     EXPECT_EQ(top.take_damage(5), 0);
-    EXPECT_DOUBLE_EQ(top.hp, 0);
+    EXPECT_DOUBLE_EQ(top.hp(), 0);
 
     Barricade wood("a->b", 0, 0);
     EXPECT_EQ(wood.take_damage(500), 0);  // overkill, tier 0 has no thorns
-    EXPECT_DOUBLE_EQ(wood.hp, 0);
+    EXPECT_DOUBLE_EQ(wood.hp(), 0);
     EXPECT_FALSE(wood.is_alive());
 }
 
 TEST(BarricadeRepair, StopsAtMaxAndNeverRevivesTheDead) {
     Barricade b = damaged_tier0(100);
     b.repair(7.5);
-    EXPECT_DOUBLE_EQ(b.hp, 107.5);
+    EXPECT_DOUBLE_EQ(b.hp(), 107.5);
     b.repair(50);
-    EXPECT_DOUBLE_EQ(b.hp, 120);
+    EXPECT_DOUBLE_EQ(b.hp(), 120);
 
     b.take_damage(1000);
     b.repair(50);
-    EXPECT_DOUBLE_EQ(b.hp, 0);
+    EXPECT_DOUBLE_EQ(b.hp(), 0);
     EXPECT_FALSE(b.is_alive());
 }
 
@@ -124,7 +124,7 @@ TEST(BarricadeSellValue, HalfTheInvestmentScaledByHealthTruncated) {
     for (const auto& c : cases) {
         Barricade b("a->b", 0, 0);
         for (int i = 0; i < c.upgrades; ++i) b.upgrade();
-        b.hp = c.hp;
+        BarricadeTestAccess::set_hp(b, c.hp);
         EXPECT_EQ(b.sell_value(), c.value) << c.upgrades << " " << c.hp;
     }
     Barricade dead("a->b", 0, 0);

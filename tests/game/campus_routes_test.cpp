@@ -169,40 +169,11 @@ TEST(SpikeReach, EdgeExactlyAtReachCountsWithTheDefaultRange) {
     EXPECT_NEAR(ranged.at("e4->s2"), 0.35 + 0.9 * 0.5, 1e-12);
 }
 
-// The game passes its towers as shared pointers; towers expose range() as a function.
-struct TowerLike {
-    double x = 0;
-    double y = 0;
-    double range_px = 48;
-    std::optional<std::string> edge_id;
-    double range() const { return range_px; }
-};
-struct PlainSpike {
-    double x = 0;
-    double y = 0;
-};
-struct FieldSpike {
-    double x = 0;
-    double y = 0;
-    std::optional<double> range;
-    std::string edge_id;
-};
-
-TEST_F(RoutesTest, AcceptsAnythingWithAPositionRangeAndEdge) {
+// A belt with neither reach nor edge: the default reach (36 x scale) plus the
+// pad, proximity only.
+TEST_F(RoutesTest, BeltWithoutReachOrEdgeUsesTheDefaultReach) {
     const SpikeSource s = spike_on("tower->c1");
-    const EdgeThreat expected = threat_of("tower->c1");
-
-    std::vector<std::shared_ptr<TowerLike>> towers{std::make_shared<TowerLike>(TowerLike{s.x, s.y, 48, s.edge_id}),
-                                                   nullptr};
-    EXPECT_EQ(map.build_spike_threat(towers), expected);
-
-    const TowerLike raw{s.x, s.y, 48, s.edge_id};
-    EXPECT_EQ(map.build_spike_threat(std::vector<const TowerLike*>{&raw}), expected);
-    EXPECT_EQ(map.build_spike_threat(std::vector<FieldSpike>{{s.x, s.y, 48.0, *s.edge_id}}), expected);
-
-    // Neither range nor edge: default reach 36 x scale + pad, proximity only.
-    const EdgeThreat plain = map.build_spike_threat(std::vector<PlainSpike>{{s.x, s.y}});
-    EXPECT_EQ(plain, map.build_spike_threat(std::vector<SpikeSource>{{s.x, s.y, std::nullopt, std::nullopt}}));
+    const EdgeThreat plain = map.build_spike_threat(std::vector<SpikeSource>{{s.x, s.y, std::nullopt, std::nullopt}});
     EXPECT_NEAR(plain.at("tower->c1"), 1.25, 1e-12);
 }
 

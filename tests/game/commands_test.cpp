@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/state.hpp"
+#include "support/barricade_test_access.hpp"
 
 namespace orvel {
 namespace {
@@ -121,12 +122,12 @@ TEST_F(CommandsTest, ATowerOnARoofIsPulledInside) {
     const CommandResult result = game.place_tower("megaphone", library.x + 1, library.y + library.h);
     ASSERT_TRUE(result.ok);
     ASSERT_TRUE(result.tower);
-    EXPECT_EQ(result.tower->building_id, "library");
-    EXPECT_FALSE(result.tower->edge_id);
-    EXPECT_NEAR(result.tower->x, library.x + 16, 1e-9);
-    EXPECT_NEAR(result.tower->y, library.y + library.h - 16, 1e-9);
-    EXPECT_DOUBLE_EQ(result.tower->pad_x, result.tower->x);
-    EXPECT_DOUBLE_EQ(result.tower->base_range, 120.0);  // only spike belts grow with the map
+    EXPECT_EQ(result.tower->building_id(), "library");
+    EXPECT_FALSE(result.tower->edge_id());
+    EXPECT_NEAR(result.tower->x(), library.x + 16, 1e-9);
+    EXPECT_NEAR(result.tower->y(), library.y + library.h - 16, 1e-9);
+    EXPECT_DOUBLE_EQ(result.tower->pad_x(), result.tower->x());
+    EXPECT_DOUBLE_EQ(result.tower->base_range(), 120.0);  // only spike belts grow with the map
 
     EXPECT_EQ(game.gold, 320);
     ASSERT_EQ(game.towers.size(), 1u);
@@ -141,12 +142,12 @@ TEST_F(CommandsTest, ASpikeBeltSnapsOntoTheRoad) {
     const Point near_road = along("gate", "tower", 0.5);
     const CommandResult result = game.place_tower("spikes", near_road.x + 3, near_road.y - 30);
     ASSERT_TRUE(result.ok);
-    EXPECT_EQ(result.tower->edge_id, "gate->tower");
-    EXPECT_FALSE(result.tower->building_id);
-    const auto snap = game.map->closest_point_on_edge("gate->tower", result.tower->x, result.tower->y);
+    EXPECT_EQ(result.tower->edge_id(), "gate->tower");
+    EXPECT_FALSE(result.tower->building_id());
+    const auto snap = game.map->closest_point_on_edge("gate->tower", result.tower->x(), result.tower->y());
     ASSERT_TRUE(snap);
     EXPECT_NEAR(snap->distance, 0.0, 1e-9);
-    EXPECT_DOUBLE_EQ(result.tower->base_range, 48.0);  // 36 x the map scale
+    EXPECT_DOUBLE_EQ(result.tower->base_range(), 48.0);  // 36 x the map scale
 }
 
 TEST_F(CommandsTest, SpikeBeltsKeepTheirDistance) {
@@ -159,7 +160,7 @@ TEST_F(CommandsTest, SpikeBeltsKeepTheirDistance) {
     EXPECT_EQ(too_close.reason, Refusal::occupied);
     const CommandResult apart = game.place_tower("spikes", first.x, first.y + 48);
     ASSERT_TRUE(apart.ok);
-    EXPECT_NEAR(apart.tower->y - first.y, 48.0, 1e-9);
+    EXPECT_NEAR(apart.tower->y() - first.y, 48.0, 1e-9);
 }
 
 TEST_F(CommandsTest, NoTowerWithinReachOfAnotherPad) {
@@ -171,7 +172,7 @@ TEST_F(CommandsTest, NoTowerWithinReachOfAnotherPad) {
     const CommandResult drone = game.place_tower("patrolDrone", cx, cy);
     ASSERT_TRUE(drone.ok);
     game.update(1.0);  // the drone flies off its pad
-    ASSERT_GT(distance(drone.tower->x, drone.tower->y, cx, cy), 40.0);
+    ASSERT_GT(distance(drone.tower->x(), drone.tower->y(), cx, cy), 40.0);
 
     EXPECT_EQ(expect_refused([&] { return game.place_tower("megaphone", cx + 34, cy); }).reason, Refusal::occupied);
     EXPECT_TRUE(game.place_tower("megaphone", cx + 35, cy).ok);
@@ -185,8 +186,8 @@ TEST_F(CommandsTest, BarricadeRules) {
     const CommandResult placed = game.place_barricade(centre.x + 10, centre.y);
     ASSERT_TRUE(placed.ok);
     ASSERT_TRUE(placed.barricade);
-    EXPECT_EQ(placed.barricade->edge_id, "tower->c1");
-    EXPECT_EQ(placed.barricade->invested, 100);
+    EXPECT_EQ(placed.barricade->edge_id(), "tower->c1");
+    EXPECT_EQ(placed.barricade->invested(), 100);
     EXPECT_EQ(game.gold, 420);
     const auto events = game.drain_events();
     ASSERT_EQ(events.size(), 1u);
@@ -224,19 +225,19 @@ TEST_F(CommandsTest, RepairPrices) {
                                 RepairCase{0.5, 5}}) {
         SCOPED_TRACE(c.missing);
         auto bar = std::make_shared<Barricade>("tower->c1", 0, 0);
-        bar->hp = bar->max_hp - c.missing;
+        BarricadeTestAccess::set_hp(*bar, bar->max_hp() - c.missing);
         game.barricades = {bar};
         EXPECT_EQ(repair_price(*bar), c.price) << "the price the command asks is the one shown";
         game.gold = c.price - 1;
-        expect_refused([&] { return game.repair_barricade(bar->id); });  // no partial repair
+        expect_refused([&] { return game.repair_barricade(bar->id()); });  // no partial repair
 
         game.gold = 100;
-        const CommandResult result = game.repair_barricade(bar->id);
+        const CommandResult result = game.repair_barricade(bar->id());
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.cost, c.price);
         EXPECT_EQ(game.gold, 100 - c.price);
-        EXPECT_DOUBLE_EQ(bar->hp, bar->max_hp);
-        expect_refused([&] { return game.repair_barricade(bar->id); });  // nothing missing
+        EXPECT_DOUBLE_EQ(bar->hp(), bar->max_hp());
+        expect_refused([&] { return game.repair_barricade(bar->id()); });  // nothing missing
         EXPECT_FALSE(repair_price(*bar));
     }
 }
@@ -246,34 +247,34 @@ TEST_F(CommandsTest, BarricadeUpgradeRepairAndSale) {
     game.barricades = {bar};
     expect_refused([&] { return game.upgrade_barricade("b0"); });
 
-    const CommandResult up = game.upgrade_barricade(bar->id);
+    const CommandResult up = game.upgrade_barricade(bar->id());
     ASSERT_TRUE(up.ok);
     EXPECT_EQ(up.cost, 200);
-    EXPECT_EQ(bar->tier, 1);
+    EXPECT_EQ(bar->tier(), 1);
     EXPECT_EQ(game.gold, 320);
 
     game.gold = 199;
-    expect_refused([&] { return game.upgrade_barricade(bar->id); });
+    expect_refused([&] { return game.upgrade_barricade(bar->id()); });
     game.gold = 5000;
-    ASSERT_TRUE(game.upgrade_barricade(bar->id).ok);
-    ASSERT_TRUE(game.upgrade_barricade(bar->id).ok);
-    expect_refused([&] { return game.upgrade_barricade(bar->id); });  // top tier
+    ASSERT_TRUE(game.upgrade_barricade(bar->id()).ok);
+    ASSERT_TRUE(game.upgrade_barricade(bar->id()).ok);
+    expect_refused([&] { return game.upgrade_barricade(bar->id()); });  // top tier
 
     bar->take_damage(1e9);
-    expect_refused([&] { return game.upgrade_barricade(bar->id); });
-    expect_refused([&] { return game.repair_barricade(bar->id); });
+    expect_refused([&] { return game.upgrade_barricade(bar->id()); });
+    expect_refused([&] { return game.repair_barricade(bar->id()); });
 
     // A broken barricade can still be sold, for nothing.
-    const CommandResult sold = game.sell_barricade(bar->id);
+    const CommandResult sold = game.sell_barricade(bar->id());
     ASSERT_TRUE(sold.ok);
     EXPECT_EQ(sold.refund, 0);
     EXPECT_TRUE(game.barricades.empty());
-    expect_refused([&] { return game.sell_barricade(bar->id); });
+    expect_refused([&] { return game.sell_barricade(bar->id()); });
 
     auto fresh = std::make_shared<Barricade>("tower->e1", 0, 0, 100);
     game.barricades = {fresh};
     const int before = game.gold;
-    EXPECT_EQ(game.sell_barricade(fresh->id).refund, 50);
+    EXPECT_EQ(game.sell_barricade(fresh->id()).refund, 50);
     EXPECT_EQ(game.gold, before + 50);
     EXPECT_TRUE(game.events.empty());
 }
@@ -281,7 +282,7 @@ TEST_F(CommandsTest, BarricadeUpgradeRepairAndSale) {
 TEST_F(CommandsTest, TowerUpgradeAndSale) {
     const CommandResult placed = game.place_tower("megaphone", 30, 400);
     ASSERT_TRUE(placed.ok);
-    const std::string id = placed.tower->id;
+    const std::string id = placed.tower->id();
     game.drain_events();
 
     EXPECT_FALSE(parse<UpgradeStat>("speed")) << "no such stat to ask for";
@@ -290,7 +291,7 @@ TEST_F(CommandsTest, TowerUpgradeAndSale) {
     ASSERT_TRUE(up.ok);
     EXPECT_EQ(up.cost, 120);
     EXPECT_EQ(game.gold, 200);
-    EXPECT_EQ(placed.tower->level, 2);
+    EXPECT_EQ(placed.tower->level(), 2);
 
     game.gold = 219;
     expect_refused([&] { return game.upgrade_tower(id, UpgradeStat::fire); });
@@ -312,9 +313,9 @@ TEST_F(CommandsTest, RefundsFollowWhatWasInvested) {
     const CommandResult plain = game.place_tower("megaphone", 30, 400);
     const CommandResult upgraded = game.place_tower("megaphone", 30, 500);
     ASSERT_TRUE(plain.ok && upgraded.ok);
-    ASSERT_TRUE(game.upgrade_tower(upgraded.tower->id, UpgradeStat::range).ok);
-    EXPECT_EQ(game.sell_tower(plain.tower->id).refund, 110);
-    EXPECT_EQ(game.sell_tower(upgraded.tower->id).refund, 176);
+    ASSERT_TRUE(game.upgrade_tower(upgraded.tower->id(), UpgradeStat::range).ok);
+    EXPECT_EQ(game.sell_tower(plain.tower->id()).refund, 110);
+    EXPECT_EQ(game.sell_tower(upgraded.tower->id()).refund, 176);
 }
 
 struct InterestCase {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/campus_map.hpp"
+#include "support/barricade_test_access.hpp"
 #include "support/enemy_test_access.hpp"
 
 namespace orvel {
@@ -32,14 +33,14 @@ protected:
         const Point b = map.nodes.at("c1");
         auto bar = std::make_shared<Barricade>(CLOSED, (a.x + b.x) / 2, (a.y + b.y) / 2);
         for (int i = 0; i < upgrades; ++i) bar->upgrade();
-        bar->hp = hp;
+        BarricadeTestAccess::set_hp(*bar, hp);
         return bar;
     }
 
     static MoveContext closed_by(const std::shared_ptr<Barricade>& bar) {
         MoveContext ctx;
-        ctx.blocked.insert(bar->edge_id);
-        ctx.barricades[bar->edge_id] = bar;
+        ctx.blocked.insert(bar->edge_id());
+        ctx.barricades[bar->edge_id()] = bar;
         return ctx;
     }
 };
@@ -230,7 +231,7 @@ TEST_F(EnemyTest, WalkerBashesWhereItStandsWhetherBarricadeIsAheadOrBehind) {
         ASSERT_TRUE(r.bash.has_value());
         EXPECT_EQ(r.bash->barricade, bar);
         EXPECT_EQ(r.bash->damage, 8);
-        EXPECT_DOUBLE_EQ(bar->hp, 112);
+        EXPECT_DOUBLE_EQ(bar->hp(), 112);
         EXPECT_EQ(e->state(), EnemyState::bashing);
         EXPECT_DOUBLE_EQ(e->distance(), distance);
         EXPECT_NEAR(e->x(), x, 1e-9);
@@ -254,7 +255,7 @@ TEST_F(EnemyTest, BlowsLandEvery055SecondsAndThornsIgnoreArmour) {
         EXPECT_EQ(r.bash.has_value(), tick.blow) << "blow " << blows;
         if (tick.blow) ++blows;
         EXPECT_DOUBLE_EQ(shield->hp(), 200 - 6 * blows);
-        EXPECT_DOUBLE_EQ(bar->hp, 260 - 14 * blows);
+        EXPECT_DOUBLE_EQ(bar->hp(), 260 - 14 * blows);
     }
 }
 
@@ -270,10 +271,10 @@ TEST_F(EnemyTest, StunnedWalkerDoesNotStrikeButItsCooldownRunsDown) {
     EXPECT_TRUE(r.bashing);
     EXPECT_FALSE(r.bash.has_value());
     EXPECT_DOUBLE_EQ(e->bash_cd(), 0.0);
-    EXPECT_DOUBLE_EQ(bar->hp, 112);
+    EXPECT_DOUBLE_EQ(bar->hp(), 112);
 
     e->update(0.5, ctx);  // stun over: strikes at once
-    EXPECT_DOUBLE_EQ(bar->hp, 104);
+    EXPECT_DOUBLE_EQ(bar->hp(), 104);
 }
 
 TEST_F(EnemyTest, ThornsCanKillTheBasher) {
@@ -285,7 +286,7 @@ TEST_F(EnemyTest, ThornsCanKillTheBasher) {
     EXPECT_TRUE(r.bash.has_value());
     EXPECT_FALSE(e->is_alive());
     EXPECT_FALSE(e->reached_end());
-    EXPECT_DOUBLE_EQ(bar->hp, 815);
+    EXPECT_DOUBLE_EQ(bar->hp(), 815);
 }
 
 TEST_F(EnemyTest, WalkerOffTheEdgeApproachesAtHalfSpeed) {
@@ -300,7 +301,7 @@ TEST_F(EnemyTest, WalkerOffTheEdgeApproachesAtHalfSpeed) {
     const PathPosition pos = map.position_along_path(CENTRE_ROUTE, e->distance());
     EXPECT_DOUBLE_EQ(e->x(), pos.x);
     EXPECT_DOUBLE_EQ(e->y(), pos.y);
-    EXPECT_DOUBLE_EQ(bar->hp, 120);
+    EXPECT_DOUBLE_EQ(bar->hp(), 120);
 }
 
 // --- Re-routing and backing off ------------------------------------------------------

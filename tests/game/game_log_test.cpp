@@ -50,10 +50,10 @@ TEST(GameLog, AGameLogsItsSeedLevelTicksAndEveryCommandRefusedOrNot) {
     game.update(0.016);
     game.update(0.016);
     EXPECT_FALSE(game.place_tower("megaphone", GROUND_X, GROUND_Y).ok) << "occupied";
-    const std::string id = game.towers[0]->id;
+    const std::string id = game.towers[0]->id();
     EXPECT_TRUE(game.set_target_mode(id, TargetMode::strongest).ok);
     EXPECT_FALSE(game.set_target_mode("t999", TargetMode::closest).ok) << "no such tower";
-    EXPECT_EQ(game.towers[0]->target_mode, TargetMode::strongest);
+    EXPECT_EQ(game.towers[0]->target_mode(), TargetMode::strongest);
     game.update(0.017);
     EXPECT_TRUE(game.upgrade_tower(id, UpgradeStat::damage).ok);
     EXPECT_FALSE(game.sell_tower("t0").ok) << "no such tower";
@@ -98,12 +98,12 @@ TEST(LogPlayer, PlaysBackTheSameGameWithTheSameLog) {
     game.place_barricade(ROAD_X, ROAD_Y);
     for (; frame < 900; ++frame) {
         if (frame == 100) game.start_wave_early();
-        if (frame == 200 && !game.towers.empty()) game.set_target_mode(game.towers[0]->id, TargetMode::weakest);
-        if (frame == 300 && !game.towers.empty()) game.upgrade_tower(game.towers[0]->id, UpgradeStat::fire);
-        if (frame == 400 && !game.barricades.empty()) game.upgrade_barricade(game.barricades[0]->id);
-        if (frame == 450 && !game.barricades.empty()) game.repair_barricade(game.barricades[0]->id);
+        if (frame == 200 && !game.towers.empty()) game.set_target_mode(game.towers[0]->id(), TargetMode::weakest);
+        if (frame == 300 && !game.towers.empty()) game.upgrade_tower(game.towers[0]->id(), UpgradeStat::fire);
+        if (frame == 400 && !game.barricades.empty()) game.upgrade_barricade(game.barricades[0]->id());
+        if (frame == 450 && !game.barricades.empty()) game.repair_barricade(game.barricades[0]->id());
         if (frame == 500) game.place_tower("cryo", GROUND_X + 60, GROUND_Y);
-        if (frame == 600 && !game.barricades.empty()) game.sell_barricade(game.barricades[0]->id);
+        if (frame == 600 && !game.barricades.empty()) game.sell_barricade(game.barricades[0]->id());
         game.update(lengths[frame % 5]);
     }
     game.start_wave_early();  // after the last tick

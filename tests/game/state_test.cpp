@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/state.hpp"
+#include "support/barricade_test_access.hpp"
 #include "support/enemy_test_access.hpp"
 #include "support/game_snapshot.hpp"
 
@@ -169,7 +170,7 @@ TEST_F(GameStateTest, FirstKillPaysByKiller) {
         EXPECT_EQ(fresh.combo, 1);
         EXPECT_DOUBLE_EQ(fresh.combo_timer, 2.5);
         if (killer) {
-            EXPECT_EQ(killer->converted_gold, c.converted);
+            EXPECT_EQ(killer->converted_gold(), c.converted);
         }
         const auto events = fresh.drain_events();
         ASSERT_EQ(events.size(), 1u);
@@ -348,7 +349,7 @@ TEST_F(GameStateTest, ThornKillsAreNeverPaid) {
 
 TEST_F(GameStateTest, ABarricadeBrokenMidTickStillBlocksLaterMovers) {
     auto bar = std::make_shared<Barricade>("spawn->gate", 150, 160);
-    bar->hp = 1;
+    BarricadeTestAccess::set_hp(*bar, 1);
     game.barricades.push_back(bar);
     auto basher = walker("freshman");
     auto follower = walker("freshman");
@@ -511,9 +512,10 @@ TEST_F(GameStateTest, BlockedEdgesAndSpikeThreatFollowTheLists) {
     // Worked out once and kept; a belt's longer reach, a second belt and a
     // sold one are each seen at once.
     const auto fresh = [&] {
-        std::vector<std::shared_ptr<Tower>> belts;
-        std::copy_if(game.towers.begin(), game.towers.end(), std::back_inserter(belts),
-                     [](const auto& t) { return t->kind().contact; });
+        std::vector<SpikeSource> belts;
+        for (const auto& t : game.towers) {
+            if (t->kind().contact) belts.push_back(t->spike_source());
+        }
         return game.map->build_spike_threat(belts);
     };
     EXPECT_EQ(game.spike_threat(), threat);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/state.hpp"
+#include "support/barricade_test_access.hpp"
 #include "support/enemy_test_access.hpp"
 
 namespace orvel {
@@ -68,10 +69,10 @@ TEST_F(StatsTest, BuildingBeforeAWaveCountsTowardIt) {
     const Point centre = along("tower", "c1", 0.5);
     const CommandResult bar = game.place_barricade(centre.x, centre.y);
     ASSERT_TRUE(bar.ok);
-    ASSERT_TRUE(game.upgrade_tower(megaphone->id, UpgradeStat::damage).ok);
-    ASSERT_TRUE(game.upgrade_barricade(bar.barricade->id).ok);
-    bar.barricade->hp -= 40;
-    ASSERT_TRUE(game.repair_barricade(bar.barricade->id).ok);
+    ASSERT_TRUE(game.upgrade_tower(megaphone->id(), UpgradeStat::damage).ok);
+    ASSERT_TRUE(game.upgrade_barricade(bar.barricade->id()).ok);
+    BarricadeTestAccess::set_hp(*bar.barricade, bar.barricade->hp() - 40);
+    ASSERT_TRUE(game.repair_barricade(bar.barricade->id()).ok);
 
     GameStats stats = game.stats();
     ASSERT_EQ(stats.waves.size(), 1u);
@@ -81,13 +82,13 @@ TEST_F(StatsTest, BuildingBeforeAWaveCountsTowardIt) {
     EXPECT_DOUBLE_EQ(first.seconds, 0.0);  // not started yet
     EXPECT_EQ(first.spent[GoldUse::towers], 200);
     EXPECT_EQ(first.spent[GoldUse::upgrades], 120);
-    EXPECT_EQ(first.spent[GoldUse::barricades], bar.barricade->invested);  // placed, then one tier up
+    EXPECT_EQ(first.spent[GoldUse::barricades], bar.barricade->invested());  // placed, then one tier up
     EXPECT_EQ(first.spent[GoldUse::repairs], 6);
     EXPECT_EQ(first.gold, game.gold);
     EXPECT_EQ(stats.start_gold + stats.earned().total(), stats.spent().total() + game.gold);
 
     // Selling is income of the same row.
-    const int refund = *game.sell_tower(megaphone->id).refund;
+    const int refund = *game.sell_tower(megaphone->id()).refund;
     stats = game.stats();
     EXPECT_EQ(stats.waves[0].earned[GoldSource::sales], refund);
     ASSERT_EQ(stats.towers.size(), 1u);

@@ -12,6 +12,7 @@
 #include "game/random.hpp"
 #include "game/tower.hpp"
 #include "support/enemy_test_access.hpp"
+#include "support/tower_test_access.hpp"
 
 namespace orvel {
 namespace {
@@ -74,10 +75,10 @@ TEST_F(TowerCombat, TargetModesPickWithEarliestOnTies) {
         std::size_t expected;
     };
     const auto t = tower("megaphone");
-    EXPECT_EQ(t->target_mode, TargetMode::first) << "a new tower";
+    EXPECT_EQ(t->target_mode(), TargetMode::first) << "a new tower";
     for (const Case& c : std::vector<Case>{{TargetMode::first, 1}, {TargetMode::strongest, 2},
                                            {TargetMode::weakest, 0}, {TargetMode::closest, 2}}) {
-        t->target_mode = c.mode;
+        t->set_target_mode(c.mode);
         EXPECT_EQ(t->acquire(enemies), enemies[c.expected]) << to_string(c.mode);
     }
     EXPECT_EQ(t->acquire({enemies[5], enemies[6]}), nullptr);
@@ -86,7 +87,7 @@ TEST_F(TowerCombat, TargetModesPickWithEarliestOnTies) {
 TEST_F(TowerCombat, CooldownIsSetNotAddedAndStaysZeroWithoutTarget) {
     const auto t = tower("megaphone");  // 7.5 shots per second
     EXPECT_FALSE(t->update(enemies, 0.05).has_value());
-    EXPECT_EQ(t->cooldown, 0.0);
+    EXPECT_EQ(t->cooldown(), 0.0);
 
     enemy(TX + 50.0, TY);
     std::vector<int> fired_ticks;
@@ -169,7 +170,7 @@ TEST_F(TowerCombat, ShotNamesTowerTargetAndHits) {
     EXPECT_DOUBLE_EQ(e->hp(), 992.0);
     EXPECT_DOUBLE_EQ(e->slow(), 0.55);
     EXPECT_DOUBLE_EQ(e->slow_timer(), 0.5);
-    EXPECT_DOUBLE_EQ(t->cooldown, 1.0 / 9.0);
+    EXPECT_DOUBLE_EQ(t->cooldown(), 1.0 / 9.0);
 }
 
 TEST_F(TowerCombat, SplashFallsToZeroAtTheRadiusAroundTheTarget) {
@@ -278,7 +279,7 @@ TEST_F(TowerCombat, SpikeBeltHitsEveryWalkerInReachAndIgnoresFliers) {
     }
     EXPECT_EQ(flier->hp(), 1000.0);
     EXPECT_EQ(far->hp(), 1000.0);
-    EXPECT_DOUBLE_EQ(belt->cooldown, 1.0 / 3.2);
+    EXPECT_DOUBLE_EQ(belt->cooldown(), 1.0 / 3.2);
 }
 
 TEST_F(TowerCombat, IdleSpikeBeltStrikesOnTheTickAWalkerArrives) {
@@ -286,7 +287,7 @@ TEST_F(TowerCombat, IdleSpikeBeltStrikesOnTheTickAWalkerArrives) {
     const auto walker = enemy(TX + 60.0, TY);
     enemy(TX, TY, 1000, true);  // a flier overhead does not count
     EXPECT_FALSE(belt->update(enemies, 0.016).has_value());
-    EXPECT_EQ(belt->cooldown, 0.0);
+    EXPECT_EQ(belt->cooldown(), 0.0);
     EnemyTestAccess::place(*walker, TX + 30.0, walker->y());
     const auto shot = belt->update(enemies, 0.016);
     ASSERT_TRUE(shot.has_value());
@@ -301,7 +302,7 @@ TEST_F(TowerCombat, KillsBySplashChainAndContactAreCredited) {
     EXPECT_FALSE(splash_victim->is_alive());
     EXPECT_EQ(splash_victim->killed_by().lock(), cannon);
     EXPECT_TRUE(target->killed_by().expired());
-    EXPECT_EQ(cannon->kills, 1);
+    EXPECT_EQ(cannon->kills(), 1);
 
     enemies.clear();
     const auto tesla = tower("tesla");
@@ -313,19 +314,19 @@ TEST_F(TowerCombat, KillsBySplashChainAndContactAreCredited) {
     EXPECT_EQ(main->killed_by().lock(), tesla);
     EXPECT_EQ(hop->killed_by().lock(), tesla);
     EXPECT_TRUE(survivor->killed_by().expired());
-    EXPECT_EQ(tesla->kills, 2);
+    EXPECT_EQ(tesla->kills(), 2);
 
     // Dead enemies are neither struck nor credited again.
     tesla->fire(survivor, enemies);
     EXPECT_EQ(main->killed_by().lock(), tesla);
-    EXPECT_EQ(tesla->kills, 2);
+    EXPECT_EQ(tesla->kills(), 2);
 
     enemies.clear();
     const auto belt = tower("spikes");
     const auto walker = enemy(TX + 10.0, TY, 18.0);
     belt->update(enemies, 0.016);
     EXPECT_EQ(walker->killed_by().lock(), belt);
-    EXPECT_EQ(belt->kills, 1);
+    EXPECT_EQ(belt->kills(), 1);
 }
 
 // The damage count takes the hit points actually removed: after armour, and
@@ -378,47 +379,46 @@ TEST_F(TowerCombat, DamageDealtIsKeptPerTowerAndSkipsTheDead) {
 TEST_F(TowerCombat, PatrolDroneCirclesItsPadOnASquashedOrbit) {
     const auto drone = tower("patrolDrone");  // orbit 70, 1.35 rad/s
     drone->update(enemies, 1.0);
-    EXPECT_DOUBLE_EQ(drone->orbit_angle, 1.35);
-    EXPECT_DOUBLE_EQ(drone->x, TX + std::cos(1.35) * 70.0);
-    EXPECT_DOUBLE_EQ(drone->y, TY + std::sin(1.35) * 70.0 * 0.62);
-    EXPECT_EQ(drone->home_x, TX);
+    EXPECT_DOUBLE_EQ(drone->orbit_angle(), 1.35);
+    EXPECT_DOUBLE_EQ(drone->x(), TX + std::cos(1.35) * 70.0);
+    EXPECT_DOUBLE_EQ(drone->y(), TY + std::sin(1.35) * 70.0 * 0.62);
+    EXPECT_EQ(drone->home_x(), TX);
 
     drone->upgrade(UpgradeStat::range);
     drone->update(enemies, 0.0);
-    EXPECT_DOUBLE_EQ(drone->x, TX + std::cos(1.35) * 75.6);
+    EXPECT_DOUBLE_EQ(drone->x(), TX + std::cos(1.35) * 75.6);
 }
 
 TEST_F(TowerCombat, SiegeDroneChasesUpToItsLeashAndDriftsBack) {
     const auto drone = tower("siegeDrone");  // leash 220, range 195: focus limit 317.5
     const auto far = enemy(TX + 300.0, TY, 1e9);
     for (int i = 0; i < 20; ++i) drone->update(enemies, 0.1);  // 180 px of chase
-    EXPECT_NEAR(drone->home_x, TX + 180.0, 1e-9);
+    EXPECT_NEAR(drone->home_x(), TX + 180.0, 1e-9);
     for (int i = 0; i < 20; ++i) drone->update(enemies, 0.1);
-    EXPECT_NEAR(drone->home_x, TX + 220.0, 1e-9);
-    EXPECT_NEAR(drone->home_y, TY, 1e-9);
+    EXPECT_NEAR(drone->home_x(), TX + 220.0, 1e-9);
+    EXPECT_NEAR(drone->home_y(), TY, 1e-9);
     EXPECT_LT(far->hp(), 1e9);  // its attacks come from the orbit and reach the enemy
 
     // Nothing within the limit: drift back at 0.45 x chase speed.
     EnemyTestAccess::place(*far, TX + 320.0, far->y());
     drone->update(enemies, 1.0);
-    EXPECT_NEAR(drone->home_x, TX + 220.0 - 40.5, 1e-9);
+    EXPECT_NEAR(drone->home_x(), TX + 220.0 - 40.5, 1e-9);
 
     // Within 2 px of the pad the centre stays put.
-    drone->home_x = TX + 1.5;
+    TowerTestAccess::set_home(*drone, TX + 1.5, drone->home_y());
     drone->update(enemies, 1.0);
-    EXPECT_EQ(drone->home_x, TX + 1.5);
+    EXPECT_EQ(drone->home_x(), TX + 1.5);
 }
 
 TEST_F(TowerCombat, SiegeDroneLeashClampsAlongTheLineFromThePad) {
     const auto drone = tower("siegeDrone");
-    drone->home_x = TX + 210.0;
-    drone->home_y = TY;
+    TowerTestAccess::set_home(*drone, TX + 210.0, TY);
     enemy(TX + 210.0, TY + 100.0, 1e9);  // 232.6 from the pad: within the focus limit
     drone->update(enemies, 1.0);         // 90 px straight down would leave the leash
-    const double from_pad = std::hypot(drone->home_x - TX, drone->home_y - TY);
+    const double from_pad = std::hypot(drone->home_x() - TX, drone->home_y() - TY);
     EXPECT_NEAR(from_pad, 220.0, 1e-9);
     const double expected_angle = std::atan2(90.0, 210.0);  // direction of the unclamped centre
-    EXPECT_NEAR(std::atan2(drone->home_y - TY, drone->home_x - TX), expected_angle, 1e-12);
+    EXPECT_NEAR(std::atan2(drone->home_y() - TY, drone->home_x() - TX), expected_angle, 1e-12);
 }
 
 }  // namespace

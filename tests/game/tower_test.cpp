@@ -9,6 +9,7 @@
 
 #include "game/campus_map.hpp"
 #include "game/random.hpp"
+#include "support/tower_test_access.hpp"
 
 namespace orvel {
 namespace {
@@ -61,29 +62,29 @@ TEST(TowerCatalogue, EntriesWithoutDroneOrSpecialFieldsGetTheDefaults) {
 TEST(TowerConstruction, RefersToItsKindAndStartsFresh) {
     SequenceRng rng{0.25};
     Tower tesla("tesla", 120.0, 310.0, {.building_id = "eng2"}, rng.fn());
-    EXPECT_EQ(tesla.type, "tesla");
+    EXPECT_EQ(tesla.type(), "tesla");
     EXPECT_EQ(&tesla.kind(), &TOWER_TYPES.at("tesla"));
     EXPECT_EQ(tesla.kind().name, "고전압 코일");
     EXPECT_THAT(tesla.kind().buildings, ElementsAre("eng1", "eng2", "eng3"));
-    EXPECT_EQ(tesla.building_id, "eng2");
-    EXPECT_FALSE(tesla.edge_id.has_value());
-    EXPECT_EQ(tesla.x, 120.0);
-    EXPECT_EQ(tesla.pad_y, 310.0);
-    EXPECT_EQ(tesla.home_x, 120.0);
-    EXPECT_DOUBLE_EQ(tesla.orbit_angle, 0.5 * std::numbers::pi);
-    EXPECT_EQ(tesla.level, 1);
-    EXPECT_EQ(tesla.target_mode, TargetMode::first);
-    EXPECT_EQ(tesla.cooldown, 0.0);
-    EXPECT_EQ(tesla.invested, 420);
-    EXPECT_EQ(tesla.kills, 0);
-    EXPECT_EQ(tesla.converted_gold, 0);
+    EXPECT_EQ(tesla.building_id(), "eng2");
+    EXPECT_FALSE(tesla.edge_id().has_value());
+    EXPECT_EQ(tesla.x(), 120.0);
+    EXPECT_EQ(tesla.pad_y(), 310.0);
+    EXPECT_EQ(tesla.home_x(), 120.0);
+    EXPECT_DOUBLE_EQ(tesla.orbit_angle(), 0.5 * std::numbers::pi);
+    EXPECT_EQ(tesla.level(), 1);
+    EXPECT_EQ(tesla.target_mode(), TargetMode::first);
+    EXPECT_EQ(tesla.cooldown(), 0.0);
+    EXPECT_EQ(tesla.invested(), 420);
+    EXPECT_EQ(tesla.kills(), 0);
+    EXPECT_EQ(tesla.converted_gold(), 0);
 }
 
 TEST(TowerConstruction, IdsCountUpAcrossAllKinds) {
     const Tower a = make("megaphone");
     const Tower b = make("siegeDrone");
-    ASSERT_EQ(a.id.front(), 't');
-    EXPECT_EQ(std::stoll(b.id.substr(1)), std::stoll(a.id.substr(1)) + 1);
+    ASSERT_EQ(a.id().front(), 't');
+    EXPECT_EQ(std::stoll(b.id().substr(1)), std::stoll(a.id().substr(1)) + 1);
 }
 
 TEST(TowerConstruction, EveryKindDrawsExactlyOneNumber) {
@@ -91,21 +92,21 @@ TEST(TowerConstruction, EveryKindDrawsExactlyOneNumber) {
         SequenceRng rng{0.1, 0.9};
         Tower tower(key, 10.0, 20.0, {}, rng.fn());
         EXPECT_EQ(rng.draws(), 1u) << key;
-        EXPECT_DOUBLE_EQ(tower.orbit_angle, 0.2 * std::numbers::pi) << key;
+        EXPECT_DOUBLE_EQ(tower.orbit_angle(), 0.2 * std::numbers::pi) << key;
     }
 }
 
 TEST(TowerConstruction, RangeScaleGrowsRangeAndDroneDistancesOnly) {
     const Tower spikes = make("spikes", {.edge_id = "tower->c1", .range_scale = STANDARD_SCALE});
-    EXPECT_DOUBLE_EQ(spikes.base_range, 48.0);
+    EXPECT_DOUBLE_EQ(spikes.base_range(), 48.0);
     EXPECT_DOUBLE_EQ(spikes.damage(), 18.0);
-    EXPECT_EQ(spikes.edge_id, "tower->c1");
+    EXPECT_EQ(spikes.edge_id(), "tower->c1");
 
     const Tower siege = make("siegeDrone", {.range_scale = 2.0});
-    EXPECT_DOUBLE_EQ(siege.base_range, 390.0);
-    EXPECT_DOUBLE_EQ(siege.orbit, 110.0);
-    EXPECT_DOUBLE_EQ(siege.leash, 440.0);
-    EXPECT_DOUBLE_EQ(siege.chase_speed, 180.0);
+    EXPECT_DOUBLE_EQ(siege.base_range(), 390.0);
+    EXPECT_DOUBLE_EQ(siege.orbit(), 110.0);
+    EXPECT_DOUBLE_EQ(siege.leash(), 440.0);
+    EXPECT_DOUBLE_EQ(siege.chase_speed(), 180.0);
     EXPECT_DOUBLE_EQ(siege.fire_rate(), 1.6);
 }
 
@@ -127,7 +128,7 @@ TEST(TowerUpgrade, ThreeUpgradesOfOneStat) {
         EXPECT_DOUBLE_EQ(tower.range(), 220 * c.range) << c.stat;
         EXPECT_DOUBLE_EQ(tower.damage(), 145 * c.damage) << c.stat;
         EXPECT_DOUBLE_EQ(tower.fire_rate(), 0.42 * c.fire) << c.stat;
-        EXPECT_EQ(tower.level, 4);
+        EXPECT_EQ(tower.level(), 4);
     }
 }
 
@@ -145,7 +146,7 @@ TEST(TowerUpgrade, LadderDoesNotDependOnTheStat) {
             EXPECT_EQ(a.cost, 120);
             EXPECT_EQ(b.cost, 220);
             EXPECT_EQ(c.cost, 380);
-            EXPECT_EQ(tower.invested, 920);
+            EXPECT_EQ(tower.invested(), 920);
             EXPECT_EQ(tower.upgrade_cost(), std::nullopt);
         }
     }
@@ -160,23 +161,23 @@ TEST(TowerUpgrade, RefusalsChangeNothing) {
     EXPECT_FALSE(bad.ok);
     EXPECT_FALSE(bad.cost.has_value());
     EXPECT_FALSE(maxed.upgrade(UpgradeStat::range).ok);
-    EXPECT_EQ(maxed.level, 4);
-    EXPECT_EQ(maxed.up.damage, 3);
-    EXPECT_EQ(maxed.invested, 1020);
+    EXPECT_EQ(maxed.level(), 4);
+    EXPECT_EQ(maxed.up().damage, 3);
+    EXPECT_EQ(maxed.invested(), 1020);
 }
 
 TEST(TowerSell, TruncatedShareOfInvested) {
     EXPECT_EQ(make("megaphone").sell_value(), 110);
     Tower upgraded = make("megaphone");
     for (UpgradeStat stat : {UpgradeStat::range, UpgradeStat::damage, UpgradeStat::fire}) upgraded.upgrade(stat);
-    EXPECT_EQ(upgraded.invested, 920);
+    EXPECT_EQ(upgraded.invested(), 920);
     EXPECT_EQ(upgraded.sell_value(), 506);
     EXPECT_EQ(make("siegeDrone").sell_value(), 2750);
     EXPECT_EQ(make("tesla").sell_value(), 231);
     EXPECT_EQ(make("cannon").sell_value(), 220);
     EXPECT_EQ(make("bookCannon").sell_value(), 253);
     Tower odd = make("megaphone");
-    odd.invested = 201;  // 110.55: cut, not rounded
+    TowerTestAccess::set_invested(odd, 201);  // 110.55: cut, not rounded
     EXPECT_EQ(odd.sell_value(), 110);
 }
 

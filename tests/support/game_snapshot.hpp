@@ -23,9 +23,10 @@ inline std::string whole_state(const GameState& g) {
             << e->slow() << ' ' << e->slow_timer() << ' ' << e->stun_timer() << ' ' << e->bash_cd() << ' '
             << e->flight_seg() << ' ' << e->flight_t() << '\n';
     for (const auto& t : g.towers)
-        out << t->type << ' ' << t->x << ' ' << t->y << ' ' << t->cooldown << ' ' << t->kills << ' ' << t->orbit_angle
-            << ' ' << to_string(t->target_mode) << ' ' << t->level << '\n';
-    for (const auto& b : g.barricades) out << b->edge_id << ' ' << b->hp << ' ' << b->tier << '\n';
+        out << t->type() << ' ' << t->x() << ' ' << t->y() << ' ' << t->cooldown() << ' ' << t->kills() << ' '
+            << t->orbit_angle()
+            << ' ' << to_string(t->target_mode()) << ' ' << t->level() << '\n';
+    for (const auto& b : g.barricades) out << b->edge_id() << ' ' << b->hp() << ' ' << b->tier() << '\n';
     return out.str();
 }
 

@@ -24,13 +24,13 @@ public:
         const double roll = random_.uniform();
         if (roll < 0.002 && !game.towers.empty()) {
             const auto& victim = game.towers[static_cast<std::size_t>(random_.uniform() * game.towers.size())];
-            game.sell_tower(victim->id);
+            game.sell_tower(victim->id());
         } else if (roll < 0.004 && !game.barricades.empty()) {
             const auto& bar = game.barricades[static_cast<std::size_t>(random_.uniform() * game.barricades.size())];
-            game.upgrade_barricade(bar->id);
-            game.repair_barricade(bar->id);
+            game.upgrade_barricade(bar->id());
+            game.repair_barricade(bar->id());
         } else if (roll < 0.005 && !game.barricades.empty()) {
-            game.sell_barricade(game.barricades.front()->id);
+            game.sell_barricade(game.barricades.front()->id());
         }
     }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/barricade_test_access.hpp"
 #include "../support/enemy_test_access.hpp"
 #include "game/state.hpp"
 #include "game/tower_types.hpp"
@@ -48,7 +49,7 @@ inline void fill_busy_scene(GameState& state, Renderer& renderer, UiState& ui, i
         const Point p = along_edge(map, edge, 0.35);
         auto bar = std::make_shared<Barricade>(map.edges[edge % map.edges.size()].id, p.x, p.y);
         for (int k = 0; k < i % 4; ++k) bar->upgrade();
-        if (i == 2) bar->hp = bar->max_hp * 0.4;
+        if (i == 2) BarricadeTestAccess::set_hp(*bar, bar->max_hp() * 0.4);
         state.barricades.push_back(bar);
     }
     RandomSource source(11);
@@ -67,7 +68,7 @@ inline void fill_busy_scene(GameState& state, Renderer& renderer, UiState& ui, i
     for (std::size_t i = 0; i < streaks; ++i) {
         const auto& tower = state.towers[i];
         const auto& enemy = state.enemies[(i * 3) % state.enemies.size()];
-        renderer.spawn_projectile(tower->x, tower->y, enemy->x(), enemy->y(), tower->kind().color);
+        renderer.spawn_projectile(tower->x(), tower->y(), enemy->x(), enemy->y(), tower->kind().color);
     }
     renderer.update_fx(0.05, source.fn());
     ui.toast = Toast{"Wave 3 시작!", 1.5};

@@ -15,7 +15,9 @@
 #include "assetgen/generate_assets.hpp"
 #include "busy_scene.hpp"
 #include "renderer_fixture.hpp"
+#include "support/barricade_test_access.hpp"
 #include "support/enemy_test_access.hpp"
+#include "support/tower_test_access.hpp"
 #include "view/hud_layout.hpp"
 #include "view/info_texts.hpp"
 
@@ -193,7 +195,7 @@ const ReferenceScene REFERENCE_SCENES[] = {
     {"busy_frame_tower_box.png", true,
      [](GameState&, UiState& ui, const KeyedRects&) {
          ui.selected_tower->upgrade(UpgradeStat::damage);
-         ui.mouse = ScreenPoint{static_cast<int>(ui.selected_tower->x), static_cast<int>(ui.selected_tower->y)};
+         ui.mouse = ScreenPoint{static_cast<int>(ui.selected_tower->x()), static_cast<int>(ui.selected_tower->y())};
          ui.paused = true;
          ui.speed = 3;
      }},
@@ -270,14 +272,14 @@ TEST(ReferenceTexts, TooltipsSayWhatTheyAlwaysSaid) {
         for (int step = 0; step < 4; ++step) {
             write_box(out, tower_info(tower));
             tower.upgrade(stats[static_cast<std::size_t>(step) % stats.size()]);
-            tower.kills += step * 3;
-            tower.target_mode = next_target_mode(tower.target_mode);
+            TowerTestAccess::set_kills(tower, tower.kills() + step * 3);
+            tower.set_target_mode(next_target_mode(tower.target_mode()));
         }
     }
     Barricade bar("tower->c1", 365, 190);
     for (int tier = 0; tier < 4; ++tier) {
         write_box(out, barricade_info(bar));
-        bar.hp = bar.max_hp * 0.5;
+        BarricadeTestAccess::set_hp(bar, bar.max_hp() * 0.5);
         write_box(out, barricade_info(bar));
         bar.upgrade();
     }

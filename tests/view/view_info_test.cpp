@@ -11,7 +11,9 @@
 #include "game/enemy_types.hpp"
 #include "game/state.hpp"
 #include "renderer_fixture.hpp"
+#include "support/barricade_test_access.hpp"
 #include "support/enemy_test_access.hpp"
+#include "support/tower_test_access.hpp"
 #include "view/box_layout.hpp"
 #include "view/hud_layout.hpp"
 #include "view/info_texts.hpp"
@@ -137,8 +139,8 @@ TEST(InfoTexts, ShopTooltipsNameSpecialsPlacesAndUnlocks) {
 
 TEST(InfoTexts, TowerBoxShowsNowAndNextPricesModeAndRecord) {
     Tower tower("megaphone", 300, 300);
-    tower.target_mode = TargetMode::weakest;
-    tower.kills = 3;
+    tower.set_target_mode(TargetMode::weakest);
+    TowerTestAccess::set_kills(tower, 3);
     InfoBox box = tower_info(tower);
     EXPECT_EQ(box.title, "학생회 확성기  Lv1");
     EXPECT_TRUE(has_line(box, "피해 9  ->  11.52"));
@@ -147,7 +149,7 @@ TEST(InfoTexts, TowerBoxShowsNowAndNextPricesModeAndRecord) {
     EXPECT_TRUE(has_line(box, "판매 [X] +110G"));
     EXPECT_TRUE(has_line(box, "타겟 [T] 최약"));
     EXPECT_TRUE(has_line(box, "처치 3 · 준 피해 0"));
-    EXPECT_EQ(tower.level, 1) << "the box's look at the next level leaves the tower alone";
+    EXPECT_EQ(tower.level(), 1) << "the box's look at the next level leaves the tower alone";
 
     for (int i = 0; i < 3; ++i) tower.upgrade(UpgradeStat::damage);
     box = tower_info(tower);
@@ -158,7 +160,7 @@ TEST(InfoTexts, TowerBoxShowsNowAndNextPricesModeAndRecord) {
 TEST(InfoTexts, BarricadeBoxShowsRepairAndSale) {
     Barricade bar("tower->c1", 0, 0);
     EXPECT_TRUE(has_line(barricade_info(bar), "수리 필요 없음"));
-    bar.hp = 20;
+    BarricadeTestAccess::set_hp(bar, 20);
     const InfoBox box = barricade_info(bar);
     EXPECT_TRUE(has_line(box, "1/4단계 · 체력 20/120"));
     EXPECT_TRUE(has_line(box, "수리 [R] $15"));

@@ -8,7 +8,9 @@
 #include "busy_scene.hpp"
 #include "game/random.hpp"
 #include "renderer_fixture.hpp"
+#include "support/barricade_test_access.hpp"
 #include "support/enemy_test_access.hpp"
+#include "support/tower_test_access.hpp"
 
 namespace orvel {
 namespace {
@@ -70,7 +72,7 @@ TEST_F(SceneTest, BarricadesShowTheirBarAtAnyHealthAndVanishWhenDead) {
     EXPECT_EQ(at(400, 420), TIERS[0].color);
     EXPECT_EQ(at(384, 420), (Rgb{30, 30, 30}));     // outline
     EXPECT_EQ(at(414, 406), (Rgb{80, 200, 120}));   // full bar at full health
-    bar->hp = bar->max_hp / 4.0;
+    BarricadeTestAccess::set_hp(*bar, bar->max_hp() / 4.0);
     draw();
     EXPECT_EQ(at(390, 406), (Rgb{80, 200, 120}));
     EXPECT_EQ(at(414, 406), (Rgb{40, 40, 40}));
@@ -170,8 +172,7 @@ TEST_F(SceneTest, EveryTowerKindHasItsShapeAndSpriteKindsFallBackToACircle) {
     for (const ShapeProbe& probe : probes) {
         SCOPED_TRACE(std::string(probe.type) + " " + std::to_string(probe.dx) + "," + std::to_string(probe.dy));
         state.towers = {std::make_shared<Tower>(probe.type, 500.0, 430.0)};
-        state.towers[0]->x = 500;  // drones start on their orbit
-        state.towers[0]->y = 430;
+        TowerTestAccess::place(*state.towers[0], 500, 430);  // drones start on their orbit
         draw();
         EXPECT_EQ(at(500 + probe.dx, 430 + probe.dy), probe.colour.value_or(state.towers[0]->kind().color));
     }
@@ -257,7 +258,7 @@ TEST_F(SceneTest, BusySceneFitsAnyNumberOfPieces) {
         ASSERT_EQ(drawn.projectiles.size(), c.streaks);
         for (std::size_t i = 0; i < c.streaks; ++i) {
             const Projectile& p = drawn.projectiles[i];
-            EXPECT_EQ(p.x, scene.towers[i]->x);
+            EXPECT_EQ(p.x, scene.towers[i]->x());
             const auto aimed_at = [&p](const std::shared_ptr<Enemy>& e) { return e->x() == p.tx && e->y() == p.ty; };
             EXPECT_TRUE(std::any_of(scene.enemies.begin(), scene.enemies.end(), aimed_at));
         }

@@ -292,6 +292,24 @@ private:
     int build_branches(EdgeMask blocked, const DenseThreat& threat, bool has_threat, Branches& out) const;
     NodePath to_names(const IndexPath& path) const;
 
+public:
+    // The priced branches for one set of closed edges and one threat map:
+    // what pick_invasion_path works out before it draws, kept for the draws
+    // of every spawn until either changes.
+    class InvasionRoutes {
+        friend class CampusMap;
+        EdgeMask blocked_ = 0;
+        bool has_threat_ = false;
+        int count_ = -1;  // -1: the fork is unreachable
+        Branches branches_{};
+    };
+    InvasionRoutes invasion_routes(const EdgeSet& blocked = {}, const EdgeThreat& edge_threat = {}) const;
+    // pick_invasion_path's draw among routes worked out beforehand: the same
+    // route and the same draws.
+    std::optional<NodePath> draw_invasion_path(const InvasionRoutes& routes, const RandomFn& rng,
+                                               double avoid_chance = DEFAULT_AVOID_CHANCE) const;
+
+private:
     std::vector<std::vector<Link>> adjacency_;  // per node, in edge-list order
     std::vector<std::pair<int, int>> edge_ends_;
     std::vector<double> edge_lengths_;

@@ -272,13 +272,32 @@ std::vector<RouteCandidate> CampusMap::route_candidates(const EdgeSet& blocked, 
     return result;
 }
 
+CampusMap::InvasionRoutes CampusMap::invasion_routes(const EdgeSet& blocked, const EdgeThreat& edge_threat) const {
+    InvasionRoutes routes;
+    DenseThreat threat;
+    routes.has_threat_ = dense_threat(edge_threat, threat);
+    routes.blocked_ = blocked_mask(blocked);
+    routes.count_ = build_branches(routes.blocked_, threat, routes.has_threat_, routes.branches_);
+    return routes;
+}
+
 std::optional<NodePath> CampusMap::pick_invasion_path(const EdgeSet& blocked, const RandomFn& rng,
                                                       const EdgeThreat& edge_threat, double avoid_chance) const {
-    DenseThreat threat;
-    const bool has_threat = dense_threat(edge_threat, threat);
-    Branches branches;
-    const int count = build_branches(blocked_mask(blocked), threat, has_threat, branches);
-    if (count <= 0) return find_path(spawn_id, goal_id, blocked);  // no draw on a fallback
+    return draw_invasion_path(invasion_routes(blocked, edge_threat), rng, avoid_chance);
+}
+
+std::optional<NodePath> CampusMap::draw_invasion_path(const InvasionRoutes& routes, const RandomFn& rng,
+                                                      double avoid_chance) const {
+    const int count = routes.count_;
+    const bool has_threat = routes.has_threat_;
+    const Branches& branches = routes.branches_;
+    if (count <= 0) {
+        // No draw on a fallback: the plain shortest way, as find_path finds it.
+        IndexPath path;
+        if (spawn_ < 0 || goal_ < 0 || !search(spawn_, goal_, routes.blocked_, nullptr, 0, SPIKE_PENALTY, path))
+            return std::nullopt;
+        return to_names(path);
+    }
 
     const bool avoiding = has_threat && rng() < avoid_chance;
     int chosen = count - 1;

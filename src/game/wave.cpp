@@ -190,10 +190,17 @@ std::shared_ptr<Enemy> WaveManager::spawn_entry(const SpawnEntry& entry) {
     const EdgeSet blocked = get_blocked();
     const EdgeThreat threat = get_threat();
     const double avoid_chance = ENEMY_TYPES.at(entry.type).avoid_chance;
-    std::optional<NodePath> route = map->pick_invasion_path(blocked, rng, threat, avoid_chance);
+    std::optional<NodePath> route = map->draw_invasion_path(invasion_routes(blocked, threat), rng, avoid_chance);
     if (!route) route = map->pick_invasion_path({}, rng);
     if (!route) return nullptr;
     return std::make_shared<Enemy>(entry.type, *map, std::move(route), enemy_stats(entry.type, current));
+}
+
+const CampusMap::InvasionRoutes& WaveManager::invasion_routes(const EdgeSet& blocked, const EdgeThreat& threat) {
+    if (!routes_ || routes_->map != map || routes_->blocked != blocked || routes_->threat != threat) {
+        routes_ = RouteMemo{map, blocked, threat, map->invasion_routes(blocked, threat)};
+    }
+    return routes_->routes;
 }
 
 EnemyOverrides WaveManager::enemy_stats(const std::string& type_key, int wave) const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/campus_map.hpp"
 #include "game/enemy_types.hpp"
 #include "game/enum_text.hpp"
 #include "game/random.hpp"
@@ -16,7 +17,6 @@
 
 namespace orvel {
 
-class CampusMap;
 class Enemy;
 
 // One enemy still to spawn; `delay` is how long the next one must wait after it.
@@ -134,6 +134,17 @@ public:
 private:
     // Route and stats for one entry; null when no route exists at all.
     std::shared_ptr<Enemy> spawn_entry(const SpawnEntry& entry);
+
+    // The invasion routes of the last spawn and what they were worked out
+    // for: the next spawn draws among them again while nothing changed.
+    struct RouteMemo {
+        const CampusMap* map = nullptr;
+        EdgeSet blocked;
+        EdgeThreat threat;
+        CampusMap::InvasionRoutes routes;
+    };
+    std::optional<RouteMemo> routes_;
+    const CampusMap::InvasionRoutes& invasion_routes(const EdgeSet& blocked, const EdgeThreat& threat);
 };
 
 }  // namespace orvel

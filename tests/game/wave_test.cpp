@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -387,6 +388,45 @@ TEST_F(WaveTiming, ThreatAndTheKindsAvoidChanceSteerTheRoute) {
     EXPECT_EQ(tick.spawned[0]->node_path(), CENTRE_BY_MID);  // uniform: trunc(0.8 × 3) = 2
     EXPECT_EQ(tick.spawned[1]->node_path(), EAST);           // weighted: 0.8 < 0.374 + 0.503
     EXPECT_EQ(seq.draws(), 4u);
+}
+
+TEST_F(WaveTiming, RoutesAreWorkedOutAgainWhenTheClosedEdgesOrTheThreatChange) {
+    // The manager keeps the routes of the last spawn while the closed edges
+    // and the threat stay; every spawn must still take the route a fresh
+    // pick gives, with the same draws.
+    EdgeSet blocked;
+    EdgeThreat threat;
+    WaveManager wm(map, 25, 18.0, 7.0, [&] { return blocked; }, [&] { return threat; }, identity_shuffle());
+    ASSERT_TRUE(wm.update(18.0).started.has_value());
+    const RandomFn half = [] { return 0.5; };
+    wm.rng = half;
+    const EdgeThreat centre_spiked{{"tower->c1", 2.6}};
+    const EdgeSet east_closed{"tower->e1"};
+    struct Step {
+        EdgeSet blocked;
+        EdgeThreat threat;
+    };
+    // Each change leads another way than the step before (east, centre,
+    // west, west, east, centre, east), so stale routes would show.
+    const std::vector<Step> steps{
+        {{}, {}},          {east_closed, {}}, {east_closed, centre_spiked}, {east_closed, centre_spiked},
+        {{}, centre_spiked}, {east_closed, {}}, {{}, {}},
+    };
+    wm.queue.assign(steps.size(), SpawnEntry{"freshman", 0.5});
+    std::set<NodePath> routes;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        blocked = steps[i].blocked;
+        threat = steps[i].threat;
+        WaveTickResult tick;
+        for (int t = 0; t < 1000 && tick.spawned.empty(); ++t) tick = wm.update(0.05);
+        ASSERT_EQ(tick.spawned.size(), 1u) << "step " << i;
+        const std::optional<NodePath> fresh =
+            map.pick_invasion_path(blocked, half, threat, ENEMY_TYPES.at("freshman").avoid_chance);
+        ASSERT_TRUE(fresh.has_value());
+        EXPECT_EQ(tick.spawned[0]->node_path(), *fresh) << "step " << i;
+        routes.insert(*fresh);
+    }
+    EXPECT_GE(routes.size(), 3u) << "the steps lead different ways";
 }
 
 TEST_F(WaveTiming, NoRouteWithClosedEdgesRetriesOnTheOpenMapWithoutThreat) {

@@ -148,7 +148,7 @@ Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies)
     }
 
     if (const int hops = chain_hops(kind_->special, kind_->chain); hops != 0) {
-        std::vector<const std::string*> struck{&target->id()};
+        std::vector<const Enemy*> struck{target.get()};
         double link_x = target->x();  // the first hop starts here even when the target died
         double link_y = target->y();
         double factor = 1.0;
@@ -161,14 +161,12 @@ Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies)
                 if (beyond_box(link_x, link_y, enemy->x(), enemy->y(), next_d)) continue;
                 const double d = span(link_x, link_y, enemy->x(), enemy->y());
                 if (d >= next_d) continue;
-                const bool seen = std::any_of(struck.begin(), struck.end(),
-                                              [&](const std::string* id) { return *id == enemy->id(); });
-                if (seen) continue;
+                if (std::find(struck.begin(), struck.end(), enemy.get()) != struck.end()) continue;
                 next = enemy;
                 next_d = d;
             }
             if (!next) break;
-            struck.push_back(&next->id());
+            struck.push_back(next.get());
             strike(*next, hit * factor);
             if (stun_time != 0.0) next->apply_stun(stun_time * CHAIN_STUN_SHARE);
             shot.hits.push_back(next);

@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -68,6 +69,8 @@ TowerUpgrade Tower::upgrade(UpgradeStat stat) {
     if (!price) return {};
     ++*counter;
     ++level_;
+    // The last look was made with the old reach.
+    if (stat == UpgradeStat::range) quiet_gap_ = -std::numeric_limits<double>::infinity();
     invested_ += *price;
     return {true, *price};
 }

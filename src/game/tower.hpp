@@ -182,11 +182,10 @@ private:
     double damage_dealt_ = 0.0;
 
     // What the last look that found nothing learned: every enemy stood at
-    // least `quiet_gap_` beyond the reach along one axis, a reach of
-    // `quiet_reach_`. Shrunk by every enemy step since; minus infinity when
-    // the tower must look.
+    // least `quiet_gap_` beyond the reach along one axis. Shrunk by every
+    // enemy step since; minus infinity (or, after an unknown step, no number)
+    // when the tower must look. A range upgrade resets it.
     double quiet_gap_ = -std::numeric_limits<double>::infinity();
-    double quiet_reach_ = 0.0;
 
     // The search behind acquire(): the list's entry of the target, or null.
     // Also gives how far beyond the reach the nearest enemy, dead or alive,
@@ -199,10 +198,9 @@ private:
 
     // The steps of update(). The first three are here, in the header, since
     // every tower takes them every tick and most stop there.
-    void _shrink_gap(double enemy_step) {
-        // Infinity less infinity is no number: an unknown step is a fresh look.
-        quiet_gap_ = std::isinf(enemy_step) ? -std::numeric_limits<double>::infinity() : quiet_gap_ - enemy_step;
-    }
+    // An unknown step is infinite: it leaves minus infinity, or no number
+    // when no enemy was out (infinity less infinity). Either is not quiet.
+    void _shrink_gap(double enemy_step) { quiet_gap_ -= enemy_step; }
     // Counts the cooldown down; true when the tower has nothing to do this
     // tick: still cooling down, or quiet (cooldown 0: it tries again next tick).
     bool _wait(double dt) {
@@ -210,8 +208,8 @@ private:
         return cooldown_ > 0.0 || _quiet();
     }
     // True when no enemy can be within reach: nothing to look for. A drone
-    // moves itself; a changed reach was not looked with.
-    bool _quiet() const { return !kind_->mobile && quiet_gap_ > QUIET_MARGIN && quiet_reach_ == range(); }
+    // moves itself.
+    bool _quiet() const { return !kind_->mobile && quiet_gap_ > QUIET_MARGIN; }
     // A drone's tick, whose flight comes between the steps.
     std::optional<Shot> _drone_update(const EnemyView& enemies, double dt);
     // The search and the attack, for a tower ready to fire.

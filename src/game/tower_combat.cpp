@@ -62,7 +62,6 @@ std::optional<Shot> Tower::_look(const EnemyView& enemies) {
     const std::shared_ptr<Enemy>* found = _scan(enemies, gap);
     if (!found) {
         quiet_gap_ = gap;
-        quiet_reach_ = range();
         return std::nullopt;  // cooldown stays 0: try again next tick
     }
     std::shared_ptr<Enemy> target = *found;

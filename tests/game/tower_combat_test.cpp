@@ -158,6 +158,19 @@ TEST_F(TowerCombat, ARestingTowerShootsLikeOneThatLooksEveryTick) {
     EXPECT_GT(shots, 20) << "the walkers come into reach";
 }
 
+// A grown reach is looked with at once, even by a tower resting on what the
+// old reach saw.
+TEST_F(TowerCombat, ARangeUpgradeEndsTheRest) {
+    const auto t = tower("megaphone");
+    const auto e = enemy(TX + t->range() * (1.0 + Tower::RANGE_PER_UP / 2.0), TY);
+    EXPECT_FALSE(t->update(enemies, 0.016, 0.0).has_value());  // out of reach: it rests
+    EXPECT_FALSE(t->update(enemies, 0.016, 0.0).has_value());
+    ASSERT_TRUE(t->upgrade(UpgradeStat::range).ok);
+    const auto shot = t->update(enemies, 0.016, 0.0);
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(shot->target, e);
+}
+
 TEST_F(TowerCombat, ShotNamesTowerTargetAndHits) {
     const auto t = tower("cryo");
     const auto e = enemy(TX + 50.0, TY);

@@ -1,30 +1,49 @@
 # Shared by the window tests (source it): a private Xvfb server, and the game's
-# window on it. The caller kills "$xvfb_pid" when it is done.
+# window on it. The caller stops the server with stop_xvfb when it is done.
 
 ORVEL_TITLE="ORVEL DEFENSE — 가온 캠퍼스 방어전"
 
-# Starts Xvfb on a display number it finds free itself (so tests running at the
-# same time never share one), waits for it and exports DISPLAY. The screen is
-# 1280x720 unless another size is given.
+# Starts Xvfb on a display number of its own, waits for it and exports
+# DISPLAY. The screen is 1280x720 unless another size is given.
+# The number is drawn at random from a wide range rather than the lowest free
+# one: a server another test has just stopped may still be going away, and a
+# game that reached it would find no display. Xvfb refuses a number in use
+# (its lock file), so a clash only means drawing again.
 start_xvfb() {  # start_xvfb <work folder> [WIDTHxHEIGHT]
-  Xvfb -displayfd 3 -screen 0 "${2:-1280x720}x24" -nolisten tcp 3>"$1/display" >"$1/xvfb.log" 2>&1 &
+  local attempt
+  for attempt in $(seq 10); do
+    try_xvfb "$1" $((100 + RANDOM % 30000)) "${2:-1280x720}" && return 0
+    stop_xvfb
+  done
+  echo "Xvfb did not start: $(cat "$1/xvfb.log")" >&2
+  return 1
+}
+try_xvfb() {  # try_xvfb <work folder> <display number> <WIDTHxHEIGHT>
+  : >"$1/display"
+  # -displayfd: the number is written once the server takes clients.
+  Xvfb ":$2" -displayfd 3 -screen 0 "$3x24" -nolisten tcp 3>"$1/display" >"$1/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  local number=
   for _ in $(seq 100); do
-    number=$(cat "$1/display")
-    [ -n "$number" ] && break
+    [ -s "$1/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || return 1
     sleep 0.1
   done
-  [ -n "$number" ] || { echo "Xvfb did not start: $(cat "$1/xvfb.log")" >&2; return 1; }
-  export DISPLAY=":$number"
-  # The number can arrive before the server takes clients; a game started then
-  # finds no display and quits. Wait until a client gets an answer.
+  [ "$(tr -dc 0-9 <"$1/display")" = "$2" ] || return 1
+  export DISPLAY=":$2"
   for _ in $(seq 100); do
     xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    kill -0 "$xvfb_pid" 2>/dev/null || return 1
     sleep 0.1
   done
-  echo "Xvfb on $DISPLAY takes no clients: $(cat "$1/xvfb.log")" >&2
   return 1
+}
+# Stops the server and waits until it is gone, so that the next test to take
+# its display number finds nothing of it left.
+stop_xvfb() {
+  [ -n "$xvfb_pid" ] || return 0
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
 }
 
 # Prints the id of the window titled $ORVEL_TITLE once it exists; fails when the
@@ -82,7 +101,7 @@ window_test_setup() {  # window_test_setup <game program> [folder for screenshot
 window_test_cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$work"
 }
 fail() { echo "FAIL: $*" >&2; [ -f "$work/err.txt" ] && sed 's/^/  game stderr: /' "$work/err.txt" >&2; exit 1; }

@@ -286,6 +286,9 @@ private:
     std::optional<int> nearest_edge(double x, double y, double max_dist) const;
     bool search(int start, int goal, EdgeMask blocked, const DenseThreat* threat, NodeMask forbid,
                 double penalty, IndexPath& out) const;
+    // search() by node index, answered by node names; none for a missing node.
+    std::optional<NodePath> named_search(int start, int goal, EdgeMask blocked, const DenseThreat* threat,
+                                         NodeMask forbid, double penalty) const;
     double dense_path_cost(const IndexPath& path, const DenseThreat* threat, double pen) const;
     bool continuity_bump(int first, const DenseThreat& threat) const;
     // Fills `out` with the priced branches; -1 when the fork is unreachable.

@@ -139,10 +139,14 @@ std::optional<NodePath> CampusMap::find_path(const NodeId& start, const NodeId& 
     if (!s || !g) return std::nullopt;
     DenseThreat threat;
     const bool weighted = dense_threat(edge_threat, threat);
+    return named_search(static_cast<int>(*s), static_cast<int>(*g), blocked_mask(blocked), weighted ? &threat : nullptr,
+                        node_mask(forbid), spike_penalty);
+}
+
+std::optional<NodePath> CampusMap::named_search(int start, int goal, EdgeMask blocked, const DenseThreat* threat,
+                                                NodeMask forbid, double penalty) const {
     IndexPath path;
-    if (!search(static_cast<int>(*s), static_cast<int>(*g), blocked_mask(blocked), weighted ? &threat : nullptr,
-                node_mask(forbid), spike_penalty, path))
-        return std::nullopt;
+    if (start < 0 || goal < 0 || !search(start, goal, blocked, threat, forbid, penalty, path)) return std::nullopt;
     return to_names(path);
 }
 
@@ -291,13 +295,8 @@ std::optional<NodePath> CampusMap::draw_invasion_path(const InvasionRoutes& rout
     const int count = routes.count_;
     const bool has_threat = routes.has_threat_;
     const Branches& branches = routes.branches_;
-    if (count <= 0) {
-        // No draw on a fallback: the plain shortest way, as find_path finds it.
-        IndexPath path;
-        if (spawn_ < 0 || goal_ < 0 || !search(spawn_, goal_, routes.blocked_, nullptr, 0, SPIKE_PENALTY, path))
-            return std::nullopt;
-        return to_names(path);
-    }
+    // No draw on a fallback: the plain shortest way, as find_path finds it.
+    if (count <= 0) return named_search(spawn_, goal_, routes.blocked_, nullptr, 0, SPIKE_PENALTY);
 
     const bool avoiding = has_threat && rng() < avoid_chance;
     int chosen = count - 1;

@@ -133,7 +133,8 @@ public:
     std::optional<Shot> update(const EnemyView& enemies, double dt) {
         if (kind_->mobile) return _drone_update(enemies, dt);
         _shrink_gap(enemies.step());
-        if (_wait(dt)) return std::nullopt;
+        // A quiet tower keeps cooldown 0: it tries again next tick.
+        if (_cool(dt) || _quiet()) return std::nullopt;
         return _look(enemies);
     }
     // The same with a view made for this call; `enemy_step` as the view's step.
@@ -198,18 +199,18 @@ private:
 
     // The steps of update(). The first three are here, in the header, since
     // every tower takes them every tick and most stop there.
+
     // An unknown step is infinite: it leaves minus infinity, or no number
     // when no enemy was out (infinity less infinity). Either is not quiet.
     void _shrink_gap(double enemy_step) { quiet_gap_ -= enemy_step; }
-    // Counts the cooldown down; true when the tower has nothing to do this
-    // tick: still cooling down, or quiet (cooldown 0: it tries again next tick).
-    bool _wait(double dt) {
+    // Counts the cooldown down; true while it still runs.
+    bool _cool(double dt) {
         cooldown_ = std::max(0.0, cooldown_ - dt);
-        return cooldown_ > 0.0 || _quiet();
+        return cooldown_ > 0.0;
     }
-    // True when no enemy can be within reach: nothing to look for. A drone
-    // moves itself.
-    bool _quiet() const { return !kind_->mobile && quiet_gap_ > QUIET_MARGIN; }
+    // True when no enemy can be within reach: nothing to look for. Never
+    // asked of a drone, which moves itself.
+    bool _quiet() const { return quiet_gap_ > QUIET_MARGIN; }
     // A drone's tick, whose flight comes between the steps.
     std::optional<Shot> _drone_update(const EnemyView& enemies, double dt);
     // The search and the attack, for a tower ready to fire.

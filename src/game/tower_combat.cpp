@@ -7,7 +7,7 @@
 
 #include "game/enemy.hpp"
 #include "game/tower.hpp"
-#include "game/tower_specials.hpp"
+#include "game/tower_effects.hpp"
 
 namespace orvel {
 namespace {
@@ -49,9 +49,8 @@ std::optional<Shot> Tower::update(const EnemyList& enemies, double dt, double en
 }
 
 std::optional<Shot> Tower::_drone_update(const EnemyView& enemies, double dt) {
-    _shrink_gap(enemies.step());
     _mobile(dt, enemies);
-    if (_wait(dt)) return std::nullopt;
+    if (_cool(dt)) return std::nullopt;
     return _look(enemies);
 }
 

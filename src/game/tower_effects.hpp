@@ -1,6 +1,6 @@
 #pragma once
-// How the stun and chain towers' extra effects work out, shared by the
-// towers' combat and by what the shop's tooltips say of each kind.
+// What a stun tower's and a chain tower's hits do beyond their damage, and a
+// kind's damage per second: read by combat and by the shop's tooltips.
 
 #include "game/tower_types.hpp"
 

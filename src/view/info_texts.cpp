@@ -9,7 +9,7 @@
 #include "game/commands.hpp"
 #include "game/enemy_types.hpp"
 #include "game/state.hpp"
-#include "game/tower_specials.hpp"
+#include "game/tower_effects.hpp"
 #include "game/tower_types.hpp"
 #include "view/palette.hpp"
 

@@ -30,8 +30,8 @@ public:
 
     // Takes the positions now: nobody in the list may move while the view is
     // in use, but they may be hurt or die. `list` must outlive that use.
-    // `step` is the farthest any enemy of the list went along either axis
-    // since the towers' previous look; UNKNOWN_STEP when not known.
+    // `step` is the farthest any enemy of the list went since the towers'
+    // previous look; UNKNOWN_STEP when not known.
     void assign(const EnemyList& list, double step = UNKNOWN_STEP);
 
     const EnemyList& list() const { return *list_; }
@@ -40,10 +40,10 @@ public:
 
     // Calls `visit(i)`, in list order, for every entry whose position is
     // within `reach` of (x, y) along both axes, and returns the nearest
-    // entry's distance along its farther axis (infinite for a list without
-    // enemies). Null entries are neither visited nor counted. Four or two
-    // entries at a time where the processor allows; the same answer and the
-    // same visits either way, since min and max do not round.
+    // entry's distance (infinite for a list without enemies). Null entries
+    // are neither visited nor counted. Four or two entries at a time where
+    // the processor allows; the same answer and the same visits either way:
+    // the squares are summed alike and min and max do not round.
     template <class Visit>
     double near(double x, double y, double reach, Visit&& visit) const;
 
@@ -59,6 +59,7 @@ private:
 template <class Visit>
 double EnemyView::near(double x, double y, double reach, Visit&& visit) const {
     const std::size_t count = size();
+    // The nearest squared distance; one square root at the end.
     double nearest = std::numeric_limits<double>::infinity();
     std::size_t i = 0;
 #if defined(__SSE2__)
@@ -70,14 +71,15 @@ double EnemyView::near(double x, double y, double reach, Visit&& visit) const {
     // Four at a time first: most entries are out of reach, and one test
     // tells that of all four.
     for (; i + 4 <= count; i += 4) {
-        const __m128d dx0 = _mm_andnot_pd(sign, _mm_sub_pd(_mm_loadu_pd(&x_[i]), at_x));
-        const __m128d dy0 = _mm_andnot_pd(sign, _mm_sub_pd(_mm_loadu_pd(&y_[i]), at_y));
-        const __m128d dx1 = _mm_andnot_pd(sign, _mm_sub_pd(_mm_loadu_pd(&x_[i + 2]), at_x));
-        const __m128d dy1 = _mm_andnot_pd(sign, _mm_sub_pd(_mm_loadu_pd(&y_[i + 2]), at_y));
-        const __m128d off0 = _mm_max_pd(dx0, dy0);
-        const __m128d off1 = _mm_max_pd(dx1, dy1);
-        least = _mm_min_pd(off0, least);
-        least = _mm_min_pd(off1, least);
+        const __m128d dx0 = _mm_sub_pd(_mm_loadu_pd(&x_[i]), at_x);
+        const __m128d dy0 = _mm_sub_pd(_mm_loadu_pd(&y_[i]), at_y);
+        const __m128d dx1 = _mm_sub_pd(_mm_loadu_pd(&x_[i + 2]), at_x);
+        const __m128d dy1 = _mm_sub_pd(_mm_loadu_pd(&y_[i + 2]), at_y);
+        // A null entry's NaN yields the second operand of min.
+        least = _mm_min_pd(_mm_add_pd(_mm_mul_pd(dx0, dx0), _mm_mul_pd(dy0, dy0)), least);
+        least = _mm_min_pd(_mm_add_pd(_mm_mul_pd(dx1, dx1), _mm_mul_pd(dy1, dy1)), least);
+        const __m128d off0 = _mm_max_pd(_mm_andnot_pd(sign, dx0), _mm_andnot_pd(sign, dy0));
+        const __m128d off1 = _mm_max_pd(_mm_andnot_pd(sign, dx1), _mm_andnot_pd(sign, dy1));
         const __m128d in0 = _mm_cmple_pd(off0, limit);
         const __m128d in1 = _mm_cmple_pd(off1, limit);
         if (_mm_movemask_pd(_mm_or_pd(in0, in1)) == 0) continue;
@@ -88,10 +90,10 @@ double EnemyView::near(double x, double y, double reach, Visit&& visit) const {
         if (inside & 8) visit(i + 3);
     }
     for (; i + 2 <= count; i += 2) {
-        const __m128d dx = _mm_andnot_pd(sign, _mm_sub_pd(_mm_loadu_pd(&x_[i]), at_x));
-        const __m128d dy = _mm_andnot_pd(sign, _mm_sub_pd(_mm_loadu_pd(&y_[i]), at_y));
-        const __m128d off = _mm_max_pd(dx, dy);
-        least = _mm_min_pd(off, least);  // a null entry's NaN yields the second operand
+        const __m128d dx = _mm_sub_pd(_mm_loadu_pd(&x_[i]), at_x);
+        const __m128d dy = _mm_sub_pd(_mm_loadu_pd(&y_[i]), at_y);
+        least = _mm_min_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)), least);
+        const __m128d off = _mm_max_pd(_mm_andnot_pd(sign, dx), _mm_andnot_pd(sign, dy));
         const int inside = _mm_movemask_pd(_mm_cmple_pd(off, limit));
         if (inside & 1) visit(i);
         if (inside & 2) visit(i + 1);
@@ -99,12 +101,14 @@ double EnemyView::near(double x, double y, double reach, Visit&& visit) const {
     nearest = std::min(_mm_cvtsd_f64(least), _mm_cvtsd_f64(_mm_unpackhi_pd(least, least)));
 #endif
     for (; i < count; ++i) {
-        const double off = std::max(std::abs(x_[i] - x), std::abs(y_[i] - y));
-        if (std::isnan(off)) continue;
-        nearest = std::min(nearest, off);
-        if (off <= reach) visit(i);
+        const double dx = x_[i] - x;
+        const double dy = y_[i] - y;
+        const double squared = dx * dx + dy * dy;
+        if (std::isnan(squared)) continue;
+        nearest = std::min(nearest, squared);
+        if (std::max(std::abs(dx), std::abs(dy)) <= reach) visit(i);
     }
-    return nearest;
+    return std::sqrt(nearest);
 }
 
 }  // namespace orvel

@@ -25,27 +25,30 @@ RandomFn one_source(RandomFn given, std::uint64_t seed) {
 constexpr int COMBO_STEP = 5;
 constexpr int COMBO_STEP_GOLD = 2;
 
+double squared_span(double dx, double dy) { return dx * dx + dy * dy; }
+double squared_span(const Enemy& a, const Enemy& b) { return squared_span(a.x() - b.x(), a.y() - b.y()); }
+
 template <class T>
 void keep_alive(std::vector<std::shared_ptr<T>>& list) {
     std::erase_if(list, [](const std::shared_ptr<T>& item) { return !item->is_alive(); });
 }
 
 // How far each enemy after the first `known` of the list stands from the
-// nearest of those, along its farther axis; the largest of these, zero when
+// nearest of those; the largest of these, zero when
 // none joined, infinite when there is none to measure from. A newcomer so
 // near an enemy the towers have accounted for is, to a resting tower, that
 // enemy having taken one more step (see GameState::update).
 double newcomers_leap(const EnemyList& list, std::size_t known) {
+    // Squared until the end: one square root.
     double leap = 0.0;
     for (std::size_t i = known; i < list.size(); ++i) {
         double nearest = std::numeric_limits<double>::infinity();
         for (std::size_t k = 0; k < known; ++k) {
-            nearest = std::min(nearest, std::max(std::abs(list[i]->x() - list[k]->x()),
-                                                 std::abs(list[i]->y() - list[k]->y())));
+            nearest = std::min(nearest, squared_span(*list[i], *list[k]));
         }
         leap = std::max(leap, nearest);
     }
-    return leap;
+    return std::sqrt(leap);
 }
 
 }  // namespace
@@ -178,7 +181,7 @@ void GameState::update(double dt, TickResult& result) {
 
     // Nothing joins or leaves the list during the moves, so walking it by
     // index sees the same enemies a snapshot would.
-    enemy_step_ = 0.0;
+    double longest_move = 0.0;  // squared
     for (std::size_t i = 0, movers = enemies.size(); i < movers; ++i) {
         Enemy* enemy = enemies[i].get();
         if (!enemy->is_alive()) continue;
@@ -187,7 +190,7 @@ void GameState::update(double dt, TickResult& result) {
         const double x_before = enemy->x();
         const double y_before = enemy->y();
         const MoveResult move = enemy->update(dt, ctx);
-        enemy_step_ = std::max({enemy_step_, std::abs(enemy->x() - x_before), std::abs(enemy->y() - y_before)});
+        longest_move = std::max(longest_move, squared_span(enemy->x() - x_before, enemy->y() - y_before));
         if (enemy->hp() < hp_before) stats_.thorns(hp_before - enemy->hp());
         if (!move.leaked) continue;
         stats_.leaked(enemy->type());
@@ -196,6 +199,7 @@ void GameState::update(double dt, TickResult& result) {
         if (!playing()) break;
     }
 
+    enemy_step_ = std::sqrt(longest_move);
     keep_alive(barricades);
     keep_alive(enemies);
     remember_enemy_spots();

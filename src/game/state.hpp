@@ -199,7 +199,7 @@ private:
         double y;
     };
     std::vector<EnemySpot> enemy_spots_;
-    // The farthest one enemy walked or flew along an axis in the last tick's
+    // The farthest one enemy walked or flew in the last tick's
     // moves: how much nearer any of them may have come to a tower since its
     // last look (see Tower::update).
     double enemy_step_ = 0.0;

@@ -183,15 +183,14 @@ private:
     double damage_dealt_ = 0.0;
 
     // What the last look that found nothing learned: every enemy stood at
-    // least `quiet_gap_` beyond the reach along one axis. Shrunk by every
+    // least `quiet_gap_` beyond the reach. Shrunk by every
     // enemy step since; minus infinity (or, after an unknown step, no number)
     // when the tower must look. A range upgrade resets it.
     double quiet_gap_ = -std::numeric_limits<double>::infinity();
 
     // The search behind acquire(): the list's entry of the target, or null.
     // Also gives how far beyond the reach the nearest enemy, dead or alive,
-    // stands along its farther axis (zero or less when one is within the
-    // reach's square).
+    // stands (zero or less when one is within the reach).
     const std::shared_ptr<Enemy>* _scan(const EnemyView& enemies, double& gap) const;
     // A quiet tower looks again once an enemy may have come this close to its
     // reach: far more than the rounding of the positions and distances involved.

@@ -73,17 +73,21 @@ std::optional<Shot> Tower::contact_attack(const EnemyView& view) {
     const double reach = range();
     const double hit = damage();
     const EnemyList& enemies = view.list();
-    Shot shot{shared_from_this(), nullptr, {}, true};
-    view.near(x_, y_, reach, [&](std::size_t i) {
+    std::optional<Shot> shot;  // made at the first hit: most ticks hit nobody
+    const double nearest = view.near(x_, y_, reach, [&](std::size_t i) {
         const auto& enemy = enemies[i];
         if (!enemy->is_alive() || enemy->flying() || dist(*enemy) > reach) return;
         strike(*enemy, hit);
         if (kind_->slow != 0.0) enemy->apply_slow(kind_->slow, kind_->slow_dur);
-        shot.hits.push_back(enemy);
+        if (!shot) shot = Shot{shared_from_this(), enemy, {}, true};
+        shot->hits.push_back(enemy);
         if (!enemy->is_alive()) credit_kill(*enemy);
     });
-    if (shot.hits.empty()) return std::nullopt;  // cooldown stays 0
-    shot.target = shot.hits.front();
+    if (!shot) {
+        // Fliers and the dead count too: the gap can only come out smaller.
+        quiet_gap_ = nearest - reach;
+        return std::nullopt;  // cooldown stays 0
+    }
     cooldown_ = 1.0 / fire_rate();
     return shot;
 }

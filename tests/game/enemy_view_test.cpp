@@ -42,9 +42,10 @@ protected:
         Seen seen{{}, INF};
         for (std::size_t i = 0; i < enemies.size(); ++i) {
             if (!enemies[i]) continue;
-            const double off = std::max(std::abs(enemies[i]->x() - x), std::abs(enemies[i]->y() - y));
-            seen.nearest = std::min(seen.nearest, off);
-            if (off <= reach) seen.visits.push_back(i);
+            const double dx = enemies[i]->x() - x;
+            const double dy = enemies[i]->y() - y;
+            seen.nearest = std::min(seen.nearest, std::sqrt(dx * dx + dy * dy));
+            if (std::max(std::abs(dx), std::abs(dy)) <= reach) seen.visits.push_back(i);
         }
         return seen;
     }
@@ -64,8 +65,8 @@ TEST_F(EnemyViewTest, VisitsTheSquareInListOrderAndTellsTheNearest) {
     const Case cases[] = {
         {100, 90, {0, 2, 4}, 10},  // (95, 70) on the square's edge; (130, 90) off along x alone
         {120, 90, {0, 1, 4}, 10},
-        {80, 80, {0, 2}, 15},      // (100, 100) on the square's corner
-        {300, 300, {}, 195},       // nobody near
+        {80, 80, {0, 2}, std::sqrt(325.0)},  // (100, 100) on the square's corner, yet 28 away
+        {300, 300, {}, std::sqrt(73000.0)},  // nobody near
     };
     for (const Case& c : cases) {
         const Seen seen = near(c.x, c.y, 20.0);

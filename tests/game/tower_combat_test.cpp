@@ -103,59 +103,66 @@ TEST_F(TowerCombat, CooldownIsSetNotAddedAndStaysZeroWithoutTarget) {
 // come near; it must shoot on exactly the ticks, and at exactly the enemies,
 // of a tower that looks every tick. Enemies walk in from afar at different
 // speeds, one stops at the very edge of the reach, one joins mid-way, and the
-// reach grows once.
+// reach grows once. Aiming towers and the contact belt alike.
 TEST_F(TowerCombat, ARestingTowerShootsLikeOneThatLooksEveryTick) {
     struct Walker {
         double x, y, vx, vy;  // per tick
-        double stop_x;        // where it stands still; NAN: never
+        bool stops_at_reach;  // at the exact edge of the reach, no further
     };
     // The bound passed on is the fastest walker's step, and the fastest are
     // the ones that come in: a tower that rested a tick too long would miss them.
     const std::vector<Walker> walkers = {
-        {TX + 200.0, TY, -2.0, 0.0, TX + 120.0},  // to the exact edge of the reach, no further
-        {TX + 400.0, TY + 30.0, -2.0, 0.0, NAN},
-        {TX - 300.0, TY - 250.0, 0.9, 0.8, NAN},
-        {TX, TY + 500.0, 0.0, -1.0, NAN},
+        {TX + 200.0, TY, -2.0, 0.0, true},
+        {TX + 400.0, TY + 30.0, -2.0, 0.0, false},
+        {TX - 300.0, TY - 250.0, 0.9, 0.8, false},  // diagonal: its step is longer than either axis
+        {TX, TY + 500.0, 0.0, -1.0, false},
     };
-    for (const Walker& w : walkers) enemy(w.x, w.y);
-    const auto resting = tower("megaphone");
-    const auto looking = tower("megaphone");
     constexpr double DT = 1.0 / 60.0;
     constexpr int JOIN_TICK = 150;
     constexpr int UPGRADE_TICK = 260;
 
-    int shots = 0;
-    for (int tick = 0; tick < 600; ++tick) {
-        double step = 0.0;
-        for (std::size_t i = 0; i < walkers.size(); ++i) {
-            const Walker& w = walkers[i];
-            Enemy& e = *enemies[i];
-            if (!std::isnan(w.stop_x) && e.x() + w.vx <= w.stop_x) {
-                step = std::max(step, std::abs(e.x() - w.stop_x));
-                EnemyTestAccess::place(e, w.stop_x, e.y());
-                continue;
+    for (const char* kind : {"megaphone", "spikes"}) {
+        SCOPED_TRACE(kind);
+        enemies.clear();
+        for (const Walker& w : walkers) enemy(w.x, w.y);
+        const auto resting = tower(kind);
+        const auto looking = tower(kind);
+        const double stop_x = TX + resting->range();
+        int shots = 0;
+        for (int tick = 0; tick < 600; ++tick) {
+            double step = 0.0;
+            for (std::size_t i = 0; i < walkers.size(); ++i) {
+                const Walker& w = walkers[i];
+                Enemy& e = *enemies[i];
+                if (w.stops_at_reach && e.x() + w.vx <= stop_x) {
+                    step = std::max(step, std::abs(e.x() - stop_x));
+                    EnemyTestAccess::place(e, stop_x, e.y());
+                    continue;
+                }
+                EnemyTestAccess::place(e, e.x() + w.vx, e.y() + w.vy);
+                step = std::max(step, std::hypot(w.vx, w.vy));
             }
-            EnemyTestAccess::place(e, e.x() + w.vx, e.y() + w.vy);
-            step = std::max({step, std::abs(w.vx), std::abs(w.vy)});
+            if (tick == JOIN_TICK) {
+                // Appears in reach: no bound on how far it came.
+                enemy(TX + 0.8 * resting->range(), TY - 0.5 * resting->range());
+                step = INFINITY;
+            }
+            if (tick == UPGRADE_TICK) {
+                ASSERT_TRUE(resting->upgrade(UpgradeStat::range).ok);
+                ASSERT_TRUE(looking->upgrade(UpgradeStat::range).ok);
+            }
+            for (auto& e : enemies) EnemyTestAccess::set_hp(*e, 1000.0);  // both towers strike the same enemies: keep them standing
+            const auto a = resting->update(enemies, DT, step);
+            const auto b = looking->update(enemies, DT);
+            ASSERT_EQ(a.has_value(), b.has_value()) << "tick " << tick;
+            if (a) {
+                EXPECT_EQ(a->target, b->target) << "tick " << tick;
+                EXPECT_EQ(a->hits, b->hits) << "tick " << tick;
+                ++shots;
+            }
         }
-        if (tick == JOIN_TICK) {
-            enemy(TX + 100.0, TY - 60.0);  // appears in reach: no bound on how far it came
-            step = INFINITY;
-        }
-        if (tick == UPGRADE_TICK) {
-            ASSERT_TRUE(resting->upgrade(UpgradeStat::range).ok);
-            ASSERT_TRUE(looking->upgrade(UpgradeStat::range).ok);
-        }
-        for (auto& e : enemies) EnemyTestAccess::set_hp(*e, 1000.0);  // both towers strike the same enemies: keep them standing
-        const auto a = resting->update(enemies, DT, step);
-        const auto b = looking->update(enemies, DT);
-        ASSERT_EQ(a.has_value(), b.has_value()) << "tick " << tick;
-        if (a) {
-            EXPECT_EQ(a->target, b->target) << "tick " << tick;
-            ++shots;
-        }
+        EXPECT_GT(shots, 20) << "the walkers come into reach";
     }
-    EXPECT_GT(shots, 20) << "the walkers come into reach";
 }
 
 // A grown reach is looked with at once, even by a tower resting on what the

@@ -153,8 +153,16 @@ public:
 private:
     friend struct TowerTestAccess;  // the tests' hook: places and primes towers
 
+    // First, side by side: what every tower reads every tick, so that a
+    // tower cooling down or resting costs one cache line.
     // An entry of TOWER_TYPES, which lives as long as the program; never null.
     const TowerType* kind_;
+    double cooldown_ = 0.0;
+    // What the last look that found nothing learned: every enemy stood at
+    // least `quiet_gap_` beyond the reach. Shrunk by every enemy step since;
+    // minus infinity (or, after an unknown step, no number) when the tower
+    // must look. A range upgrade resets it.
+    double quiet_gap_ = -std::numeric_limits<double>::infinity();
     std::string id_;
     std::string type_;
     double x_ = 0.0;
@@ -173,7 +181,6 @@ private:
     int level_ = 1;
     TowerUpgrades up_;
     TargetMode target_mode_ = TargetMode::first;
-    double cooldown_ = 0.0;
     int invested_ = 0;
     int kills_ = 0;
     // Multipliers on damage and fire rate that nothing in the game changes yet.
@@ -181,12 +188,6 @@ private:
     double fire_mult_ = 1.0;
     int converted_gold_ = 0;
     double damage_dealt_ = 0.0;
-
-    // What the last look that found nothing learned: every enemy stood at
-    // least `quiet_gap_` beyond the reach. Shrunk by every
-    // enemy step since; minus infinity (or, after an unknown step, no number)
-    // when the tower must look. A range upgrade resets it.
-    double quiet_gap_ = -std::numeric_limits<double>::infinity();
 
     // The search behind acquire(): the list's entry of the target, or null.
     // Also gives how far beyond the reach the nearest enemy, dead or alive,

@@ -164,8 +164,16 @@ void GameState::update(double dt, TickResult& result) {
     const double step = same_enemies ? enemy_step_ + newcomers_leap(enemies, known) : EnemyView::UNKNOWN_STEP;
     // Nobody moves while the towers act.
     tower_view_.assign(enemies, step);
+    // Most towers cool down or rest: one quick pass without branches finds
+    // the few that act, and only they are called on.
+    acting_towers_.resize(towers.size());
+    std::size_t acting = 0;
     for (const auto& tower : towers) {
-        if (std::optional<Shot> shot = tower->update(tower_view_, dt)) {
+        acting_towers_[acting] = tower.get();
+        acting += tower->prepare(dt, step) ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < acting; ++i) {
+        if (std::optional<Shot> shot = acting_towers_[i]->act(tower_view_, dt)) {
             emit(TowerShotEvent{shot->tower, shot->target, shot->contact});
             result.shots.push_back(std::move(*shot));
         }

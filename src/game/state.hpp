@@ -208,6 +208,10 @@ private:
     mutable EdgeThreat spike_threat_;
     // The enemies as the towers see them this tick; kept to reuse its room.
     EnemyView tower_view_;
+    // The towers that act this tick, in list order (room for every tower, the
+    // first few used); kept to reuse its room. Owned by `towers`, which
+    // nothing changes during the tick.
+    std::vector<Tower*> acting_towers_;
 
     StatsRecorder stats_;
     GameLog log_;

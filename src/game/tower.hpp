@@ -131,10 +131,26 @@ public:
     // Within the view's step a tower that saw every enemy far out of reach
     // knows it still has nothing to aim at, without looking.
     std::optional<Shot> update(const EnemyView& enemies, double dt) {
-        if (kind_->mobile) return _drone_update(enemies, dt);
-        _shrink_gap(enemies.step());
+        if (!prepare(dt, enemies.step())) return std::nullopt;
+        return act(enemies, dt);
+    }
+    // update() in two halves, for a game that first prepares every tower and
+    // then lets the few that must act in turn. The first half depends on
+    // nothing another tower's attack changes.
+    // The steps that need no enemy: the cooldown, and the rest's gap shrunk
+    // by `enemy_step` as in EnemyView. True when the tower acts this tick: a
+    // drone always, any other tower once cooled and not resting. Without
+    // branches: every tower takes it every tick, and whether a tower is
+    // cooling, resting or ready changes too often to guess well.
+    bool prepare(double dt, double enemy_step) {
+        _shrink_gap(enemy_step);
+        _cool(dt);
         // A quiet tower keeps cooldown 0: it tries again next tick.
-        if (_cool(dt) || _quiet()) return std::nullopt;
+        return kind_->mobile | ((cooldown_ == 0.0) & !_quiet());
+    }
+    // The rest of the tick, after a prepare() that said so.
+    std::optional<Shot> act(const EnemyView& enemies, double dt) {
+        if (kind_->mobile) return _drone_update(enemies, dt);
         return _look(enemies);
     }
     // The same with a view made for this call; `enemy_step` as the view's step.
@@ -197,21 +213,17 @@ private:
     // reach: far more than the rounding of the positions and distances involved.
     static constexpr double QUIET_MARGIN = 1.0;
 
-    // The steps of update(). The first three are here, in the header, since
-    // every tower takes them every tick and most stop there.
+    // The steps of prepare(), here in the header since every tower takes
+    // them every tick and most stop there.
 
     // An unknown step is infinite: it leaves minus infinity, or no number
     // when no enemy was out (infinity less infinity). Either is not quiet.
     void _shrink_gap(double enemy_step) { quiet_gap_ -= enemy_step; }
-    // Counts the cooldown down; true while it still runs.
-    bool _cool(double dt) {
-        cooldown_ = std::max(0.0, cooldown_ - dt);
-        return cooldown_ > 0.0;
-    }
-    // True when no enemy can be within reach: nothing to look for. Never
-    // asked of a drone, which moves itself.
+    void _cool(double dt) { cooldown_ = std::max(0.0, cooldown_ - dt); }
+    // True when no enemy can be within reach: nothing to look for. A drone,
+    // which moves itself, acts whatever this says.
     bool _quiet() const { return quiet_gap_ > QUIET_MARGIN; }
-    // A drone's tick, whose flight comes between the steps.
+    // A drone's act(): its flight, then an attack once cooled.
     std::optional<Shot> _drone_update(const EnemyView& enemies, double dt);
     // The search and the attack, for a tower ready to fire.
     std::optional<Shot> _look(const EnemyView& enemies);

@@ -50,7 +50,7 @@ std::optional<Shot> Tower::update(const EnemyList& enemies, double dt, double en
 
 std::optional<Shot> Tower::_drone_update(const EnemyView& enemies, double dt) {
     _mobile(dt, enemies);
-    if (_cool(dt)) return std::nullopt;
+    if (cooldown_ > 0.0) return std::nullopt;  // counted down in prepare()
     return _look(enemies);
 }
 

@@ -63,10 +63,11 @@ std::optional<Shot> Tower::_look(const EnemyView& enemies) {
         quiet_gap_ = gap;
         return std::nullopt;  // cooldown stays 0: try again next tick
     }
-    std::shared_ptr<Enemy> target = *found;
     // Set, not added: the overshoot of the last tick is lost.
     cooldown_ = 1.0 / fire_rate();
-    return fire(target, enemies.list());
+    // The list's entry itself: every copy of a shared pointer costs an
+    // atomic count, and a shot already makes several.
+    return fire(*found, enemies.list());
 }
 
 std::optional<Shot> Tower::contact_attack(const EnemyView& view) {
@@ -129,7 +130,9 @@ const std::shared_ptr<Enemy>* Tower::_scan(const EnemyView& view, double& gap) c
 
 Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies) {
     const double hit = damage();
-    Shot shot{shared_from_this(), target, {target}, false};
+    Shot shot{shared_from_this(), target, {}, false};
+    // Not `{target}`: a list in braces would copy the pointer twice.
+    shot.hits.push_back(target);
     const double stun_time = stun_seconds(kind_->special, kind_->stun);
 
     strike(*target, hit);
@@ -156,24 +159,25 @@ Shot Tower::fire(const std::shared_ptr<Enemy>& target, const EnemyList& enemies)
         double factor = 1.0;
         for (int hop = 0; hop < hops; ++hop) {
             factor *= CHAIN_FACTOR;
-            std::shared_ptr<Enemy> next;
-            double next_d = CHAIN_REACH;  // strictly below the reach
+            const std::shared_ptr<Enemy>* next = nullptr;  // the list's entry: no copy per candidate
+            double next_d = CHAIN_REACH;                   // strictly below the reach
             for (const auto& enemy : enemies) {
                 if (!enemy || !enemy->is_alive()) continue;
                 if (beyond_box(link_x, link_y, enemy->x(), enemy->y(), next_d)) continue;
                 const double d = span(link_x, link_y, enemy->x(), enemy->y());
                 if (d >= next_d) continue;
                 if (std::find(struck.begin(), struck.end(), enemy.get()) != struck.end()) continue;
-                next = enemy;
+                next = &enemy;
                 next_d = d;
             }
             if (!next) break;
-            struck.push_back(next.get());
-            strike(*next, hit * factor);
-            if (stun_time != 0.0) next->apply_stun(stun_time * CHAIN_STUN_SHARE);
-            shot.hits.push_back(next);
-            link_x = next->x();
-            link_y = next->y();
+            Enemy& linked = **next;
+            struck.push_back(&linked);
+            strike(linked, hit * factor);
+            if (stun_time != 0.0) linked.apply_stun(stun_time * CHAIN_STUN_SHARE);
+            shot.hits.push_back(*next);
+            link_x = linked.x();
+            link_y = linked.y();
         }
     }
 

@@ -34,10 +34,10 @@ void keep_alive(std::vector<std::shared_ptr<T>>& list) {
 }
 
 // How far each enemy after the first `known` of the list stands from the
-// nearest of those; the largest of these, zero when
-// none joined, infinite when there is none to measure from. A newcomer so
-// near an enemy the towers have accounted for is, to a resting tower, that
-// enemy having taken one more step (see GameState::update).
+// nearest of those; the largest of these, zero when none joined, infinite
+// when there is none to measure from. A newcomer so near an enemy the towers
+// have accounted for is, to a resting tower, that enemy having taken one more
+// step (see GameState::update).
 double newcomers_leap(const EnemyList& list, std::size_t known) {
     // Squared until the end: one square root.
     double leap = 0.0;

@@ -199,9 +199,9 @@ private:
         double y;
     };
     std::vector<EnemySpot> enemy_spots_;
-    // The farthest one enemy walked or flew in the last tick's
-    // moves: how much nearer any of them may have come to a tower since its
-    // last look (see Tower::update).
+    // The farthest one enemy walked or flew in the last tick's moves: how
+    // much nearer any of them may have come to a tower since its last look
+    // (see Tower::update).
     double enemy_step_ = 0.0;
     // The belts behind the last threat worked out, and that threat.
     mutable std::vector<SpikeSource> spike_sources_;

@@ -11,10 +11,24 @@ source "$(dirname "$0")/../support/xvfb.sh"
 window_test_setup "$@"
 start_xvfb "$work" || fail "no X server"
 
-(cd "$work" && exec ./orvel >"$work/out.txt" 2>"$work/err.txt") &
-game_pid=$!
-
-window=$(find_game_window "$game_pid") || fail "no game window"
+# In full parallel runs this game, the only one that spends its first half
+# second generating assets, has now and then found no display at all although
+# its server had just answered. Such a start is tried again, on a new server
+# and from no assets, twice at most; what the server looked like is printed.
+window=
+for attempt in 1 2 3; do
+  (cd "$work" && exec ./orvel >"$work/out.txt" 2>"$work/err.txt") &
+  game_pid=$!
+  window=$(find_game_window "$game_pid") && break
+  grep -q "no display" "$work/err.txt" || fail "no game window"
+  echo "start $attempt found no display; $(describe_xvfb)" >&2
+  wait "$game_pid" || true
+  game_pid=
+  rm -rf "$work/assets"
+  stop_xvfb
+  start_xvfb "$work" || fail "no X server"
+done
+[ -n "$window" ] || fail "no game window"
 
 # The asset folder was generated before the window opened.
 head -n1 "$work/out.txt" | grep -qx "Assets missing — generating…" || fail "no generation message: $(head -n1 "$work/out.txt")"

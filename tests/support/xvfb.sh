@@ -46,6 +46,15 @@ stop_xvfb() {
   xvfb_pid=
 }
 
+# Whether the server is still running and still takes a new client: said
+# when a game found no display.
+describe_xvfb() {
+  local running=no answering=no
+  kill -0 "$xvfb_pid" 2>/dev/null && running=yes
+  xdotool getdisplaygeometry >/dev/null 2>&1 && answering=yes
+  echo "server $DISPLAY running: $running, taking clients: $answering"
+}
+
 # Prints the id of the window titled $ORVEL_TITLE once it exists; fails when the
 # process `pid` ends first or after a minute.
 # xdotool's name search reads the legacy window name, where the non-ASCII part

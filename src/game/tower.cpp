@@ -97,7 +97,7 @@ bool Tower::can_place(const std::string& type_key, const std::optional<Placement
 
 bool Tower::unlocked(const std::string& type_key, int wave) {
     const TowerType* kind = TOWER_TYPES.find(type_key);
-    return kind != nullptr && wave >= kind->unlock;
+    return kind != nullptr && kind->unlocked_in(wave);
 }
 
 }  // namespace orvel

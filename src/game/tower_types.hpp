@@ -103,6 +103,9 @@ struct TowerType {
     bool chase = false;            // the orbit centre chases enemies
     double leash = 180.0;          // farthest the centre may go from the pad
     double chase_speed = 70.0;     // pixels per second of the centre
+
+    // Whether the shop of `wave` sells the kind.
+    bool unlocked_in(int wave) const { return wave >= unlock; }
 };
 
 // An ordered map from kind key to TowerType; iterates in shop order as

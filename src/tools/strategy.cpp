@@ -42,8 +42,7 @@ bool waits(const PlacementCheck& check) {
 bool placement_waits(const GameState& game, const std::string& kind) {
     const TowerType* type = TOWER_TYPES.find(kind);
     if (!game.playing() || type == nullptr) return false;
-    // As Tower::unlocked, without finding the kind again.
-    return game.shop_wave() < type->unlock || game.gold < type->cost;
+    return !type->unlocked_in(game.shop_wave()) || game.gold < type->cost;
 }
 
 namespace {

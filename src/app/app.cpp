@@ -92,6 +92,10 @@ bool App::frame(double dt) {
         ui.toast->remaining -= dt;
         if (ui.toast->remaining <= 0.0) ui.toast.reset();
     }
+    if (ui.confirm) {
+        ui.confirm->remaining -= dt;
+        if (ui.confirm->remaining <= 0.0) ui.confirm.reset();
+    }
     if (window_size_save_in_) {
         *window_size_save_in_ -= dt;
         if (*window_size_save_in_ <= 0.0) {
@@ -100,11 +104,13 @@ bool App::frame(double dt) {
         }
     }
 
-    // Behind the saved-game offer nothing moves.
+    // Behind the saved-game offer nothing moves; nor while the player reads
+    // the hall of fame or the help.
     const bool playing = state->playing() && !ui.resume_offer;
+    const bool still = ui.paused || ui.clock_held();
     if (replay_) {
         _step_replay(dt);
-    } else if (playing && !ui.paused) {
+    } else if (playing && !still) {
         // k whole ticks per frame tick at k times the speed, never one tick of
         // k times the time: the game ends exactly as it would at 1x.
         const FrameTicks ticks = frame_ticks(dt);
@@ -129,7 +135,7 @@ bool App::frame(double dt) {
     // Effects live in game time: still while paused, faster at 2x and 3x.
     if (!playing) {
         renderer->update_fx(dt);
-    } else if (!ui.paused) {
+    } else if (!still) {
         renderer->update_fx(std::min(dt, MAX_FRAME_DT) * ui.speed);
     }
 
@@ -171,6 +177,13 @@ void App::handle(const SDL_Event& raw) {
         return;
     }
     SDL_Event event = raw;
+    // A key or a click answers the question asked last, or cancels it.
+    const bool answers = (event.type == SDL_KEYDOWN && event.key.repeat == 0) || event.type == SDL_MOUSEBUTTONDOWN;
+    if (answers) {
+        confirm_pending_ = ui.confirm ? std::optional(ui.confirm->action) : std::nullopt;
+        if (ui.confirm && ui.toast) ui.toast.reset();  // the question's toast
+        ui.confirm.reset();
+    }
     if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
         // Clicks count where the frame shows them; a click on a bar is none.
         const std::optional<ScreenPoint> at = _letterbox().to_frame(event.button.x, event.button.y);
@@ -237,8 +250,13 @@ void App::reset() {
 
 void App::_cycle_difficulty() {
     if (!state->difficulty_choosable()) return;
-    // The level sets the starting gold and museum, so the game starts over at it.
+    // The level sets the starting gold and museum, so the game starts over at
+    // it: what was built in the countdown goes, so the player is asked first.
+    const bool built = !state->towers.empty() || !state->barricades.empty();
+    if (built && !_confirmed(Confirmable::change_level, CONFIRM_LEVEL_TOAST)) return;
+    const bool paused = ui.paused;
     _new_game(next_difficulty(state->difficulty));
+    ui.paused = paused;
     toast(status_difficulty_text(state->difficulty, false));
 }
 
@@ -258,6 +276,8 @@ void App::_fresh_game(Difficulty level) {
     ui.ghost.reset();
     ui.name_input.clear();
     ui.hof_saved = false;
+    ui.hof_fresh.reset();
+    ui.confirm.reset();
     ui.show_hof = false;
     ui.show_help = false;
     ui.paused = false;

@@ -145,11 +145,22 @@ private:
     // Back from a replay: a new game, or the saved game's offer.
     void _end_replay();
 
-    // The end screen.
+    // The end screen: a key before and after the game is recorded.
     void _handle_end(const SDL_Event& event);
+    void _end_key_unrecorded(SDL_Keycode sym);
+    void _end_key_recorded(SDL_Keycode sym);
     void _save_hof();
-    // N starts a new game unless it is a letter of a name not yet recorded.
-    bool n_starts_new_game() const;
+
+    // The hall-of-fame panel: H opens it at the level being played, Tab (or a
+    // tab's click) shows the next level; a click on the panel is taken by it.
+    void _toggle_hof();
+    void _next_hof_view();
+    bool _click_hof(int x, int y);
+
+    // A step that throws something away is done on the second press of its
+    // key within CONFIRM_SECONDS; the first asks `question` in a toast. Any
+    // other key or click in between cancels.
+    bool _confirmed(Confirmable action, std::string_view question);
 
     std::filesystem::path root_;
     // The settings file as read at start; `settings_` are the ones in effect.
@@ -190,6 +201,9 @@ private:
     // frames' time not yet spent on its recorded ticks.
     std::unique_ptr<LogPlayer> replay_;
     double replay_time_ = 0.0;
+    // The question the player's last key or click may answer (UiState::confirm
+    // as it stood before that event).
+    std::optional<Confirmable> confirm_pending_;
     // The level of the game left for the replay, for the new game after it.
     Difficulty level_before_replay_ = Difficulty::normal;
 };

@@ -12,6 +12,7 @@
 #include "game/commands.hpp"
 #include "game/tower_types.hpp"
 #include "view/hud_layout.hpp"
+#include "view/key_table.hpp"
 
 namespace orvel {
 
@@ -61,17 +62,6 @@ inline std::filesystem::path save_path(const std::filesystem::path& root) { retu
 inline std::filesystem::path settings_path(const std::filesystem::path& root) { return root / "data" / "settings.json"; }
 inline std::filesystem::path savegame_path(const std::filesystem::path& root) { return root / "data" / "savegame"; }
 
-// Digits of the main keyboard row to build keys.
-inline constexpr std::array<std::pair<SDL_Keycode, std::string_view>, 8> HOTKEYS{{
-    {SDLK_1, "megaphone"},
-    {SDLK_2, "cannon"},
-    {SDLK_3, "cryo"},
-    {SDLK_4, "laser"},
-    {SDLK_5, "spikes"},
-    {SDLK_6, "barricade"},
-    {SDLK_7, "patrolDrone"},
-    {SDLK_8, "siegeDrone"},
-}};
 
 
 // The shop name of a build key; empty for a key that names nothing.

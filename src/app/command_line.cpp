@@ -3,6 +3,8 @@
 #include <array>
 
 #include "app/app_tables.hpp"
+#include "app/utf8.hpp"
+#include "view/key_table.hpp"
 
 namespace orvel {
 
@@ -20,6 +22,8 @@ constexpr std::array<CommandOption<GameSettings>, 6> GAME_OPTIONS{{
 }};
 
 constexpr std::size_t HOTKEYS_PER_LINE = 4;
+// Where the keys' descriptions start, in columns after the indent.
+constexpr std::size_t KEY_COLUMN = 17;
 
 // "1 학생회 확성기 · 2 옥상 대포 · …", HOTKEYS_PER_LINE to a line.
 std::string hotkey_lines(std::string_view indent) {
@@ -32,6 +36,31 @@ std::string hotkey_lines(std::string_view indent) {
         text += build_name(build_key);
         if (i % HOTKEYS_PER_LINE == HOTKEYS_PER_LINE - 1 || i + 1 == HOTKEYS.size()) text += "\n";
     }
+    return text;
+}
+
+// Columns a text takes in a terminal: wide (Hangul) characters take two.
+std::size_t columns(std::string_view text) {
+    std::size_t width = 0;
+    for (char32_t c : utf8_decode(text)) width += c >= 0x1100 && (c <= 0x115F || (c >= 0xAC00 && c <= 0xD7A3)) ? 2 : 1;
+    return width;
+}
+
+// Every key of a game being played, then the replay's own, from the key table;
+// the digits are followed by what each chooses.
+std::string key_lines() {
+    std::string text;
+    const auto line = [&](const KeyBinding& binding) {
+        std::string keys(binding.keys);
+        keys += std::string(KEY_COLUMN > columns(keys) ? KEY_COLUMN - columns(keys) : 1, ' ');
+        text += "  " + keys + std::string(binding.ko) + "\n";
+        if (binding.action == KeyAction::build) text += hotkey_lines(std::string(KEY_COLUMN + 2 + 2, ' '));
+    };
+    for (const KeyBinding& binding : KEY_TABLE)
+        if (works_in(binding.scope, false)) line(binding);
+    text += "리플레이에서는:\n";
+    for (const KeyBinding& binding : KEY_TABLE)
+        if (binding.scope != KeyScope::play && binding.codes[0] != NO_KEY) line(binding);
     return text;
 }
 
@@ -59,19 +88,8 @@ std::string game_usage(const std::filesystem::path& data_folder_now) {
         "옵션:\n" +
         option_lines(game_options()) +
         "\n"
-        "조작:\n"
-        "  1~8        건설할 것 고르기\n" +
-        hotkey_lines("             ") +
-        "  왼쪽 클릭  배치하기, 타워·바리케이드 고르기\n"
-        "  Space      다음 웨이브 바로 시작\n"
-        "  U / X      고른 타워 업그레이드 / 판매\n"
-        "  R          고른 바리케이드 수리\n"
-        "  T          고른 타워의 타겟 바꾸기\n"
-        "  H          명예의 전당\n"
-        "  M          소리 끄기 / 켜기\n"
-        "  - / =      볼륨 10%씩 낮추기 / 높이기\n"
-        "  F11        전체 화면 / 창 (Alt+Enter도 같음)\n"
-        "  Esc        배치 취소\n"
+        "조작:\n" +
+        key_lines() +
         "\n"
         "데이터 (에셋, 명예의 전당, 마지막 점수, 설정):\n"
         "  프로그램 폴더에 쓸 수 있으면 그 폴더, 아니면 $XDG_DATA_HOME/orvel-defense\n"

@@ -1,11 +1,26 @@
 // The end screen: typing a name, recording the game, starting a new one.
+//
+// Until the game is recorded every printable key types into the name (N
+// included); a new game without recording takes Esc twice. Once recorded, the
+// name is fixed: H shows the hall of fame, and N, Enter or Esc start anew.
 
 #include "app/app.hpp"
 #include "app/utf8.hpp"
+#include "view/hof_panel.hpp"
 
 namespace orvel {
 
 void App::_handle_end(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+        // The panel's tabs switch the level; any other click on it closes it.
+        if (!ui.show_hof) return;
+        if (const HofView* tab = key_at(ui.hof_tabs, event.button.x, event.button.y)) {
+            ui.hof_view = *tab;
+        } else {
+            ui.show_hof = false;
+        }
+        return;
+    }
     if (event.type == SDL_KEYDOWN) {
         if (event.key.repeat != 0) {
             // Character keys follow their repeat with its text; other keys send none.
@@ -14,38 +29,73 @@ void App::_handle_end(const SDL_Event& event) {
             return;
         }
         text_from_repeat_ = false;
-        switch (event.key.keysym.sym) {
-        case SDLK_n:
-            // A name being typed for an unrecorded game takes n as a letter
-            // (its text follows); otherwise N starts a new game.
-            if (n_starts_new_game()) reset();
-            return;
-        case SDLK_RETURN:
-            _save_hof();
-            return;
-        case SDLK_BACKSPACE:
-            ui.name_input = utf8_drop_last(ui.name_input);
-            return;
-        default:
-            return;
+        if (ui.hof_saved) {
+            _end_key_recorded(event.key.keysym.sym);
+        } else {
+            _end_key_unrecorded(event.key.keysym.sym);
         }
+        return;
     }
     if (event.type == SDL_TEXTINPUT) {
         if (text_from_repeat_) {
             text_from_repeat_ = false;
             return;
         }
+        if (ui.hof_saved) return;  // the recorded name stays as it was written
         std::u32string name = utf8_decode(ui.name_input);
         for (char32_t c : utf8_decode(event.text.text)) {
-            // Where the N key starts a new game its letter is not typed.
-            if ((c == U'n' || c == U'N') && (name.empty() || ui.hof_saved)) continue;
             if (is_printable(c) && name.size() < MAX_NAME_CHARS) name.push_back(c);
         }
         ui.name_input = utf8_encode(name);
     }
 }
 
-bool App::n_starts_new_game() const { return ui.name_input.empty() || ui.hof_saved; }
+void App::_end_key_unrecorded(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_ESCAPE:
+        if (_confirmed(Confirmable::new_game_unrecorded, CONFIRM_NEW_GAME_TOAST)) reset();
+        return;
+    case SDLK_RETURN:
+        _save_hof();
+        return;
+    case SDLK_BACKSPACE:
+        ui.name_input = utf8_drop_last(ui.name_input);
+        return;
+    case SDLK_TAB:
+        _next_hof_view();
+        return;
+    default:
+        return;  // a letter's text follows its key
+    }
+}
+
+void App::_end_key_recorded(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_n:
+    case SDLK_RETURN:
+    case SDLK_ESCAPE:
+        reset();
+        return;
+    case SDLK_h:
+        ui.show_hof = !ui.show_hof;
+        return;
+    case SDLK_TAB:
+        _next_hof_view();
+        return;
+    default:
+        return;
+    }
+}
+
+bool App::_confirmed(Confirmable action, std::string_view question) {
+    if (confirm_pending_ == action) {
+        confirm_pending_.reset();
+        return true;
+    }
+    ui.confirm = Confirmation{action};
+    toast(std::string(question), CONFIRM_SECONDS);
+    return false;
+}
 
 void App::_save_hof() {
     if (ui.hof_saved) {
@@ -63,7 +113,8 @@ void App::_save_hof() {
                               best ? std::optional<std::string>(best->kind) : std::nullopt};
     entry.difficulty = state->difficulty;
     entry.replay = kept_replay_;
-    std::vector<HofRecord> records = add_entry(hof_, entry);
+    AddedRecord added = add_record(hof_, entry);
+    std::vector<HofRecord>& records = added.records;
     bool set_aside = false;
     try {
         set_aside = save_hof(hof_path(root_), records).has_value();
@@ -72,9 +123,13 @@ void App::_save_hof() {
         toast("기록 저장 실패");
         return;
     }
+    ui.hof_fresh = HofFresh{added.index, added.entry};
     hof_ = std::move(records);
     _show_hof();
     ui.hof_saved = true;
+    // The record is shown where it landed, at the level just played.
+    ui.show_hof = true;
+    ui.hof_view = hof_view_of(state->difficulty);
     try {
         save_last_score(save_path(root_), state->score, state->wm.current);
     } catch (const FileWriteError&) {

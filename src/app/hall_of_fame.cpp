@@ -87,7 +87,7 @@ std::string today_iso() {
     return text;
 }
 
-std::vector<HofRecord> add_entry(const std::vector<HofRecord>& records, const HofEntry& entry) {
+AddedRecord add_record(const std::vector<HofRecord>& records, const HofEntry& entry) {
     HofEntry fresh;
     fresh.name = normalize_name(entry.name);
     fresh.score = std::max(0LL, entry.score);
@@ -98,11 +98,28 @@ std::vector<HofRecord> add_entry(const std::vector<HofRecord>& records, const Ho
     fresh.difficulty = entry.difficulty;
     fresh.replay = entry.replay;
 
-    std::vector<HofRecord> list = records;
-    list.push_back(HofRecord{std::move(fresh), nullptr});
-    list = sort_records(list);
-    if (list.size() > MAX_ENTRIES) list.resize(MAX_ENTRIES);
-    return list;
+    AddedRecord added{records, std::nullopt, fresh};
+    added.records.push_back(HofRecord{std::move(fresh), nullptr});
+    added.records = sort_records(added.records);
+    // Sorting keeps equal records in order, and the new one came last: it is
+    // the last record equal to it.
+    for (std::size_t i = added.records.size(); i-- > 0;) {
+        const HofEntry& e = added.records[i].entry;
+        if (added.records[i].stored.is_null() && e.name == added.entry.name && e.score == added.entry.score &&
+            e.wave == added.entry.wave && e.date == added.entry.date && e.difficulty == added.entry.difficulty) {
+            added.index = i;
+            break;
+        }
+    }
+    if (added.records.size() > MAX_ENTRIES) {
+        added.records.resize(MAX_ENTRIES);
+        if (added.index && *added.index >= MAX_ENTRIES) added.index.reset();
+    }
+    return added;
+}
+
+std::vector<HofRecord> add_entry(const std::vector<HofRecord>& records, const HofEntry& entry) {
+    return add_record(records, entry).records;
 }
 
 std::optional<HofRecord> record_from_json(const ordered_json& value) {

@@ -42,6 +42,13 @@ std::vector<HofRecord> sort_records(const std::vector<HofRecord>& records);
 // A new list with `entry` added as a fresh record, sorted and cut to MAX_ENTRIES.
 // An empty `date` means today.
 std::vector<HofRecord> add_entry(const std::vector<HofRecord>& records, const HofEntry& entry);
+// The same, telling where the new record went.
+struct AddedRecord {
+    std::vector<HofRecord> records;
+    std::optional<std::size_t> index;  // the new record's place in `records`; absent when it was cut
+    HofEntry entry;                    // the new record as recorded (name normalised, date filled in)
+};
+AddedRecord add_record(const std::vector<HofRecord>& records, const HofEntry& entry);
 
 // Today's local date as year-month-day (2024-05-01).
 std::string today_iso();

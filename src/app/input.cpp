@@ -5,7 +5,9 @@
 
 #include "app/app.hpp"
 #include "app/message.hpp"
+#include "view/hof_panel.hpp"
 #include "view/hud_layout.hpp"
+#include "view/key_table.hpp"
 #include "game/commands.hpp"
 #include "game/tower_types.hpp"
 
@@ -23,73 +25,72 @@ std::string_view refusal_toast(const std::optional<Refusal>& reason) {
 }  // namespace
 
 void App::_keydown(const SDL_KeyboardEvent& key) {
-    switch (key.keysym.sym) {
-    case SDLK_ESCAPE:
-        ui.mode = UiMode::select;
-        ui.place_type.reset();
-        ui.show_hof = false;
-        ui.show_help = false;
-        return;
-    case SDLK_F1:
-        ui.show_help = !ui.show_help;
-        return;
-    case SDLK_SPACE:
-        _start_wave();
-        return;
-    case SDLK_h:
-        ui.show_hof = !ui.show_hof;
-        _load_hof();
-        return;
-    case SDLK_x:
-        _sell();
-        return;
-    case SDLK_u:
-        _upgrade();
-        return;
-    case SDLK_r:
-        _repair();
-        return;
-    case SDLK_t:
-        _next_target_mode();
-        return;
-    case SDLK_p:
-        _toggle_pause();
-        return;
-    case SDLK_f:
-        _next_speed();
-        return;
-    case SDLK_d:
-        _cycle_difficulty();
-        return;
-    case SDLK_m:
-        _toggle_mute();
-        return;
-    case SDLK_MINUS:
-        _change_volume(-1);
-        return;
-    case SDLK_EQUALS:
-        _change_volume(+1);
-        return;
-    default:
-        break;
-    }
     for (const auto& [code, build_key] : HOTKEYS) {
         if (key.keysym.sym == code) {
             _select_place(std::string(build_key));
             return;
         }
     }
+    const std::optional<KeyAction> action = key_action(key.keysym.sym, false);
+    if (!action) return;
+    switch (*action) {
+    case KeyAction::cancel:
+        ui.mode = UiMode::select;
+        ui.place_type.reset();
+        ui.show_hof = false;
+        ui.show_help = false;
+        return;
+    case KeyAction::help: ui.show_help = !ui.show_help; return;
+    case KeyAction::start_wave: _start_wave(); return;
+    case KeyAction::hall_of_fame: _toggle_hof(); return;
+    case KeyAction::hof_level: _next_hof_view(); return;
+    case KeyAction::sell: _sell(); return;
+    case KeyAction::upgrade: _upgrade(); return;
+    case KeyAction::repair: _repair(); return;
+    case KeyAction::target_mode: _next_target_mode(); return;
+    case KeyAction::pause: _toggle_pause(); return;
+    case KeyAction::speed: _next_speed(); return;
+    case KeyAction::difficulty: _cycle_difficulty(); return;
+    case KeyAction::mute: _toggle_mute(); return;
+    case KeyAction::volume_down: _change_volume(-1); return;
+    case KeyAction::volume_up: _change_volume(+1); return;
+    case KeyAction::place_or_select:
+    case KeyAction::build:
+    case KeyAction::fullscreen:
+    case KeyAction::leave_replay:
+        return;  // mouse, digits and the fullscreen key are handled elsewhere
+    }
+}
+
+void App::_toggle_hof() {
+    ui.show_hof = !ui.show_hof;
+    if (ui.show_hof) ui.hof_view = hof_view_of(state->difficulty);
+    _load_hof();
+}
+
+void App::_next_hof_view() {
+    if (ui.show_hof) ui.hof_view = next_hof_view(ui.hof_view);
+}
+
+bool App::_click_hof(int x, int y) {
+    if (!ui.show_hof) return false;
+    if (const HofView* tab = key_at(ui.hof_tabs, x, y)) {
+        ui.hof_view = *tab;
+        return true;
+    }
+    ui.show_hof = false;
+    // A line with a replay plays it; any other click only closes the panel.
+    for (const HofRow& row : ui.hof_rows) {
+        if (row.rect.contains(x, y)) {
+            _play_hof_replay(row.entry);
+            break;
+        }
+    }
+    return true;
 }
 
 void App::_click(int x, int y) {
-    if (ui.show_hof) {
-        ui.show_hof = false;
-        // A line with a replay plays it; any other click only closes the panel.
-        for (std::size_t line = 0; line < ui.hof_rows.size(); ++line) {
-            if (ui.hof_rows[line].contains(x, y)) _play_hof_replay(line);
-        }
-        return;
-    }
+    if (_click_hof(x, y)) return;
     // A click closes the help, like the hall of fame, and does nothing else.
     if (ui.show_help) {
         ui.show_help = false;
@@ -102,8 +103,7 @@ void App::_click(int x, int y) {
         case UiButton::upgrade: _upgrade(); break;
         case UiButton::difficulty: _cycle_difficulty(); break;
         case UiButton::hof:
-            ui.show_hof = true;
-            _load_hof();
+            if (!ui.show_hof) _toggle_hof();
             break;
         case UiButton::pause: _toggle_pause(); break;
         case UiButton::speed: _next_speed(); break;
@@ -168,7 +168,7 @@ PlacementGhost App::_ghost_at(double x, double y, const std::string& key) const 
     if (barricade) {
         ghost.range = BARRICADE_GHOST_RANGE;
     } else if (const TowerType* type = TOWER_TYPES.find(key)) {
-        ghost.range = type->range;
+        ghost.range = type->range * range_scale(*type, state->map->scale);
     }
     return ghost;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "view/key_table.hpp"
 #include "app/game_log_file.hpp"
 #include "app/replays.hpp"
 #include "game/frame_time.hpp"
@@ -103,35 +104,25 @@ void App::_handle_replay(const SDL_Event& event) {
         return;
     }
     if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return;
-    switch (event.key.keysym.sym) {
-    case SDLK_ESCAPE:
+    const SDL_Keycode sym = event.key.keysym.sym;
+    // Its end screen takes the end screen's keys for a new game.
+    if (ui.replay->ended && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_n)) {
         _end_replay();
         return;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-    case SDLK_n:
-        if (ui.replay->ended) _end_replay();
-        return;
-    case SDLK_p:
+    }
+    const std::optional<KeyAction> action = key_action(sym, true);
+    if (!action) return;
+    switch (*action) {
+    case KeyAction::leave_replay: _end_replay(); return;
+    case KeyAction::pause:
         if (!ui.replay->ended) _toggle_pause();
         return;
-    case SDLK_f:
-        _next_speed();
-        return;
-    case SDLK_F1:
-        ui.show_help = !ui.show_help;
-        return;
-    case SDLK_m:
-        _toggle_mute();
-        return;
-    case SDLK_MINUS:
-        _change_volume(-1);
-        return;
-    case SDLK_EQUALS:
-        _change_volume(+1);
-        return;
-    default:
-        return;
+    case KeyAction::speed: _next_speed(); return;
+    case KeyAction::help: ui.show_help = !ui.show_help; return;
+    case KeyAction::mute: _toggle_mute(); return;
+    case KeyAction::volume_down: _change_volume(-1); return;
+    case KeyAction::volume_up: _change_volume(+1); return;
+    default: return;
     }
 }
 

@@ -7,7 +7,9 @@
 
 #include "game/state.hpp"
 #include "game/tower_types.hpp"
+#include "view/hof_panel.hpp"
 #include "view/hud_layout.hpp"
+#include "view/key_table.hpp"
 #include "view/renderer.hpp"
 
 namespace orvel {
@@ -28,7 +30,36 @@ std::vector<ShopRow> shop_rows() {
     std::vector<ShopRow> rows;
     for (const auto& [key, type] : TOWER_TYPES) rows.push_back(ShopRow{key, type.name, type.cost, type.unlock});
     rows.push_back(BARRICADE_ROW);
+    for (ShopRow& row : rows) row.hotkey = hotkey_of(row.key);
     return rows;
+}
+
+HudLayout hud_layout(int w, int h) {
+    HudLayout layout;
+    layout.status = {8, 8, w - 16, STATUS_BAR_BOTTOM - 8};
+    layout.shop = {w - SHOP_PANEL_RIGHT, 60, SHOP_PANEL_RIGHT - 8, h - 120};
+    layout.selection = SELECTION_BOX;
+    layout.buttons = button_band(h - BUTTON_ROW_HEIGHT);
+    layout.toast = {w / 2 - TOAST_MAX_W / 2, TOAST_Y - TOAST_PAD_Y, TOAST_MAX_W, TOAST_H};
+    const int strip_left = SELECTION_BOX.x + SELECTION_BOX.w + 8;
+    layout.strip = {strip_left, STRIP_Y, w - STRIP_RIGHT_MARGIN - strip_left, STRIP_H};
+    layout.pause_title = {w / 2 - PAUSE_TITLE_W / 2, PAUSE_TITLE_Y, PAUSE_TITLE_W, PAUSE_TITLE_H};
+    const int map_top = STRIP_Y + STRIP_H + 4;
+    layout.map = {0, map_top, w - SHOP_PANEL_RIGHT - 4, h - HINT_FROM_BOTTOM - map_top};
+    return layout;
+}
+
+bool overlaps(const ScreenRect& a, const ScreenRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+std::string replay_hint_text() {
+    std::string text(REPLAY_MARK_TEXT);
+    for (const KeyBinding& binding : KEY_TABLE) {
+        if (binding.scope == KeyScope::play || binding.codes[0] == NO_KEY) continue;
+        text += "  |  " + std::string(binding.keys) + "=" + std::string(binding.ko);
+    }
+    return text;
 }
 
 ScreenRect button_band(int y0) {
@@ -70,16 +101,17 @@ std::string status_wave_text(const WaveProgress& p, int total_waves) {
 
 std::string shop_label(const ShopRow& row, bool unlocked) {
     const std::string price = "  $" + std::to_string(row.cost);
-    if (unlocked) return row.name + price;
-    return "🔒 W" + std::to_string(row.unlock) + price;
+    const std::string key = row.hotkey ? std::string(1, *row.hotkey) + " " : std::string();
+    if (unlocked) return key + row.name + price;
+    return key + "🔒 W" + std::to_string(row.unlock) + price;
 }
 
-std::string hof_line(std::size_t index, const HofEntry& entry) {
+std::string hof_line(std::size_t index, const HofEntry& entry, bool with_level) {
     char place[16];
     std::snprintf(place, sizeof place, "%2zu", index + 1);
     std::string line = std::string(place) + ". " + (entry.victory ? "★" : "·") + " " + entry.name.value_or("?") +
                        "  " + std::to_string(entry.score) + "점  W" + std::to_string(entry.wave);
-    if (entry.difficulty != Difficulty::normal) line += " (" + std::string(difficulty_label(entry.difficulty)) + ")";
+    if (with_level && entry.difficulty != Difficulty::normal) line += " (" + std::string(difficulty_label(entry.difficulty)) + ")";
     return line;
 }
 
@@ -104,13 +136,18 @@ void Renderer::_draw_mute_mark(int left, int top) {
 void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     // Every panel drawn here covers the map: clicks there are not map clicks.
     ui.panels.clear();
+    const auto panel_seen = [&](std::string_view key, const ScreenRect& rect) { ui.panels.push_back({std::string(key), rect}); };
     const auto panel = [&](std::string_view key, const ScreenRect& rect, int alpha) {
         _panel(rect, alpha);
-        ui.panels.push_back({std::string(key), rect});
+        panel_seen(key, rect);
     };
 
+    const HudLayout layout = hud_layout(w, h);
+    // A replay takes no commands: its shop and command buttons are greyed.
+    const bool commands = !ui.replay;
+
     // Status bar.
-    panel("status", {8, 8, w - 16, 44}, 200);
+    panel("status", layout.status, 200);
     const WaveProgress progress = state.wm.progress();
     struct Item {
         std::string text;
@@ -141,7 +178,7 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     }
 
     // Shop.
-    panel("shop", {w - 218, 60, 210, h - 120}, 200);
+    panel("shop", layout.shop, 200);
     _text(*font, "방어 상점", ACCENT, w - 210, 70);
     const int wave = state.shop_wave();
     const bool placing = ui.mode == UiMode::place;
@@ -152,36 +189,39 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         const ScreenRect rect{w - 206, 100 + 32 * static_cast<int>(i), 194, 28};
         ui.shop_rects.push_back({row.key, rect});
         const bool unlocked = wave >= row.unlock;
-        Rgb fill = unlocked ? Rgb{50, 70, 90} : Rgb{40, 40, 45};
+        const bool live = unlocked && commands;
+        Rgb fill = live ? Rgb{50, 70, 90} : Rgb{40, 40, 45};
         if (placing && ui.place_type == row.key) fill = {80, 100, 60};
         canvas_.fill_rect(rect, fill, 4);
-        _text(*font_sm, shop_label(row, unlocked), unlocked ? TEXT : MUTED, rect.x + 6, rect.y + 6);
+        _text(*font_sm, shop_label(row, unlocked), live ? TEXT : MUTED, rect.x + 6, rect.y + 6);
     }
 
     // Buttons.
     ui.buttons.clear();
-    const int y0 = h - 52;
-    ui.panels.push_back({"buttons", button_band(y0)});
+    const int y0 = layout.buttons.y;
+    ui.panels.push_back({"buttons", layout.buttons});
     for (const HudButton& button : HUD_BUTTONS) {
         const ScreenRect rect{button.x, y0, button.w, BUTTON_H};
         ui.buttons.push_back({button.key, rect});
-        canvas_.fill_rect(rect, {45, 70, 90}, 6);
-        canvas_.outline_rect(rect, ACCENT, 1, 6);
-        _text(*font_sm, button_label(button, ui), TEXT, rect.x + 10, rect.y + 10);
+        // The time controls work in a replay too.
+        const bool live = commands || button.key == UiButton::pause || button.key == UiButton::speed;
+        canvas_.fill_rect(rect, live ? Rgb{45, 70, 90} : Rgb{40, 40, 45}, 6);
+        canvas_.outline_rect(rect, live ? ACCENT : MUTED, 1, 6);
+        _text(*font_sm, button_label(button, ui), live ? TEXT : MUTED, rect.x + 10, rect.y + 10);
     }
     if (choosable) ui.buttons.push_back({UiButton::difficulty, level_rect});
 
     // Selection box: a selected tower wins over a selected barricade.
     if (ui.selected_tower) {
         const Tower& t = *ui.selected_tower;
-        panel("selection", SELECTION_BOX, PANEL_ALPHA);
+        panel("selection", layout.selection, PANEL_ALPHA);
         _text(*font, t.kind().name, TEXT, 26, 70);
         _text(*font_sm, "Lv" + std::to_string(t.level()) + "  DMG " + whole(t.damage()) + "  RNG " + whole(t.range()),
               MUTED, 26, 100);
         _text(*font_sm, "타겟 [T] first/strong/weak/near", MUTED, 26, 122);
     } else if (ui.selected_bar) {
         const Barricade& b = *ui.selected_bar;
-        panel("selection", SELECTION_BOX, PANEL_ALPHA);
+        panel("selection", layout.selection, PANEL_ALPHA);
         _text(*font, b.name(), TEXT, 26, 70);
         const std::string state =
             "Tier " + std::to_string(b.tier() + 1) + "  HP " + whole(b.hp()) + "/" + std::to_string(b.max_hp());
@@ -189,12 +229,11 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         _text(*font_sm, "강화 [U]  수리 [R]  판매 [X]", MUTED, 26, 122);
     }
 
-    _text(*font_sm, HINT_TEXT, MUTED, 16, h - 78);
+    _text(*font_sm, ui.replay ? replay_hint_text() : std::string(HINT_TEXT), MUTED, 16, h - HINT_FROM_BOTTOM);
 
-    if (state.playing()) _draw_wave_strip(state);
-
-    ui.hof_rows.clear();
-    if (ui.show_hof) _draw_hof(ui);
+    if (state.playing()) {
+        if (const std::optional<ScreenRect> strip = _draw_wave_strip(state, layout.strip)) panel_seen("strip", *strip);
+    }
 }
 
 void Renderer::_draw_play_mark(int left, int centre_y, Rgb color) {
@@ -205,27 +244,53 @@ void Renderer::_draw_play_mark(int left, int centre_y, Rgb color) {
 }
 
 void Renderer::_draw_hof(UiState& ui) {
-    const std::vector<HofEntry>& entries = ui.hof_entries;
-    const ScreenRect panel{w / 2 - 220, 80, 440, 420};
+    ui.hof_rows.clear();
+    ui.hof_tabs.clear();
+    const std::vector<HofLine> lines = hof_lines(ui.hof_entries, ui.hof_view, ui.hof_fresh, HOF_SHOWN);
+    // A line below the tenth (this game's, far down) makes the panel one line taller.
+    const int extra = lines.size() > HOF_SHOWN ? HOF_LINE_STEP : 0;
+    const ScreenRect panel{w / 2 - 220, 80, 440, 420 + extra};
     _panel(panel, 235);
     const int left = panel.x + 20;
     _text(*font_lg, "명예의 전당", ACCENT, left, panel.y + 16);
+
+    // The level tabs, right of the title.
+    int tab_x = panel.x + panel.w - 12;
+    for (auto it = HOF_VIEWS.rbegin(); it != HOF_VIEWS.rend(); ++it) {
+        const std::string_view label = hof_view_label(*it);
+        const int tab_w = font_sm->width(label) + 2 * HOF_TAB_PAD;
+        tab_x -= tab_w;
+        const ScreenRect tab{tab_x, panel.y + 20, tab_w, HOF_TAB_H};
+        const bool chosen = *it == ui.hof_view;
+        canvas_.fill_rect(tab, chosen ? Rgb{50, 70, 90} : Rgb{30, 36, 44}, 4);
+        if (chosen) canvas_.outline_rect(tab, ACCENT, 1, 4);
+        _text(*font_sm, label, chosen ? TEXT : MUTED, tab.x + HOF_TAB_PAD, tab.y + 4);
+        ui.hof_tabs.push_back({*it, tab});
+        tab_x -= 4;
+    }
+
     bool any_replay = false;
-    if (entries.empty()) {
+    if (lines.empty()) {
         _text(*font, "아직 기록이 없습니다.", MUTED, left, panel.y + 60);
-    } else {
-        for (std::size_t i = 0; i < entries.size() && i < HOF_SHOWN; ++i) {
-            const int top = panel.y + 60 + 28 * static_cast<int>(i);
-            ui.hof_rows.push_back({panel.x + 8, top - 2, panel.w - 16, 26});
-            _text(*font_sm, hof_line(i, entries[i]), TEXT, left, top);
-            if (entries[i].replay) {
-                any_replay = true;
-                _draw_play_mark(panel.x + panel.w - 20 - PLAY_MARK_SIZE, top + 10, ACCENT);
-            }
+    }
+    const bool with_level = ui.hof_view == HofView::all;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const HofLine& line = lines[i];
+        const int top = panel.y + 60 + HOF_LINE_STEP * static_cast<int>(i);
+        const ScreenRect row{panel.x + 8, top - 2, panel.w - 16, HOF_LINE_STEP - 2};
+        if (line.fresh) {
+            canvas_.fill_rect(row, HOF_FRESH_FILL, 4);
+            canvas_.outline_rect(row, ACCENT, 1, 4);
+        }
+        if (line.index) ui.hof_rows.push_back({row, *line.index});
+        _text(*font_sm, hof_line(line.place - 1, *line.entry, with_level), line.fresh ? ACCENT : TEXT, left, top);
+        if (line.entry->replay && line.index) {
+            any_replay = true;
+            _draw_play_mark(panel.x + panel.w - 20 - PLAY_MARK_SIZE, top + 10, ACCENT);
         }
     }
     if (any_replay) _text(*font_sm, HOF_REPLAY_HINT, MUTED, left, panel.y + panel.h - 60);
-    _text(*font_sm, "다시 H 또는 버튼으로 닫기", MUTED, left, panel.y + panel.h - 36);
+    _text(*font_sm, HOF_CLOSE_HINT, MUTED, left, panel.y + panel.h - 36);
 }
 
 void Renderer::_draw_ghost(const PlacementGhost& ghost, int ox, int oy) {
@@ -267,8 +332,11 @@ void Renderer::_draw_end_overlay(const GameState& state, const UiState& ui) {
                   h / 2 - 20);
     if (ui.replay) {
         _text_centred(*font, REPLAY_END_HINT, MUTED, h / 2 + 40);
+    } else if (ui.hof_saved) {
+        _text_centred(*font, END_HINT_RECORDED, MUTED, h / 2 + 40);
+        _text_centred(*font_lg, "> " + ui.name_input, MUTED, h / 2 + 80);
     } else {
-        _text_centred(*font, "이름 입력 후 Enter → 명예의 전당  |  N = 새 게임", MUTED, h / 2 + 40);
+        _text_centred(*font, END_HINT_UNRECORDED, MUTED, h / 2 + 40);
         _text_centred(*font_lg, "> " + ui.name_input + caret(ticks()), ACCENT, h / 2 + 80);
     }
     _draw_summary(state.stats());

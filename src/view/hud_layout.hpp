@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@ struct ShopRow {
     std::string name;
     int cost = 0;
     int unlock = 1;  // first wave in which it is on sale
+    std::optional<char> hotkey{};  // the digit that chooses it, when it has one
 };
 
 inline constexpr std::string_view BARRICADE_KEY = "barricade";
@@ -68,6 +70,8 @@ ScreenRect button_band(int y0);
 inline constexpr std::string_view HINT_TEXT =
     "클릭=배치/선택  |  ESC=취소  |  1~8 단축키  |  도로=스파이크/바리케이드  |  옥상=대포·드론  |  F1=도움말  |  "
     "P=일시정지 | F=배속";
+// The hint line during a replay: the keys that work there, from the key table.
+std::string replay_hint_text();
 
 // Edges of the HUD's fixed panels, in pixels: the status bar's bottom, the
 // shop panel's left edge counted from the right, the button row's height.
@@ -78,14 +82,46 @@ inline constexpr int BUTTON_ROW_HEIGHT = 52;
 // The pause overlay: the map's dimming and where its two lines stand.
 inline constexpr int PAUSE_TITLE_Y = 300;
 inline constexpr int PAUSE_HINT_Y = 356;
+// The room the pause title takes, centred.
+inline constexpr int PAUSE_TITLE_W = 320;
+inline constexpr int PAUSE_TITLE_H = 56;
 
 // The toast: its text's top edge, and the plate's margin around the text.
 inline constexpr int TOAST_Y = 56;
 inline constexpr int TOAST_PAD_X = 8;
 inline constexpr int TOAST_PAD_Y = 3;
 inline constexpr int TOAST_PLATE_RADIUS = 6;
+// The widest toast plate the HUD leaves room for, and its height.
+inline constexpr int TOAST_MAX_W = 600;
+inline constexpr int TOAST_H = 30;
+
+// The next-wave strip: under the toast's room, right-aligned against the shop.
+inline constexpr int STRIP_Y = 90;
+inline constexpr int STRIP_H = 30;
+inline constexpr int STRIP_RIGHT_MARGIN = 226;
+inline constexpr int HINT_FROM_BOTTOM = 78;  // the hint line's top, counted from the bottom edge
+
+// Where the HUD's fixed pieces stand on a frame of w x h: the drawing and the
+// layout test both read it, so that none of them covers another.
+struct HudLayout {
+    ScreenRect status;
+    ScreenRect shop;
+    ScreenRect selection;
+    ScreenRect buttons;
+    ScreenRect strip;        // the next-wave strip lies in here, against its right edge
+    ScreenRect toast;        // the toast's plate is centred in here
+    ScreenRect pause_title;
+    ScreenRect map;          // where hover boxes over the map may go
+};
+HudLayout hud_layout(int w, int h);
+// Whether two rectangles share a pixel.
+bool overlaps(const ScreenRect& a, const ScreenRect& b);
 
 inline constexpr std::size_t HOF_SHOWN = 10;  // lines of the hall-of-fame panel
+inline constexpr int HOF_LINE_STEP = 28;
+inline constexpr int HOF_TAB_H = 24;
+inline constexpr int HOF_TAB_PAD = 8;
+inline constexpr Rgb HOF_FRESH_FILL{60, 80, 50};  // behind the line of the game just recorded
 // Said under the lines when one has a replay (marked by a triangle).
 inline constexpr std::string_view HOF_REPLAY_HINT = "표시된 줄 클릭 = 리플레이";
 
@@ -101,11 +137,22 @@ std::string status_difficulty_text(Difficulty level, bool choosable);
 
 // "Wave 2/25  ·  준비 6.4s" or "Wave 3/25  ·  5/12".
 std::string status_wave_text(const WaveProgress& progress, int total_waves);
-// "{name}  ${cost}" when on sale, else "🔒 W{unlock}  ${cost}".
+// "{name}  ${cost}" when on sale, else "🔒 W{unlock}  ${cost}"; a row with a
+// number key starts with it ("2 옥상 대포  $120").
 std::string shop_label(const ShopRow& row, bool unlocked);
 // "{place:2}. {mark} {name}  {score}점  W{wave}", then " (쉬움)" or " (어려움)"
-// for a game not played at the normal level.
-std::string hof_line(std::size_t index, const HofEntry& entry);
+// for a game not played at the normal level (unless `with_level` is false:
+// the panel lists one level at a time).
+std::string hof_line(std::size_t index, const HofEntry& entry, bool with_level = true);
+
+// The end screen's hint line: the keys that work before and after recording.
+inline constexpr std::string_view END_HINT_UNRECORDED = "이름 입력 후 Enter → 명예의 전당  |  Esc 두 번 = 기록 없이 새 게임";
+inline constexpr std::string_view END_HINT_RECORDED = "H = 명예의 전당 열기/닫기  |  N · Enter · Esc = 새 게임";
+// Asked before a step that throws the game's progress away.
+inline constexpr std::string_view CONFIRM_NEW_GAME_TOAST = "기록하지 않고 새 게임: Esc 한 번 더";
+inline constexpr std::string_view CONFIRM_LEVEL_TOAST = "난이도를 바꾸면 배치가 초기화됩니다: D 한 번 더";
+// The hall-of-fame panel's closing line, in play and on the end screen.
+inline constexpr std::string_view HOF_CLOSE_HINT = "Tab = 난이도 탭  |  H 또는 클릭 = 닫기";
 // The end screen's caret: "_" for 400 ms, then a space for 400 ms.
 std::string caret(std::uint64_t ticks_ms);
 

@@ -29,10 +29,7 @@ constexpr int BOX_ALPHA = 235;
 constexpr int BOX_GAP = 18;  // between a hovered piece and its box
 constexpr int SHOP_BOX_GAP = 8;  // between the shop panel and a row's tooltip
 
-constexpr int STRIP_Y = 56;
-constexpr int STRIP_H = 30;
 constexpr int STRIP_ICON = 22;
-constexpr int STRIP_RIGHT_MARGIN = 226;  // the strip ends left of the shop panel
 constexpr Rgb BOSS_MARK{230, 60, 60};
 constexpr Rgb FLIER_MARK{120, 200, 255};
 
@@ -40,6 +37,7 @@ constexpr int HELP_W = 860;
 constexpr int HELP_H = 560;
 constexpr int HELP_TOP = 70;
 constexpr int HELP_ROW = 24;
+constexpr int HELP_KEY_ROW = 20;  // the key list is longer than the building list
 constexpr int HELP_KEY_COLUMN = 120;
 constexpr int HELP_NAME_COLUMN = 140;
 
@@ -103,6 +101,8 @@ void Renderer::_draw_info(const GameState& state, UiState& ui) {
     if (ui.mode == UiMode::place) return;
 
     const auto at_piece = [&](double x, double y) { return ScreenPoint{trunc_int(x + shake_x), trunc_int(y + shake_y)}; };
+    // The box that stays (a selected tower's) keeps off the shop, the strip and the buttons.
+    const ScreenRect map_area = hud_layout(w, h).map;
     if (!_over_hud(mouse)) {
         // Game coordinates are screen pixels; the shake only moves the picture.
         const double mx = mouse.x - shake_x;
@@ -126,14 +126,17 @@ void Renderer::_draw_info(const GameState& state, UiState& ui) {
             return;
         }
     }
-    // Nothing hovered: the selected tower keeps its box (its ring is drawn with it).
-    if (ui.selected_tower) {
+    // Nothing hovered: the selected tower keeps its box (its ring is drawn
+    // with it), but not over the pause title.
+    if (ui.selected_tower && !ui.paused) {
         const Tower& tower = *ui.selected_tower;
-        ui.info_box = _draw_box(tower_info(tower), at_piece(tower.x(), tower.y()), BOX_GAP, BoxSide::right, mouse);
+        ui.info_box =
+            _draw_box(tower_info(tower), at_piece(tower.x(), tower.y()), BOX_GAP, BoxSide::right, mouse, map_area);
     }
 }
 
-ScreenRect Renderer::_draw_box(const InfoBox& box, ScreenPoint anchor, int gap, BoxSide side, ScreenPoint mouse) {
+ScreenRect Renderer::_draw_box(const InfoBox& box, ScreenPoint anchor, int gap, BoxSide side, ScreenPoint mouse,
+                               std::optional<ScreenRect> bounds) {
     const int title_h = font->height();
     const int line_h = font_sm->height();
     int inner_w = font->width(box.title);
@@ -141,7 +144,7 @@ ScreenRect Renderer::_draw_box(const InfoBox& box, ScreenPoint anchor, int gap, 
     const int lines = static_cast<int>(box.lines.size());
     const int box_w = inner_w + 2 * BOX_PAD;
     const int box_h = 2 * BOX_PAD + title_h + lines * (line_h + BOX_LINE_GAP);
-    const ScreenRect rect = place_box(box_w, box_h, anchor, gap, side, mouse, {0, 0, w, h});
+    const ScreenRect rect = place_box(box_w, box_h, anchor, gap, side, mouse, bounds.value_or(ScreenRect{0, 0, w, h}));
 
     _panel(rect, BOX_ALPHA);
     _text(*font, box.title, ACCENT, rect.x + BOX_PAD, rect.y + BOX_PAD);
@@ -153,9 +156,9 @@ ScreenRect Renderer::_draw_box(const InfoBox& box, ScreenPoint anchor, int gap, 
     return rect;
 }
 
-void Renderer::_draw_wave_strip(const GameState& state) {
+std::optional<ScreenRect> Renderer::_draw_wave_strip(const GameState& state, const ScreenRect& band) {
     const std::optional<WaveStrip> strip = wave_strip(state);
-    if (!strip) return;
+    if (!strip) return std::nullopt;
     const int text_y = STRIP_Y + (STRIP_H - font_sm->height()) / 2;
     struct Placed {
         const StripItem* item;
@@ -170,8 +173,9 @@ void Renderer::_draw_wave_strip(const GameState& state) {
         placed.push_back({&item, std::move(count), item_w});
         total += item_w;
     }
-    const int left = w - STRIP_RIGHT_MARGIN - total;
-    _panel({left, STRIP_Y, total, STRIP_H}, PANEL_ALPHA);
+    const int left = band.x + band.w - total;
+    const ScreenRect drawn{left, STRIP_Y, total, STRIP_H};
+    _panel(drawn, PANEL_ALPHA);
     int x = left + BOX_PAD;
     x += _text(*font_sm, strip->label, ACCENT, x, text_y) + BOX_PAD;
     const int cy = STRIP_Y + STRIP_H / 2;
@@ -193,6 +197,7 @@ void Renderer::_draw_wave_strip(const GameState& state) {
         _text(*font_sm, p.count, item.boss ? BOSS_MARK : TEXT, x + STRIP_ICON + 3, text_y);
         x += p.width;
     }
+    return drawn;
 }
 
 void Renderer::_draw_help() {
@@ -207,20 +212,21 @@ void Renderer::_draw_help() {
     _text(*font, "방어 시설", ACCENT, right, y);
     y += 32;
     int key_y = y;
-    for (const HelpKey& key : HELP_KEYS) {
+    for (const HelpKey& key : help_keys()) {
         _text(*font_sm, key.key, TEXT, left, key_y);
         _text(*font_sm, key.action, MUTED, left + HELP_KEY_COLUMN, key_y);
-        key_y += HELP_ROW;
+        key_y += HELP_KEY_ROW;
     }
-    key_y += HELP_ROW / 2;
-    _text(*font_sm, "위쪽 띠: 다음 웨이브의 적과 수", TEXT, left, key_y);
-    _text(*font_sm, "빨간 테두리 = 보스, 하늘색 삼각 = 비행", MUTED, left, key_y + HELP_ROW);
 
     for (const ShopRow& row : shop_rows()) {
-        _text(*font_sm, row.name, TEXT, right, y);
+        const std::string name = row.hotkey ? std::string(1, *row.hotkey) + " " + row.name : row.name;
+        _text(*font_sm, name, TEXT, right, y);
         _text(*font_sm, build_role(row.key), MUTED, right + HELP_NAME_COLUMN, y);
         y += HELP_ROW;
     }
+    y += HELP_ROW / 2;
+    _text(*font_sm, "위쪽 띠: 다음 웨이브의 적과 수", TEXT, right, y);
+    _text(*font_sm, "빨간 테두리 = 보스, 하늘색 삼각 = 비행", MUTED, right, y + HELP_ROW);
     _text(*font_sm, "상점 칸이나 시설, 적 위에 마우스를 올리면 자세히 보입니다.", MUTED, left, panel.y + HELP_H - 64);
     _text(*font_sm, "F1 또는 ESC로 닫기", MUTED, left, panel.y + HELP_H - 36);
 }

@@ -1,6 +1,7 @@
 // The words of the tooltips, detail boxes, next-wave strip and help.
 
 #include "view/info_texts.hpp"
+#include "view/key_table.hpp"
 
 #include <array>
 #include <cstdio>
@@ -139,7 +140,9 @@ InfoBox shop_info(const ShopRow& row, int shop_wave, const CampusMap& map) {
     InfoBox box = kind ? InfoBox{row.name + "  $" + std::to_string(row.cost), {}} : barricade_shop_info(row);
     if (kind) {
         box.lines.push_back({std::string(build_role(row.key)), TEXT});
-        box.lines.push_back({"피해 " + short_number(kind->damage) + " · 사거리 " + whole(kind->range) + "px", MUTED});
+        // The reach a tower placed on this map gets (road kinds follow the map's scale).
+        const double range = kind->range * range_scale(*kind, map.scale);
+        box.lines.push_back({"피해 " + short_number(kind->damage) + " · 사거리 " + whole(range) + "px", MUTED});
         box.lines.push_back({"연사 " + short_number(kind->fire_rate) + "회/초 · 초당 피해 " +
                                  short_number(damage_per_second(*kind)),
                              MUTED});
@@ -210,21 +213,12 @@ std::optional<WaveStrip> wave_strip(const GameState& state) {
     return strip;
 }
 
-const std::vector<HelpKey> HELP_KEYS{
-    {"클릭", "상점에서 고른 시설 배치 / 시설 선택"},
-    {"우클릭 · ESC", "배치 취소 (ESC는 창도 닫음)"},
-    {"1~8", "시설 단축키"},
-    {"Space", "웨이브 바로 시작 (보너스 골드)"},
-    {"U", "선택한 시설 강화"},
-    {"X", "선택한 시설 판매"},
-    {"R", "바리케이드 수리"},
-    {"T", "타워 타겟 방식 바꾸기"},
-    {"H", "명예의 전당"},
-    {"P", "일시정지 / 계속"},
-    {"F", "배속 바꾸기 1× / 2× / 3×"},
-    {"F1", "도움말 열기 / 닫기"},
-    {"M · - / =", "소리 끄기·켜기 / 볼륨 10%씩"},
-    {"F11 · Alt+Enter", "전체 화면 / 창"},
-};
+std::vector<HelpKey> help_keys() {
+    std::vector<HelpKey> keys;
+    for (const KeyBinding& binding : KEY_TABLE) {
+        if (works_in(binding.scope, false)) keys.push_back({binding.keys, binding.ko});
+    }
+    return keys;
+}
 
 }  // namespace orvel

@@ -61,11 +61,12 @@ struct WaveStrip {
 // random source, no change.
 std::optional<WaveStrip> wave_strip(const GameState& state);
 
-// The help overlay's list of keys: (key, what it does).
+// The help overlay's list of keys: (key, what it does), every binding of a
+// game being played from the key table.
 struct HelpKey {
     std::string_view key;
     std::string_view action;
 };
-extern const std::vector<HelpKey> HELP_KEYS;
+std::vector<HelpKey> help_keys();
 
 }  // namespace orvel

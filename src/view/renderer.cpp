@@ -181,6 +181,10 @@ void Renderer::draw(const GameState& state, UiState& ui) {
     const bool ended = ui.replay ? ui.replay->ended
                                  : state.status == GameStatus::gameover || state.status == GameStatus::victory;
     if (ended) _draw_end_overlay(state, ui);
+    // Over the end screen's summary too: it shows the record just made.
+    ui.hof_rows.clear();
+    ui.hof_tabs.clear();
+    if (ui.show_hof) _draw_hof(ui);
     if (ui.resume_offer) _draw_resume_offer(*ui.resume_offer);
     // Last, over every overlay: a confirmation must never be dimmed or hidden.
     _draw_toast(ui);

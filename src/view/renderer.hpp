@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -111,7 +112,8 @@ public:
     // The struck-through speaker in a MUTE_MARK_SIZE square at (left, top).
     void _draw_mute_mark(int left, int top);
     void _draw_ghost(const PlacementGhost& ghost, int ox, int oy);
-    // The panel; its lines' rectangles go to `ui.hof_rows`.
+    // The panel, over everything but the toast; its lines' and tabs'
+    // rectangles go to `ui.hof_rows` and `ui.hof_tabs`.
     void _draw_hof(UiState& ui);
     // A small "play" triangle, its left edge at `left`, centred on `centre_y`.
     void _draw_play_mark(int left, int centre_y, Rgb color);
@@ -129,10 +131,13 @@ public:
     // the help overlay when it is open; drawn after the ghost. Records the
     // box's rectangle in `info_box`.
     void _draw_info(const GameState& state, UiState& ui);
-    // A box near `anchor`, inside the screen and off the mouse point; where it went.
-    ScreenRect _draw_box(const InfoBox& box, ScreenPoint anchor, int gap, BoxSide side, ScreenPoint mouse);
-    // Under the status bar: what the coming wave holds, or what is left to spawn.
-    void _draw_wave_strip(const GameState& state);
+    // A box near `anchor`, inside `bounds` (the screen when not given) and off
+    // the mouse point; where it went.
+    ScreenRect _draw_box(const InfoBox& box, ScreenPoint anchor, int gap, BoxSide side, ScreenPoint mouse,
+                         std::optional<ScreenRect> bounds = std::nullopt);
+    // Under the toast's room: what the coming wave holds, or what is left to
+    // spawn, right-aligned in `band`; where it went, when there was one.
+    std::optional<ScreenRect> _draw_wave_strip(const GameState& state, const ScreenRect& band);
     void _draw_help();
     // The status bar, the shop panel and the button row: no map hover there.
     bool _over_hud(ScreenPoint p) const;

@@ -80,7 +80,7 @@ std::optional<FontChoice> family_face(const std::vector<InstalledFace>& faces, c
 }
 
 // The file of the best match for `pattern` that covers `codepoint`.
-std::string best_match(FcPattern* pattern, char32_t codepoint, bool* bold_face) {
+std::string best_match(FcPattern* pattern, char32_t codepoint, bool* bold_face, std::string_view except = {}) {
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -93,6 +93,7 @@ std::string best_match(FcPattern* pattern, char32_t codepoint, bool* bold_face) 
             if (!FcCharSetHasChar(charset, codepoint)) continue;
             FcChar8* value = nullptr;
             if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &value) != FcResultMatch) continue;
+            if (!except.empty() && except == reinterpret_cast<const char*>(value)) continue;
             file = reinterpret_cast<const char*>(value);
             int weight = FC_WEIGHT_REGULAR;
             FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight);
@@ -170,13 +171,13 @@ FontChoice find_font(std::string_view preference, bool bold) {
     return choice;
 }
 
-std::string find_font_for(char32_t codepoint) {
+std::string find_font_for(char32_t codepoint, std::string_view except) {
     start_fontconfig();
     FcPattern* pattern = FcPatternCreate();
     FcCharSet* charset = FcCharSetCreate();
     FcCharSetAddChar(charset, codepoint);
     FcPatternAddCharSet(pattern, FC_CHARSET, charset);
-    std::string file = best_match(pattern, codepoint, nullptr);
+    std::string file = best_match(pattern, codepoint, nullptr, except);
     FcCharSetDestroy(charset);
     FcPatternDestroy(pattern);
     return file;
@@ -206,11 +207,62 @@ Font::~Font() {
 
 int Font::height() const { return TTF_FontHeight(main_); }
 
+namespace {
+
+// Glyphs narrower than this are not checked for lost strokes (a dot is a dot).
+constexpr int MIN_CHECKED_GLYPH_WIDTH = 4;
+// A pixel column counts as inked from this coverage on.
+constexpr Uint8 INK_ALPHA = 64;
+
+// Whether `face` draws `cp` as its outline says: some faces carry glyphs (the
+// arrows of a Korean face, for one) whose strokes the hinter wipes out at small
+// sizes, leaving a speck where the character should be.
+bool draws_faithfully(TTF_Font* face, char32_t cp) {
+    if (!TTF_GlyphIsProvided32(face, cp)) return false;
+    int min_x = 0, max_x = 0, min_y = 0, max_y = 0, advance = 0;
+    if (TTF_GlyphMetrics32(face, cp, &min_x, &max_x, &min_y, &max_y, &advance) != 0) return true;
+    const int box = max_x - min_x;
+    if (box < MIN_CHECKED_GLYPH_WIDTH) return true;
+    SurfacePtr glyph(TTF_RenderGlyph32_Blended(face, cp, SDL_Color{255, 255, 255, 255}));
+    if (!glyph || SDL_LockSurface(glyph.get()) != 0) return true;
+    int inked = 0;
+    for (int x = 0; x < glyph->w; ++x) {
+        for (int y = 0; y < glyph->h; ++y) {
+            const auto* row = static_cast<const Uint32*>(glyph->pixels) + y * (glyph->pitch / 4);
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(row[x], glyph->format, &r, &g, &b, &a);
+            if (a >= INK_ALPHA) {
+                ++inked;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(glyph.get());
+    return inked * 2 >= box;
+}
+
+// Hangul syllables and ASCII are what the main (Korean) face is chosen for.
+bool main_face_covers_by_choice(char32_t cp) { return cp < 0x80 || (cp >= 0xAC00 && cp <= 0xD7A3); }
+
+}  // namespace
+
+bool Font::draws(char32_t cp) {
+    if (cp < 0x20 || cp == ' ') return true;
+    TTF_Font* face = face_for(cp);
+    return face != main_ ? true : main_face_covers_by_choice(cp) ? TTF_GlyphIsProvided32(main_, cp) != 0
+                                                                 : draws_faithfully(main_, cp);
+}
+
 TTF_Font* Font::face_for(char32_t cp) {
-    if (cp < 0x20 || cp == ' ' || TTF_GlyphIsProvided32(main_, cp)) return main_;
+    if (cp < 0x20 || cp == ' ') return main_;
+    if (main_face_covers_by_choice(cp) && TTF_GlyphIsProvided32(main_, cp)) return main_;
     if (const auto known = face_of_.find(cp); known != face_of_.end()) return known->second ? known->second : main_;
+    if (draws_faithfully(main_, cp)) {
+        face_of_[cp] = main_;
+        return main_;
+    }
     TTF_Font* face = nullptr;
-    const std::string file = find_font_for(cp);
+    const std::string file = find_font_for(cp, file_);
     if (!file.empty() && file != file_) {
         if (const auto open = fallbacks_.find(file); open != fallbacks_.end()) {
             face = open->second;

@@ -38,8 +38,8 @@ struct FontChoice {
 };
 FontChoice find_font(std::string_view preference, bool bold);
 
-// The file of a font that has `codepoint`, or empty.
-std::string find_font_for(char32_t codepoint);
+// The file of a font that has `codepoint`, or empty; never `except`.
+std::string find_font_for(char32_t codepoint, std::string_view except = {});
 
 // Starts SDL2_ttf once for the process (it stays up until exit).
 void ensure_ttf();
@@ -74,6 +74,10 @@ public:
     // The same, with its runs; null for empty text or a text that renders to
     // nothing. Valid as long as the surface is.
     const RenderedText* rendered(std::string_view text, Rgb color);
+
+    // Whether the face this font draws `codepoint` with has a faithful glyph
+    // for it (a blank, a box or a speck is not one).
+    bool draws(char32_t codepoint);
 
     // Width and height the rendered text would have.
     int width(std::string_view text);

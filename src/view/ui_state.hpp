@@ -118,6 +118,38 @@ inline constexpr EnumText<UiMode, 2> UI_MODE_TEXT{{
 }};
 constexpr const auto& enum_text(UiMode) { return UI_MODE_TEXT; }
 
+// What the hall-of-fame panel lists: the games of one level, or all of them.
+enum class HofView { easy, normal, hard, all };
+inline constexpr EnumText<HofView, 4> HOF_VIEW_TEXT{{
+    {HofView::easy, "easy"},
+    {HofView::normal, "normal"},
+    {HofView::hard, "hard"},
+    {HofView::all, "all"},
+}};
+constexpr const auto& enum_text(HofView) { return HOF_VIEW_TEXT; }
+
+// A clicked line of the hall-of-fame panel, and the entry it shows.
+struct HofRow {
+    ScreenRect rect;
+    std::size_t entry = 0;  // index in `UiState::hof_entries`
+};
+
+// The record the game just ended made: its place in `hof_entries`, or, when
+// the list had no room for it, the record itself (shown below the list with
+// the place it would have had).
+struct HofFresh {
+    std::optional<std::size_t> index;
+    HofEntry entry;
+};
+
+// A step that throws something away waits for the same key a second time.
+enum class Confirmable { new_game_unrecorded, change_level };
+inline constexpr double CONFIRM_SECONDS = 3.0;
+struct Confirmation {
+    Confirmable action;
+    double remaining = CONFIRM_SECONDS;  // seconds of frame time
+};
+
 // A finished game played back from its log: no commands, no name entry.
 struct ReplayShown {
     GameResult recorded;  // how the log says the game ended
@@ -139,7 +171,10 @@ struct UiState {
     std::optional<ScreenPoint> mouse;           // where the pointer is; absent: no hover boxes
     std::optional<ScreenRect> info_box;         // the hover box of the last frame (written by the renderer)
     std::vector<HofEntry> hof_entries;
-    std::vector<ScreenRect> hof_rows;           // the hall-of-fame panel's lines, in list order (written by the HUD)
+    std::vector<HofRow> hof_rows;               // the hall-of-fame panel's lines, top down (written by the HUD)
+    std::vector<KeyedRectOf<HofView>> hof_tabs; // the panel's level tabs (written by the HUD)
+    HofView hof_view = HofView::normal;         // the level the panel lists
+    std::optional<HofFresh> hof_fresh;          // this game's record, highlighted in the panel
     std::string name_input;                     // at most 16 characters
     bool hof_saved = false;
     bool paused = false;                        // the game stands still; commands still work
@@ -147,6 +182,11 @@ struct UiState {
     bool muted = false;                         // every sound off: a mark in the status bar
     std::optional<ResumeOffer> resume_offer;    // shown over everything until Enter or N
     std::optional<ReplayShown> replay;          // the game shown is a replay
+    std::optional<Confirmation> confirm;        // waiting for the second press
+
+    // The hall of fame and the help stand the game still while open, as the
+    // pause does, without touching the player's own pause.
+    bool clock_held() const { return show_hof || show_help; }
 
     // Back to selecting, with nothing placed and nothing selected.
     void clear_selection() {

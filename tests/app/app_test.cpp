@@ -11,6 +11,7 @@
 #include "support/game_snapshot.hpp"
 #include "support/enemy_test_access.hpp"
 #include "game/frame_time.hpp"
+#include "view/hof_panel.hpp"
 #include "view/hud_layout.hpp"
 
 namespace orvel {
@@ -73,7 +74,8 @@ TEST_F(AppFrame, PreviewOnlyLeftOfTheSidePanel) {
     ASSERT_TRUE(ui().ghost);
     EXPECT_TRUE(ui().ghost->ok);
     EXPECT_NE(ui().ghost->x, 400.0) << "a spike belt stands on the road's snap point";
-    EXPECT_EQ(ui().ghost->range, 36.0) << "the catalogue range, not the map-scaled one";
+    EXPECT_EQ(ui().ghost->range, TOWER_TYPES.at("spikes").range * game().map->scale)
+        << "the reach a belt placed here gets: the map's scale";
 
     mouse = {SIDE_PANEL_X, 300};
     app->frame(0.0);
@@ -669,6 +671,84 @@ TEST_F(AppDifficulty, TheLevelIsFixedOnceAWaveHasStartedAndKeptByANewGame) {
     app->reset();
     EXPECT_EQ(game().difficulty, Difficulty::easy);
     EXPECT_EQ(game().gold, difficulty_rules(Difficulty::easy).gold);
+}
+
+// Building in the countdown and then changing the level throws the building
+// away: D asks first, and the pause stays as the player left it.
+TEST_F(AppDifficulty, AfterBuildingDAsksFirstAndKeepsThePause) {
+    press(SDLK_p);
+    ASSERT_TRUE(ui().paused);
+    press(SDLK_d);
+    EXPECT_EQ(game().difficulty, Difficulty::hard) << "nothing built: no question";
+    EXPECT_TRUE(ui().paused);
+
+    mouse = GROUND;
+    press(SDLK_1);
+    click(GROUND);
+    ASSERT_EQ(game().towers.size(), 1u);
+    press(SDLK_d);
+    EXPECT_EQ(toast(), CONFIRM_LEVEL_TOAST);
+    EXPECT_EQ(game().difficulty, Difficulty::hard);
+    EXPECT_EQ(game().towers.size(), 1u);
+    press(SDLK_u);  // any other key cancels
+    press(SDLK_d);
+    EXPECT_EQ(game().towers.size(), 1u) << "asked again after the cancel";
+    press(SDLK_d);
+    EXPECT_EQ(game().difficulty, Difficulty::easy);
+    EXPECT_TRUE(game().towers.empty());
+    EXPECT_TRUE(ui().paused) << "the pause is the player's";
+}
+
+// ---- panels that hold the clock -------------------------------------------
+
+TEST_F(AppKeys, TheHallOfFameAndTheHelpStandTheGameStill) {
+    for (SDL_Keycode key : {SDLK_h, SDLK_F1}) {
+        SCOPED_TRACE(SDL_GetKeyName(key));
+        const double countdown = game().wm.progress().remaining.value_or(0.0);
+        press(key);
+        app->frame(1.0);
+        EXPECT_EQ(game().wm.progress().remaining.value_or(0.0), countdown) << "the countdown waits";
+        EXPECT_FALSE(ui().paused) << "the player's own pause is untouched";
+        press(key);
+        app->frame(0.5);
+        EXPECT_LT(game().wm.progress().remaining.value_or(0.0), countdown) << "closing resumes";
+    }
+    // Paused by the player: closing the panel leaves it paused.
+    press(SDLK_p);
+    press(SDLK_h);
+    press(SDLK_h);
+    const double time = game().time;
+    app->frame(0.5);
+    EXPECT_TRUE(ui().paused);
+    EXPECT_EQ(game().time, time);
+}
+
+TEST_F(AppKeys, TheHallOfFameShowsOneLevelAtATimeAndTabCycles) {
+    std::vector<HofRecord> records;
+    const Difficulty levels[] = {Difficulty::easy, Difficulty::normal, Difficulty::hard};
+    for (int i = 0; i < 3; ++i) {
+        HofEntry entry{"p" + std::to_string(i), 100 * (3 - i), 11 - i, false, "2024-01-01", {}, {}};
+        entry.difficulty = levels[i];
+        records = add_entry(records, entry);
+    }
+    save_hof(hof_path(folder.path()), records);
+    press(SDLK_d);  // a hard game
+    press(SDLK_h);
+    EXPECT_EQ(ui().hof_view, HofView::hard) << "the level being played first";
+    app->frame(0.0);
+    ASSERT_EQ(ui().hof_rows.size(), 1u);
+    EXPECT_EQ(ui().hof_entries.at(ui().hof_rows[0].entry).name, "p2");
+    const std::vector<std::pair<HofView, std::size_t>> cycle{
+        {HofView::all, 3u}, {HofView::easy, 1u}, {HofView::normal, 1u}, {HofView::hard, 1u}};
+    for (const auto& [view, lines] : cycle) {
+        press(SDLK_TAB);
+        EXPECT_EQ(ui().hof_view, view);
+        app->frame(0.0);
+        EXPECT_EQ(ui().hof_rows.size(), lines);
+    }
+    press(SDLK_h);
+    press(SDLK_TAB);
+    EXPECT_EQ(ui().hof_view, HofView::hard) << "Tab does nothing with the panel closed";
 }
 
 TEST_F(AppDifficulty, TheRecordedGameCarriesItsLevel) {

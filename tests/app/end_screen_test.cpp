@@ -8,6 +8,7 @@
 #include "app/read_only_folder.hpp"
 #include "app/utf8.hpp"
 #include "support/enemy_test_access.hpp"
+#include "view/hof_panel.hpp"
 
 namespace orvel {
 namespace {
@@ -100,7 +101,8 @@ TEST_F(EndScreen, NamesAsRecorded) {
         {{" ", " ", "a", " ", " ", "b", " "}, "a b"},
         {{"\t", "a", "\u200b", "\x7f", "b"}, "ab"},           // not printable: dropped
         {{"가", "온", "abcdefghijklmopqrstu"}, "가온abcdefghijklmo"}, // 16 code points
-        {{"n", "N", "x"}, "x"},                                // the N key starts a new game instead
+        {{"n", "a", "r", "i"}, "nari"},                        // n is a letter like any other
+        {{"N", "o", "h"}, "Noh"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recorded);
@@ -146,49 +148,147 @@ TEST_F(EndScreen, HeldKeyTypesOneCharacter) {
     EXPECT_EQ(ui().name_input, "a가");
 }
 
-TEST_F(EndScreen, NOrShiftNStartsANewGame) {
-    for (Uint16 mod : {KMOD_NONE, KMOD_LSHIFT}) {
+TEST_F(EndScreen, OnceRecordedNEnterOrEscStartANewGame) {
+    const struct {
+        SDL_Keycode key;
+        Uint16 mod;
+    } keys[] = {{SDLK_n, KMOD_NONE}, {SDLK_n, KMOD_LSHIFT}, {SDLK_RETURN, KMOD_NONE}, {SDLK_ESCAPE, KMOD_NONE}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(SDL_GetKeyName(k.key));
         end_game(GameStatus::victory, 10, 25);
         type("abc");
         press(SDLK_RETURN);
         ASSERT_TRUE(ui().hof_saved);
-        press(SDLK_n, mod);
+        const std::string recorded = read_bytes(hof());
+        press(k.key, k.mod);
         EXPECT_TRUE(game().playing());
         EXPECT_EQ(game().score, 0);
         EXPECT_EQ(ui().name_input, "");
         EXPECT_FALSE(ui().hof_saved);
+        EXPECT_FALSE(ui().show_hof);
         EXPECT_EQ(toast(), "새 게임 시작!");
+        EXPECT_EQ(read_bytes(hof()), recorded) << "nothing recorded twice";
     }
 }
 
-// N starts a new game only with an empty name or a recorded game; otherwise
-// n is a letter like any other. Each key press is followed by the text it types.
-TEST_F(EndScreen, NIsALetterOfANameNotYetRecorded) {
+// Every key types while the game is not recorded: a name may begin with n
+// (Na, Nam, Noh), and the game is never lost to it. Each key press is followed
+// by the text it types.
+TEST_F(EndScreen, NIsALetterAnywhereInANameNotYetRecorded) {
     const auto key_then_text = [this](SDL_Keycode sym, Uint16 mod, const std::string& text) {
         press(sym, mod);
         type(text);
     };
     key_then_text(SDLK_n, KMOD_NONE, "n");
-    EXPECT_TRUE(game().playing()) << "with an empty name N starts a new game";
-    EXPECT_EQ(ui().name_input, "");
-    EXPECT_FALSE(std::filesystem::exists(hof()));
-
-    end_game(GameStatus::gameover, 4321, 9);
-    key_then_text(SDLK_d, KMOD_LSHIFT, "D");
+    EXPECT_FALSE(game().playing()) << "the first n of a name starts no new game";
     key_then_text(SDLK_a, KMOD_NONE, "a");
-    key_then_text(SDLK_n, KMOD_NONE, "n");
     key_then_text(SDLK_n, KMOD_LSHIFT, "N");
-    EXPECT_FALSE(game().playing()) << "the unrecorded game is still on the end screen";
-    EXPECT_EQ(ui().name_input, "DanN");
+    EXPECT_FALSE(game().playing());
+    EXPECT_EQ(ui().name_input, "naN");
 
     press(SDLK_RETURN);
     ASSERT_TRUE(ui().hof_saved);
     ASSERT_EQ(ui().hof_entries.size(), 1u);
-    EXPECT_EQ(ui().hof_entries[0].name, "DanN");
+    EXPECT_EQ(ui().hof_entries[0].name, "naN");
+}
 
-    key_then_text(SDLK_n, KMOD_NONE, "n");
-    EXPECT_TRUE(game().playing()) << "once recorded, N starts a new game";
-    EXPECT_EQ(ui().name_input, "");
+TEST_F(EndScreen, EscTwiceWithinThreeSecondsLeavesWithoutRecording) {
+    press(SDLK_ESCAPE);
+    EXPECT_EQ(toast(), CONFIRM_NEW_GAME_TOAST);
+    EXPECT_FALSE(game().playing()) << "one Esc only asks";
+    app->frame(CONFIRM_SECONDS - 0.5);
+    press(SDLK_ESCAPE);
+    EXPECT_TRUE(game().playing());
+    EXPECT_FALSE(std::filesystem::exists(hof()));
+    EXPECT_EQ(toast(), "새 게임 시작!");
+}
+
+TEST_F(EndScreen, TheQuestionLapsesOrIsCancelledByAnyOtherKey) {
+    // Too late: the second Esc asks again.
+    press(SDLK_ESCAPE);
+    app->frame(CONFIRM_SECONDS + 0.1);
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(game().playing());
+    EXPECT_EQ(toast(), CONFIRM_NEW_GAME_TOAST);
+
+    // A letter in between cancels, types, and the next Esc asks again.
+    app->frame(CONFIRM_SECONDS + 0.1);
+    press(SDLK_ESCAPE);
+    press(SDLK_a);
+    type("a");
+    EXPECT_FALSE(ui().toast) << "the question is gone with its answer";
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(game().playing());
+    EXPECT_EQ(ui().name_input, "a");
+    EXPECT_EQ(toast(), CONFIRM_NEW_GAME_TOAST);
+}
+
+TEST_F(EndScreen, EnterShowsTheRecordInTheHallOfFameAndFixesTheName) {
+    type("Dan Kim");
+    press(SDLK_RETURN);
+    EXPECT_TRUE(ui().show_hof) << "the hall of fame opens on the record";
+    ASSERT_TRUE(ui().hof_fresh);
+    ASSERT_TRUE(ui().hof_fresh->index);
+    EXPECT_EQ(ui().hof_entries.at(*ui().hof_fresh->index).name, "Dan Kim");
+    EXPECT_EQ(ui().hof_view, HofView::normal) << "the level just played";
+
+    // H toggles the panel; no key changes the recorded name.
+    press(SDLK_h);
+    type("h");
+    EXPECT_FALSE(ui().show_hof);
+    press(SDLK_BACKSPACE);
+    type("x");
+    EXPECT_EQ(ui().name_input, "Dan Kim");
+    press(SDLK_h);
+    type("h");
+    EXPECT_TRUE(ui().show_hof);
+    EXPECT_EQ(load_hof(hof()).at(0).entry.name, "Dan Kim");
+
+    // A click on a tab shows that level; a click elsewhere on the panel closes it.
+    app->frame(0.0);
+    ASSERT_EQ(ui().hof_tabs.size(), 4u);
+    const ScreenRect hard = *find_rect(ui().hof_tabs, HofView::hard);
+    click(hard.x + 2, hard.y + 2);
+    EXPECT_EQ(ui().hof_view, HofView::hard);
+    EXPECT_TRUE(ui().show_hof);
+    press(SDLK_TAB);
+    EXPECT_EQ(ui().hof_view, HofView::all);
+    app->frame(0.0);
+    ASSERT_FALSE(ui().hof_rows.empty());
+    const ScreenRect line = ui().hof_rows[0].rect;
+    click(line.x + line.w / 2, line.y + line.h / 2);
+    EXPECT_FALSE(ui().show_hof);
+    EXPECT_FALSE(game().playing()) << "a click is no new game";
+}
+
+// A record below the tenth of its level still shows, on a line of its own
+// with its real place; one the list had no room for shows where it would stand.
+TEST_F(EndScreen, ARecordBelowTheTenthShowsWithItsRealPlace) {
+    const struct {
+        int better;
+        std::size_t place;
+    } cases[] = {{10, 11}, {11, 12}, {12, 13}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.better);
+        app->reset();
+        end_game(GameStatus::gameover, 10, 1);
+        std::vector<HofRecord> better;
+        for (int i = 0; i < c.better; ++i)
+            better = add_entry(better, HofEntry{"p" + std::to_string(i), 1000 + i, 5, false, "2024-01-01", {}, {}});
+        save_hof(hof(), better);
+        app->_load_hof();
+        type("me");
+        press(SDLK_RETURN);
+        ASSERT_TRUE(ui().hof_fresh);
+        const std::vector<HofLine> lines = hof_lines(ui().hof_entries, ui().hof_view, ui().hof_fresh, HOF_SHOWN);
+        ASSERT_EQ(lines.size(), HOF_SHOWN + 1);
+        EXPECT_TRUE(lines.back().fresh);
+        EXPECT_EQ(lines.back().place, c.place);
+        EXPECT_EQ(lines.back().entry->name, "me");
+        app->frame(0.0);
+        EXPECT_EQ(ui().hof_rows.size(), c.place <= MAX_ENTRIES ? HOF_SHOWN + 1 : HOF_SHOWN)
+            << "a line not in the file plays no replay";
+    }
 }
 
 TEST_F(EndScreen, PAndFAreLettersHere) {
@@ -201,17 +301,6 @@ TEST_F(EndScreen, PAndFAreLettersHere) {
     EXPECT_EQ(ui().speed, 1);
 }
 
-TEST_F(EndScreen, SecondEnterWritesNothing) {
-    press(SDLK_RETURN);
-    const std::string bytes = read_bytes(hof());
-    sounds.clear();
-    press(SDLK_RETURN);
-    EXPECT_EQ(toast(), "이미 저장됨");
-    EXPECT_TRUE(sounds.empty());
-    EXPECT_EQ(read_bytes(hof()), bytes);
-    EXPECT_EQ(ui().hof_entries.size(), 1u);
-}
-
 TEST_F(EndScreen, VictoryAndDefeatAreRecordedAsSuch) {
     end_game(GameStatus::victory, 99999, 25);
     press(SDLK_RETURN);
@@ -219,7 +308,7 @@ TEST_F(EndScreen, VictoryAndDefeatAreRecordedAsSuch) {
     EXPECT_TRUE(ui().hof_entries[0].victory);
     EXPECT_EQ(ui().hof_entries[0].score, 99999);
     EXPECT_EQ(ui().hof_entries[0].wave, 25);
-    press(SDLK_n);
+    press(SDLK_RETURN);  // recorded: Enter starts a new game
     end_game(GameStatus::gameover, 5, 2);
     press(SDLK_RETURN);
     ASSERT_EQ(ui().hof_entries.size(), 2u);
@@ -229,8 +318,10 @@ TEST_F(EndScreen, VictoryAndDefeatAreRecordedAsSuch) {
 TEST_F(EndScreen, OtherEventsAreIgnored) {
     click(testing::GROUND);
     press(SDLK_1);
-    press(SDLK_ESCAPE);
+    press(SDLK_F1);
+    press(SDLK_TAB);
     EXPECT_FALSE(ui().toast);
+    EXPECT_FALSE(ui().show_help);
     EXPECT_EQ(ui().name_input, "");
     EXPECT_FALSE(game().playing());
 }
@@ -283,7 +374,8 @@ TEST_F(EndScreen, OnlyTheLastScoreFileFailingSaysTheRecordWasKept) {
     EXPECT_TRUE(ui().hof_saved);
     EXPECT_EQ(load_hof(hof()).size(), 1u);
     press(SDLK_RETURN);
-    EXPECT_EQ(toast(), "이미 저장됨");
+    EXPECT_TRUE(game().playing()) << "recorded: the next Enter starts a new game";
+    EXPECT_EQ(load_hof(hof()).size(), 1u);
 }
 
 TEST_F(EndScreen, FileDamagedSinceStartIsSetAsideBeforeTheRecord) {

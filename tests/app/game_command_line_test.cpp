@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/app_tables.hpp"
 #include "app/command_line.hpp"
+#include "view/info_texts.hpp"
+#include "view/key_table.hpp"
 
 namespace orvel {
 namespace {
@@ -56,6 +62,59 @@ TEST(GameCommandLine, UsageNamesEveryOptionEveryBuildKeyAndTheDataFolder) {
     EXPECT_NE(usage.find("~/.local/share/orvel-defense"), std::string::npos);
     EXPECT_NE(usage.find("  지금: /home/p/.local/share/orvel-defense\n"), std::string::npos);
     EXPECT_EQ(game_usage({}).find("지금:"), std::string::npos) << "no folder line when none can be chosen";
+}
+
+// One key table says what every key does; --help, the help overlay and the
+// man page each list every key in it, so a key cannot be bound unshown.
+TEST(KeyTable, EveryKeyIsBoundOnceAndListedEverywhere) {
+    // No key does two things in the same place.
+    for (bool replay : {false, true}) {
+        std::vector<SDL_Keycode> seen;
+        for (const KeyBinding& binding : KEY_TABLE) {
+            if (!works_in(binding.scope, replay)) continue;
+            for (SDL_Keycode code : binding.codes) {
+                if (code == NO_KEY) continue;
+                EXPECT_EQ(std::count(seen.begin(), seen.end(), code), 0) << SDL_GetKeyName(code);
+                seen.push_back(code);
+                EXPECT_EQ(key_action(code, replay), binding.action);
+            }
+        }
+    }
+    const std::string usage = game_usage({});
+    const std::vector<HelpKey> help = help_keys();
+    std::ifstream man_file(std::string(ORVEL_TESTS_DIR) + "/../packaging/orvel.6.in");
+    ASSERT_TRUE(man_file) << "the man page's source";
+    const std::string man((std::istreambuf_iterator<char>(man_file)), std::istreambuf_iterator<char>());
+    // The words of the KEYS section's key lines (".B Space", ".BR U \", \" X").
+    std::vector<std::string> man_keys;
+    std::istringstream keys_section(man.substr(man.find(".SH KEYS"), man.find(".SH FILES") - man.find(".SH KEYS")));
+    for (std::string line; std::getline(keys_section, line);) {
+        if (line.rfind(".B", 0) != 0) continue;
+        std::istringstream words(line.substr(line.find(' ') + 1));
+        for (std::string word; words >> word;) {
+            std::erase(word, '"');
+            std::erase(word, ',');
+            if (!word.empty()) man_keys.push_back(word);
+        }
+    }
+    for (const KeyBinding& binding : KEY_TABLE) {
+        SCOPED_TRACE(binding.keys);
+        const std::string line = std::string(binding.keys);
+        EXPECT_NE(usage.find(line), std::string::npos) << "--help";
+        EXPECT_NE(usage.find(std::string(binding.ko)), std::string::npos) << "--help";
+        if (works_in(binding.scope, false)) {
+            EXPECT_EQ(std::count_if(help.begin(), help.end(), [&](const HelpKey& k) { return k.key == binding.keys; }),
+                      1)
+                << "the help overlay";
+        }
+        for (SDL_Keycode code : binding.codes) {
+            if (code == NO_KEY) continue;
+            // As groff reads it: a minus is written "\-".
+            std::string name = SDL_GetKeyName(code);
+            if (name == "-") name = "\\-";
+            EXPECT_NE(std::find(man_keys.begin(), man_keys.end(), name), man_keys.end()) << "the man page lacks " << name;
+        }
+    }
 }
 
 TEST(GameCommandLine, VersionLineCarriesTheProjectVersion) {

@@ -56,7 +56,7 @@ protected:
         press(SDLK_h);
         app->frame(0.0);  // lays out the panel's lines
         ASSERT_GT(ui().hof_rows.size(), line);
-        const ScreenRect row = ui().hof_rows[line];
+        const ScreenRect row = ui().hof_rows[line].rect;
         click(row.x + row.w / 2, row.y + row.h / 2);
     }
 
@@ -152,7 +152,8 @@ TEST_F(Replays, AGameInProgressIsSavedForTheReplayAndOfferedAfterEsc) {
     lose_a_game();
     const GameLogRead log = read_game_log(replay_files().at(0));
     ASSERT_TRUE(log.log);
-    press(SDLK_n);
+    press(SDLK_ESCAPE);
+    press(SDLK_ESCAPE);  // a new game without recording this one
     mouse = OTHER_GROUND;
     press(SDLK_1);
     click(OTHER_GROUND);

@@ -6,7 +6,9 @@
 
 #include "game/tower_types.hpp"
 #include "renderer_fixture.hpp"
+#include "view/hof_panel.hpp"
 #include "view/hud_layout.hpp"
+#include "view/key_table.hpp"
 
 namespace orvel {
 namespace {
@@ -354,9 +356,15 @@ TEST(HudTexts, StatusWaveText) {
 TEST(HudTexts, ShopLabels) {
     const auto rows = shop_rows();
     ASSERT_EQ(rows.size(), 14u);
-    EXPECT_EQ(shop_label(rows.back(), true), "바리케이드  $100");
+    EXPECT_EQ(shop_label(rows.back(), true), "6 바리케이드  $100") << "its number key first";
     const ShopRow& gavel = *std::find_if(rows.begin(), rows.end(), [](const ShopRow& r) { return r.key == "gavel"; });
-    EXPECT_EQ(shop_label(gavel, false), "🔒 W5  $580");
+    EXPECT_EQ(shop_label(gavel, false), "🔒 W5  $580") << "no number key";
+    // Every digit that chooses a row shows on that row.
+    for (const auto& [code, key] : HOTKEYS) {
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const ShopRow& r) { return r.key == key; });
+        ASSERT_NE(row, rows.end()) << key;
+        EXPECT_EQ(shop_label(*row, true).substr(0, 2), std::string(1, static_cast<char>(code)) + " ");
+    }
 }
 
 TEST(HudTexts, HallOfFameLines) {
@@ -368,6 +376,119 @@ TEST(HudTexts, HallOfFameLines) {
     EXPECT_EQ(hof_line(3, easy), " 4. · Bob  500점  W4 (쉬움)");
     easy.difficulty = Difficulty::hard;
     EXPECT_EQ(hof_line(3, easy), " 4. · Bob  500점  W4 (어려움)");
+    EXPECT_EQ(hof_line(3, easy, false), " 4. · Bob  500점  W4") << "a panel of one level names none";
+}
+
+TEST(HofPanel, LinesOfOneLevelWithTheirPlacesAndTheFreshRecord) {
+    std::vector<HofEntry> entries;
+    const Difficulty levels[] = {Difficulty::hard, Difficulty::easy, Difficulty::hard, Difficulty::normal,
+                                 Difficulty::hard};
+    for (int i = 0; i < 5; ++i) {
+        entries.push_back(entry("p" + std::to_string(i), 500 - 10 * i, 5, false));
+        entries.back().difficulty = levels[i];
+    }
+    const auto at_level = [](HofEntry e, Difficulty level) {
+        e.difficulty = level;
+        return e;
+    };
+    const struct {
+        HofView view;
+        std::optional<HofFresh> fresh;
+        std::size_t shown;
+        std::vector<std::size_t> places;   // of the lines, top down
+        std::vector<std::string> names;
+        std::optional<std::size_t> fresh_line;
+    } cases[] = {
+        {HofView::hard, std::nullopt, 10, {1, 2, 3}, {"p0", "p2", "p4"}, std::nullopt},
+        {HofView::all, std::nullopt, 10, {1, 2, 3, 4, 5}, {"p0", "p1", "p2", "p3", "p4"}, std::nullopt},
+        {HofView::easy, HofFresh{1, entries[1]}, 10, {1}, {"p1"}, 0},
+        // Beyond the lines shown: the fresh one follows them with its real place.
+        {HofView::hard, HofFresh{4, entries[4]}, 2, {1, 2, 3}, {"p0", "p2", "p4"}, 2},
+        {HofView::hard, HofFresh{2, entries[2]}, 2, {1, 2}, {"p0", "p2"}, 1},
+        // Left out of the list: placed after the records that rank ahead of or tie with it.
+        {HofView::hard, HofFresh{std::nullopt, at_level(entry("me", 480, 5, false), Difficulty::hard)}, 1, {1, 3},
+         {"p0", "me"}, 1},
+        {HofView::normal, HofFresh{std::nullopt, entry("me", 1, 0, false)}, 1, {1, 2}, {"p3", "me"}, 1},
+        {HofView::easy, HofFresh{std::nullopt, entry("me", 1, 0, false)}, 10, {1}, {"p1"}, std::nullopt},  // another level
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(to_string(c.view)) + " shown " + std::to_string(c.shown));
+        const std::vector<HofLine> lines = hof_lines(entries, c.view, c.fresh, c.shown);
+        std::vector<std::size_t> places;
+        std::vector<std::string> names;
+        std::optional<std::size_t> fresh_line;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            places.push_back(lines[i].place);
+            names.push_back(lines[i].entry->name.value_or("?"));
+            if (lines[i].fresh) fresh_line = i;
+        }
+        EXPECT_EQ(places, c.places);
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(fresh_line, c.fresh_line);
+    }
+    HofView view = HofView::easy;
+    std::vector<HofView> cycle;
+    for (int i = 0; i < 4; ++i) cycle.push_back(view = next_hof_view(view));
+    EXPECT_EQ(cycle, (std::vector<HofView>{HofView::normal, HofView::hard, HofView::all, HofView::easy}));
+}
+
+// None of the HUD's pieces covers another on the standard screen: the strip
+// sits under the toast's room, and a selected tower's box stays off the shop.
+TEST_F(HudTest, NoPieceOfTheHudCoversAnother) {
+    const HudLayout layout = hud_layout(1280, 720);
+    const std::vector<std::pair<std::string, ScreenRect>> pieces{
+        {"status", layout.status},   {"shop", layout.shop},   {"selection", layout.selection},
+        {"buttons", layout.buttons}, {"strip", layout.strip}, {"toast", layout.toast},
+        {"pause title", layout.pause_title}};
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (std::size_t j = i + 1; j < pieces.size(); ++j)
+            EXPECT_FALSE(overlaps(pieces[i].second, pieces[j].second)) << pieces[i].first << " / " << pieces[j].first;
+
+    // As drawn: a selected tower, paused, a long toast, the strip of wave 1.
+    auto tower = std::make_shared<Tower>("cannon", 900, 200);
+    state.towers = {tower};
+    ui.selected_tower = tower;
+    ui.paused = true;
+    ui.mouse = ScreenPoint{20, 700};
+    ui.toast = Toast{std::string(CONFIRM_LEVEL_TOAST), 1.0};
+    draw();
+    const ScreenRect* strip = find_rect(ui.panels, "strip");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(layout.strip.x <= strip->x && strip->x + strip->w <= layout.strip.x + layout.strip.w);
+    for (const auto& [key, rect] : ui.panels) {
+        for (const auto& [other, other_rect] : ui.panels)
+            if (key < other) EXPECT_FALSE(overlaps(rect, other_rect)) << key << " / " << other;
+        EXPECT_FALSE(overlaps(rect, layout.toast)) << key << " under the toast";
+        EXPECT_FALSE(overlaps(rect, layout.pause_title)) << key << " over the pause title";
+    }
+    EXPECT_FALSE(ui.info_box) << "a paused game shows no lingering box over its title";
+    ui.paused = false;
+    draw();
+    ASSERT_TRUE(ui.info_box);
+    EXPECT_FALSE(overlaps(*ui.info_box, layout.shop)) << "the selected tower's box stays off the shop";
+    EXPECT_FALSE(overlaps(*ui.info_box, *strip));
+}
+
+// A replay takes no commands: its shop rows and command buttons are grey,
+// its time controls are not, and the hint lists the replay's keys.
+TEST_F(HudTest, AReplayGreysItsShopAndCommandButtons) {
+    draw();
+    const ScreenRect first_row = ui.shop_rects.front().rect;
+    EXPECT_EQ(row_fill(first_row), ROW_OPEN);
+    ui.replay = ReplayShown{};
+    draw();
+    EXPECT_EQ(row_fill(first_row), ROW_LOCKED);
+    const auto fill_of = [&](UiButton key) {
+        const ScreenRect* rect = find_rect(ui.buttons, key);
+        return rect ? at(rect->x + rect->w - 5, rect->y + rect->h / 2) : Rgb{};
+    };
+    EXPECT_EQ(fill_of(UiButton::start), ROW_LOCKED);
+    EXPECT_EQ(fill_of(UiButton::sell), ROW_LOCKED);
+    EXPECT_EQ(fill_of(UiButton::pause), (Rgb{45, 70, 90}));
+    EXPECT_EQ(fill_of(UiButton::speed), (Rgb{45, 70, 90}));
+    const std::string hint = replay_hint_text();
+    for (const char* key : {"P=", "F=", "Esc="}) EXPECT_NE(hint.find(key), std::string::npos) << key;
+    EXPECT_EQ(hint.find("Space"), std::string::npos) << "no command of play";
 }
 
 TEST(HudTexts, DifficultyTexts) {

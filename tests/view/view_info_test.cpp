@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "game/enemy_types.hpp"
 #include "game/state.hpp"
+#include "game/tower_types.hpp"
 #include "renderer_fixture.hpp"
 #include "support/barricade_test_access.hpp"
 #include "support/enemy_test_access.hpp"
@@ -188,6 +190,31 @@ TEST(InfoTexts, EnemyBoxShowsFlightSlowAndStun) {
     EXPECT_TRUE(has_line(enemy_info(*state.add_enemy("glider")), "비행"));
 }
 
+// The shop tells the numbers a tower placed on this map gets: a spike belt
+// measures its reach along the roads, in the map's scale.
+TEST(InfoTexts, EveryShopTooltipShowsThePlacedTowersReach) {
+    GameState state;
+    state.gold = 1000000;
+    state.wm.current = state.wm.total;  // everything on sale
+    for (const auto& [key, kind] : TOWER_TYPES) {
+        SCOPED_TRACE(key);
+        std::shared_ptr<Tower> placed;
+        for (int y = 60; y < 660 && !placed; y += 6) {
+            for (int x = 10; x < 1050 && !placed; x += 6) {
+                if (!state.check_tower(key, x, y).ok()) continue;
+                const CommandResult result = state.place_tower(key, x, y);
+                if (result.ok) placed = result.tower;
+            }
+        }
+        ASSERT_TRUE(placed) << "no spot on the campus takes it";
+        const ShopRow row{key, kind.name, kind.cost, kind.unlock};
+        const std::string range = std::to_string(round_half_even(placed->range()));
+        EXPECT_TRUE(mentions(shop_info(row, state.shop_wave(), *state.map), "사거리 " + range + "px"))
+            << "placed with reach " << placed->range();
+        EXPECT_TRUE(mentions(tower_info(*placed), "사거리 " + range + "px"));
+    }
+}
+
 // ---- Pixels --------------------------------------------------------------------
 
 class InfoPixels : public test::RendererFixture {
@@ -302,13 +329,13 @@ TEST_F(InfoPixels, HelpOverlayReplacesTheBoxes) {
     EXPECT_TRUE(ui.info_box);
 }
 
-TEST_F(InfoPixels, NextWaveStripUnderTheStatusBar) {
+TEST_F(InfoPixels, NextWaveStripUnderTheToast) {
     draw();
-    // Before wave 1 the strip shows it, ending left of the shop panel.
-    EXPECT_EQ(at(1280 - 226 - 1, 70), ACCENT) << "right border";
-    EXPECT_EQ(at(1000, 56), ACCENT) << "top border";
+    // Before wave 1 the strip shows it, ending left of the shop panel, below the toast's room.
+    EXPECT_EQ(at(1280 - 226 - 1, STRIP_Y + 14), ACCENT) << "right border";
+    EXPECT_EQ(at(1000, STRIP_Y), ACCENT) << "top border";
     // Without sprites each kind is its coloured disc: freshmen and swarm.
-    const SDL_Rect strip{700, 56, 354, 30};
+    const SDL_Rect strip{700, STRIP_Y, 354, STRIP_H};
     EXPECT_GT(test::count_colour(screen.get(), strip, ENEMY_TYPES.at("freshman").color), 30);
     EXPECT_GT(test::count_colour(screen.get(), strip, ENEMY_TYPES.at("swarm").color), 30);
 
@@ -317,7 +344,7 @@ TEST_F(InfoPixels, NextWaveStripUnderTheStatusBar) {
     state.wm.active = true;
     state.wm.queue.clear();
     draw();
-    EXPECT_NE(at(1280 - 226 - 1, 70), ACCENT);
+    EXPECT_NE(at(1280 - 226 - 1, STRIP_Y + 14), ACCENT);
 }
 
 TEST(WaveStrip, CountdownShowsTheNextWaveWithMarks) {

@@ -1,0 +1,73 @@
+#include "view/hof_panel.hpp"
+
+namespace orvel {
+
+namespace {
+
+bool in_view(const HofEntry& entry, HofView view) { return view == HofView::all || hof_view_of(entry.difficulty) == view; }
+
+}  // namespace
+
+HofView hof_view_of(Difficulty level) {
+    switch (level) {
+    case Difficulty::easy: return HofView::easy;
+    case Difficulty::normal: return HofView::normal;
+    case Difficulty::hard: return HofView::hard;
+    }
+    return HofView::normal;
+}
+
+HofView next_hof_view(HofView view) {
+    switch (view) {
+    case HofView::easy: return HofView::normal;
+    case HofView::normal: return HofView::hard;
+    case HofView::hard: return HofView::all;
+    case HofView::all: return HofView::easy;
+    }
+    return HofView::normal;
+}
+
+std::string_view hof_view_label(HofView view) {
+    switch (view) {
+    case HofView::easy: return "쉬움";
+    case HofView::normal: return "보통";
+    case HofView::hard: return "어려움";
+    case HofView::all: return "전체";
+    }
+    return "전체";
+}
+
+bool ranks_ahead(const HofEntry& a, const HofEntry& b) {
+    if (a.score != b.score) return a.score > b.score;
+    if (a.wave != b.wave) return a.wave > b.wave;
+    return a.date < b.date;
+}
+
+std::vector<HofLine> hof_lines(const std::vector<HofEntry>& entries, HofView view,
+                               const std::optional<HofFresh>& fresh, std::size_t shown) {
+    std::vector<HofLine> lines;
+    std::optional<HofLine> fresh_line;
+    std::size_t place = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!in_view(entries[i], view)) continue;
+        ++place;
+        const HofLine line{place, &entries[i], i, fresh && fresh->index == i};
+        if (place <= shown) {
+            lines.push_back(line);
+        } else if (line.fresh) {
+            fresh_line = line;
+        }
+    }
+    if (fresh && !fresh->index && in_view(fresh->entry, view)) {
+        // Not kept in the list: its place is where it would have stood.
+        std::size_t ahead = 0;
+        for (const HofEntry& entry : entries) {
+            if (in_view(entry, view) && !ranks_ahead(fresh->entry, entry)) ++ahead;
+        }
+        fresh_line = HofLine{ahead + 1, &fresh->entry, std::nullopt, true};
+    }
+    if (fresh_line && fresh_line->place > shown) lines.push_back(*fresh_line);
+    return lines;
+}
+
+}  // namespace orvel

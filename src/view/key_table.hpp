@@ -1,0 +1,124 @@
+#pragma once
+// Every key the player can press, once: what it does, where it works, its SDL
+// key codes and its Korean and English labels. Play input, replay input, the
+// help overlay, the hint lines, the shop's number marks and `orvel --help`
+// all read these tables, so a key cannot be bound without being shown.
+
+#include <SDL.h>
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace orvel {
+
+enum class KeyAction {
+    place_or_select,
+    cancel,
+    build,
+    start_wave,
+    upgrade,
+    sell,
+    repair,
+    target_mode,
+    hall_of_fame,
+    hof_level,
+    pause,
+    speed,
+    difficulty,
+    help,
+    mute,
+    volume_down,
+    volume_up,
+    fullscreen,
+    leave_replay,
+};
+
+// Where a binding works: in a game being played, in a replay, or both.
+enum class KeyScope { play, replay, both };
+
+struct KeyBinding {
+    KeyAction action;
+    KeyScope scope;
+    std::string_view keys;            // as the player reads it: "Space", "1~8"
+    std::array<SDL_Keycode, 2> codes;  // SDLK_UNKNOWN where unused; mouse-only rows have none
+    std::string_view ko;               // what it does
+    std::string_view en;
+};
+
+inline constexpr SDL_Keycode NO_KEY = SDLK_UNKNOWN;
+
+inline constexpr std::array<KeyBinding, 19> KEY_TABLE{{
+    {KeyAction::place_or_select, KeyScope::play, "클릭", {NO_KEY, NO_KEY}, "상점에서 고른 시설 배치 / 시설 선택",
+     "place the chosen building / select one"},
+    {KeyAction::cancel, KeyScope::play, "우클릭 · Esc", {SDLK_ESCAPE, NO_KEY}, "배치 취소 (Esc는 창도 닫음)",
+     "cancel placing (Esc also closes panels)"},
+    {KeyAction::build, KeyScope::play, "1~8", {NO_KEY, NO_KEY}, "시설 단축키 (상점 칸의 숫자)",
+     "choose a building (the shop's numbers)"},
+    {KeyAction::start_wave, KeyScope::play, "Space", {SDLK_SPACE, NO_KEY}, "웨이브 바로 시작 (보너스 골드)",
+     "start the next wave now (bonus gold)"},
+    {KeyAction::upgrade, KeyScope::play, "U", {SDLK_u, NO_KEY}, "선택한 시설 강화", "upgrade the selection"},
+    {KeyAction::sell, KeyScope::play, "X", {SDLK_x, NO_KEY}, "선택한 시설 판매", "sell the selection"},
+    {KeyAction::repair, KeyScope::play, "R", {SDLK_r, NO_KEY}, "바리케이드 수리", "repair a barricade"},
+    {KeyAction::target_mode, KeyScope::play, "T", {SDLK_t, NO_KEY}, "타워 타겟 방식 바꾸기", "change a tower's target"},
+    {KeyAction::hall_of_fame, KeyScope::play, "H", {SDLK_h, NO_KEY}, "명예의 전당 열기 / 닫기",
+     "open / close the hall of fame"},
+    {KeyAction::hof_level, KeyScope::play, "Tab", {SDLK_TAB, NO_KEY}, "명예의 전당 난이도 탭 바꾸기",
+     "next level tab of the hall of fame"},
+    {KeyAction::pause, KeyScope::both, "P", {SDLK_p, NO_KEY}, "일시정지 / 계속", "pause / go on"},
+    {KeyAction::speed, KeyScope::both, "F", {SDLK_f, NO_KEY}, "배속 바꾸기 1× / 2× / 3×", "speed 1× / 2× / 3×"},
+    {KeyAction::difficulty, KeyScope::play, "D", {SDLK_d, NO_KEY}, "난이도 바꾸기 (첫 웨이브 전)",
+     "change the level (before wave 1)"},
+    {KeyAction::help, KeyScope::both, "F1", {SDLK_F1, NO_KEY}, "도움말 열기 / 닫기", "open / close the help"},
+    {KeyAction::mute, KeyScope::both, "M", {SDLK_m, NO_KEY}, "소리 끄기 / 켜기", "sound off / on"},
+    {KeyAction::volume_down, KeyScope::both, "-", {SDLK_MINUS, NO_KEY}, "볼륨 10% 낮추기", "volume down 10%"},
+    {KeyAction::volume_up, KeyScope::both, "=", {SDLK_EQUALS, NO_KEY}, "볼륨 10% 높이기", "volume up 10%"},
+    {KeyAction::fullscreen, KeyScope::both, "F11 · Alt+Enter", {SDLK_F11, NO_KEY}, "전체 화면 / 창",
+     "fullscreen / window"},
+    {KeyAction::leave_replay, KeyScope::replay, "Esc", {SDLK_ESCAPE, NO_KEY}, "리플레이 나가기", "leave the replay"},
+}};
+
+// The digits of the main keyboard row that choose what to build.
+inline constexpr std::array<std::pair<SDL_Keycode, std::string_view>, 8> HOTKEYS{{
+    {SDLK_1, "megaphone"},
+    {SDLK_2, "cannon"},
+    {SDLK_3, "cryo"},
+    {SDLK_4, "laser"},
+    {SDLK_5, "spikes"},
+    {SDLK_6, "barricade"},
+    {SDLK_7, "patrolDrone"},
+    {SDLK_8, "siegeDrone"},
+}};
+
+constexpr bool works_in(KeyScope scope, bool replay) {
+    return scope == KeyScope::both || (scope == KeyScope::replay) == replay;
+}
+
+// The action a key does in a game being played (`replay` false) or a replay;
+// nothing for a key bound to none there.
+constexpr std::optional<KeyAction> key_action(SDL_Keycode code, bool replay) {
+    if (code == NO_KEY) return std::nullopt;
+    for (const KeyBinding& binding : KEY_TABLE) {
+        if (!works_in(binding.scope, replay)) continue;
+        for (SDL_Keycode bound : binding.codes)
+            if (bound == code) return binding.action;
+    }
+    return std::nullopt;
+}
+
+// The binding of an action (every action has exactly one row).
+constexpr const KeyBinding& key_binding(KeyAction action) {
+    for (const KeyBinding& binding : KEY_TABLE)
+        if (binding.action == action) return binding;
+    return KEY_TABLE.front();
+}
+
+// The digit that chooses a build key, or nothing.
+constexpr std::optional<char> hotkey_of(std::string_view build_key) {
+    for (const auto& [code, key] : HOTKEYS)
+        if (key == build_key) return static_cast<char>(code);
+    return std::nullopt;
+}
+
+}  // namespace orvel

@@ -1,7 +1,10 @@
 #include "app/platform.hpp"
 
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 #include <SDL_ttf.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +23,26 @@ constexpr std::array<std::string_view, 3> HEADLESS_VIDEO_DRIVERS{"offscreen", "d
 
 // The mixer's scale, 0 to MIX_MAX_VOLUME, for a volume of 0-1.
 int mixer_volume(double volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+
+// SDL hands an X window manager the title in the C library's character set:
+// under a locale that is not UTF-8 (plain "C") it arrives double-encoded and
+// without its UTF-8 form. The game's texts are UTF-8, so both names are set
+// as UTF-8 text, which every current window manager reads.
+void name_x11_window(SDL_Window* window, std::string_view title) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    const ::Window xwindow = info.info.x11.window;
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
+    const int length = static_cast<int>(title.size());
+    for (const char* property : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"})
+        XChangeProperty(display, xwindow, XInternAtom(display, property, False), utf8, 8, PropModeReplace, bytes, length);
+    XChangeProperty(display, xwindow, XA_WM_NAME, utf8, 8, PropModeReplace, bytes, length);
+    XChangeProperty(display, xwindow, XA_WM_ICON_NAME, utf8, 8, PropModeReplace, bytes, length);
+    XFlush(display);
+}
 
 bool driver_asked_for() {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -85,6 +108,7 @@ Window::Window(const char* caption, WindowSize size, WindowSize minimum, bool fu
     window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width, size.height,
                                flags);
     if (window_ == nullptr) fail("cannot open the window");
+    name_x11_window(window_, caption);
     SDL_SetWindowMinimumSize(window_, minimum.width, minimum.height);
 }
 

@@ -90,4 +90,31 @@ status=0
 wait "$game_pid" || status=$?
 game_pid=
 [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+
+# The title reads as written, whatever the locale: the window manager gets
+# its UTF-8 form (_NET_WM_NAME) and a WM_NAME that is not double-encoded.
+title="ORVEL DEFENSE — 가온 캠퍼스 방어전"
+for locale in C C.UTF-8; do
+  window=
+  for attempt in 1 2 3; do
+    (cd "$work" && LANG=$locale LC_ALL=$locale exec ./orvel >"$work/out.txt" 2>"$work/err.txt") &
+    game_pid=$!
+    window=$(find_game_window "$game_pid") && break
+    # As at the first start: a start that found no display is tried on a new server.
+    grep -q "no display" "$work/err.txt" || fail "no game window under LANG=$locale"
+    echo "start $attempt under LANG=$locale found no display; $(describe_xvfb)" >&2
+    wait "$game_pid" || true
+    game_pid=
+    stop_xvfb
+    start_xvfb "$work" || fail "no X server"
+  done
+  [ -n "$window" ] || fail "no game window under LANG=$locale"
+  for property in _NET_WM_NAME WM_NAME; do
+    got=$(LC_ALL=C.UTF-8 xprop -id "$window" -notype "$property")
+    [ "$got" = "$property = \"$title\"" ] || fail "title under LANG=$locale: $got"
+  done
+  kill -TERM "$game_pid"
+  wait "$game_pid" || fail "exit status $? after SIGTERM under LANG=$locale"
+  game_pid=
+done
 echo "window test passed"

@@ -66,7 +66,8 @@ std::vector<HofLine> hof_lines(const std::vector<HofEntry>& entries, HofView vie
         }
         fresh_line = HofLine{ahead + 1, &fresh->entry, std::nullopt, true};
     }
-    if (fresh_line && fresh_line->place > shown) lines.push_back(*fresh_line);
+    // Shown below the others when its place is past them or it was left out.
+    if (fresh_line && (fresh_line->place > shown || !fresh_line->index)) lines.push_back(*fresh_line);
     return lines;
 }
 

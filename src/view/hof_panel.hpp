@@ -35,7 +35,7 @@ struct HofLine {
 };
 
 // The first `shown` records of `view`, then the fresh record on a line of its
-// own when it ranks below them (or was left out of the list). The pointers
+// own when it ranks below them or was left out of the list. The pointers
 // live as long as `entries` and `fresh`.
 std::vector<HofLine> hof_lines(const std::vector<HofEntry>& entries, HofView view,
                                const std::optional<HofFresh>& fresh, std::size_t shown);

@@ -290,7 +290,8 @@ void Renderer::_draw_hof(UiState& ui) {
         }
     }
     if (any_replay) _text(*font_sm, HOF_REPLAY_HINT, MUTED, left, panel.y + panel.h - 60);
-    _text(*font_sm, HOF_CLOSE_HINT, MUTED, left, panel.y + panel.h - 36);
+    // On the end screen the panel covers its hint: it says the new-game keys too.
+    _text(*font_sm, ui.hof_saved ? HOF_END_HINT : HOF_CLOSE_HINT, MUTED, left, panel.y + panel.h - 36);
 }
 
 void Renderer::_draw_ghost(const PlacementGhost& ghost, int ox, int oy) {

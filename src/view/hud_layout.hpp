@@ -153,6 +153,7 @@ inline constexpr std::string_view CONFIRM_NEW_GAME_TOAST = "기록하지 않고 
 inline constexpr std::string_view CONFIRM_LEVEL_TOAST = "난이도를 바꾸면 배치가 초기화됩니다: D 한 번 더";
 // The hall-of-fame panel's closing line, in play and on the end screen.
 inline constexpr std::string_view HOF_CLOSE_HINT = "Tab = 난이도 탭  |  H 또는 클릭 = 닫기";
+inline constexpr std::string_view HOF_END_HINT = "Tab = 난이도 탭  |  H = 닫기  |  N · Enter · Esc = 새 게임";
 // The end screen's caret: "_" for 400 ms, then a space for 400 ms.
 std::string caret(std::uint64_t ticks_ms);
 

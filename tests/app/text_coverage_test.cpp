@@ -25,7 +25,7 @@ std::vector<std::string> game_texts() {
     std::vector<std::string> texts{
         std::string(CAPTION), std::string(HINT_TEXT), replay_hint_text(), std::string(END_HINT_UNRECORDED),
         std::string(END_HINT_RECORDED), std::string(CONFIRM_NEW_GAME_TOAST), std::string(CONFIRM_LEVEL_TOAST),
-        std::string(HOF_CLOSE_HINT), std::string(HOF_REPLAY_HINT), std::string(REPLAY_END_HINT),
+        std::string(HOF_CLOSE_HINT), std::string(HOF_END_HINT), std::string(HOF_REPLAY_HINT), std::string(REPLAY_END_HINT),
         std::string(REPLAY_MARK_TEXT), std::string(HOF_SET_ASIDE_TOAST), std::string(SETTINGS_SET_ASIDE_TOAST),
         std::string(SETTINGS_SAVE_FAILED_TOAST), std::string(MUTED_TOAST), std::string(UNMUTED_TOAST),
         std::string(STILL_MUTED_SUFFIX), std::string(SAVE_SET_ASIDE_TOAST), std::string(SAVE_FAILED_TOAST),

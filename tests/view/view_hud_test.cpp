@@ -409,6 +409,7 @@ TEST(HofPanel, LinesOfOneLevelWithTheirPlacesAndTheFreshRecord) {
         {HofView::hard, HofFresh{std::nullopt, at_level(entry("me", 480, 5, false), Difficulty::hard)}, 1, {1, 3},
          {"p0", "me"}, 1},
         {HofView::normal, HofFresh{std::nullopt, entry("me", 1, 0, false)}, 1, {1, 2}, {"p3", "me"}, 1},
+        {HofView::normal, HofFresh{std::nullopt, entry("me", 1, 0, false)}, 10, {1, 2}, {"p3", "me"}, 1},
         {HofView::easy, HofFresh{std::nullopt, entry("me", 1, 0, false)}, 10, {1}, {"p1"}, std::nullopt},  // another level
     };
     for (const auto& c : cases) {

@@ -14,21 +14,27 @@ start_xvfb "$work" || fail "no X server"
 # In full parallel runs this game, the only one that spends its first half
 # second generating assets, has now and then found no display at all although
 # its server had just answered. Such a start is tried again, on a new server
-# and from no assets, twice at most; what the server looked like is printed.
-window=
-for attempt in 1 2 3; do
-  (cd "$work" && exec ./orvel >"$work/out.txt" 2>"$work/err.txt") &
-  game_pid=$!
-  window=$(find_game_window "$game_pid") && break
-  grep -q "no display" "$work/err.txt" || fail "no game window"
-  echo "start $attempt found no display; $(describe_xvfb)" >&2
-  wait "$game_pid" || true
-  game_pid=
-  rm -rf "$work/assets"
-  stop_xvfb
-  start_xvfb "$work" || fail "no X server"
-done
-[ -n "$window" ] || fail "no game window"
+# (and, for the first start, from no assets), twice at most; what the server
+# looked like is printed. Sets game_pid and window.
+start_game() {  # start_game <what> [VAR=value...]
+  local what=$1 attempt
+  shift
+  window=
+  for attempt in 1 2 3; do
+    (cd "$work" && exec env "$@" ./orvel >"$work/out.txt" 2>"$work/err.txt") &
+    game_pid=$!
+    window=$(find_game_window "$game_pid") && return 0
+    grep -q "no display" "$work/err.txt" || fail "no game window $what"
+    echo "start $attempt $what found no display; $(describe_xvfb)" >&2
+    wait "$game_pid" || true
+    game_pid=
+    [ "$what" = "at the first start" ] && rm -rf "$work/assets"
+    stop_xvfb
+    start_xvfb "$work" || fail "no X server"
+  done
+  fail "no game window $what"
+}
+start_game "at the first start"
 
 # The asset folder was generated before the window opened.
 head -n1 "$work/out.txt" | grep -qx "Assets missing — generating…" || fail "no generation message: $(head -n1 "$work/out.txt")"
@@ -95,20 +101,7 @@ game_pid=
 # its UTF-8 form (_NET_WM_NAME) and a WM_NAME that is not double-encoded.
 title="ORVEL DEFENSE — 가온 캠퍼스 방어전"
 for locale in C C.UTF-8; do
-  window=
-  for attempt in 1 2 3; do
-    (cd "$work" && LANG=$locale LC_ALL=$locale exec ./orvel >"$work/out.txt" 2>"$work/err.txt") &
-    game_pid=$!
-    window=$(find_game_window "$game_pid") && break
-    # As at the first start: a start that found no display is tried on a new server.
-    grep -q "no display" "$work/err.txt" || fail "no game window under LANG=$locale"
-    echo "start $attempt under LANG=$locale found no display; $(describe_xvfb)" >&2
-    wait "$game_pid" || true
-    game_pid=
-    stop_xvfb
-    start_xvfb "$work" || fail "no X server"
-  done
-  [ -n "$window" ] || fail "no game window under LANG=$locale"
+  start_game "under LANG=$locale" LANG="$locale" LC_ALL="$locale"
   for property in _NET_WM_NAME WM_NAME; do
     got=$(LC_ALL=C.UTF-8 xprop -id "$window" -notype "$property")
     [ "$got" = "$property = \"$title\"" ] || fail "title under LANG=$locale: $got"

@@ -11,7 +11,7 @@
 #include "app/command_line.hpp"
 #include "app/game_log_file.hpp"
 #include "app/replays.hpp"
-#include "assetgen/folders.hpp"
+#include "folders/folders.hpp"
 #include "assetgen/generate_assets.hpp"
 #include "view/asset_bank.hpp"
 

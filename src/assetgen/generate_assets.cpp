@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "assetgen/folders.hpp"
+#include "folders/folders.hpp"
 #include "assetgen/sound_synth.hpp"
 #include "assetgen/sprites.hpp"
 #include "game/tower_types.hpp"

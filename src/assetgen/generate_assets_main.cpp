@@ -3,7 +3,7 @@
 #include <array>
 
 #include "assetgen/command_line.hpp"
-#include "assetgen/folders.hpp"
+#include "folders/folders.hpp"
 #include "assetgen/generate_assets.hpp"
 #include "assetgen/icon.hpp"
 

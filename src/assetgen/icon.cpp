@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "assetgen/folders.hpp"
+#include "folders/folders.hpp"
 #include "assetgen/sprites.hpp"
 
 namespace orvel {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "assetgen/folders.hpp"
+#include "folders/folders.hpp"
 #include "game/random.hpp"
 
 namespace orvel {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "assetgen/command_line.hpp"
-#include "assetgen/folders.hpp"
+#include "folders/folders.hpp"
 #include "assetgen/sound_synth.hpp"
 
 namespace {

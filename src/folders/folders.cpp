@@ -1,4 +1,4 @@
-#include "assetgen/folders.hpp"
+#include "folders/folders.hpp"
 
 #include <fcntl.h>
 #include <pwd.h>

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "assetgen/folders.hpp"
+#include "folders/folders.hpp"
 #include "support/temp_folder.hpp"
 
 namespace orvel {

@@ -201,6 +201,8 @@ private:
     // frames' time not yet spent on its recorded ticks.
     std::unique_ptr<LogPlayer> replay_;
     double replay_time_ = 0.0;
+    // Where the HUD's rows and buttons stand on the frame, for the clicks.
+    const HudLayout hud_layout_ = hud_layout(W, H);
     // The question the player's last key or click may answer (UiState::confirm
     // as it stood before that event).
     std::optional<Confirmable> confirm_pending_;

@@ -96,7 +96,12 @@ void App::_click(int x, int y) {
         ui.show_help = false;
         return;
     }
-    if (const UiButton* button = key_at(ui.buttons, x, y)) {
+    // The rows and buttons stand where the layout puts them; the level item,
+    // whose place follows the status texts, where the HUD last drew it.
+    const HudLayout& layout = hud_layout_;
+    const UiButton* button = key_at(layout.buttons, x, y);
+    if (button == nullptr) button = key_at(ui.buttons, x, y);
+    if (button != nullptr) {
         switch (*button) {
         case UiButton::start: _start_wave(); break;
         case UiButton::sell: _sell(); break;
@@ -111,7 +116,7 @@ void App::_click(int x, int y) {
         play("ui");
         return;
     }
-    if (const std::string* row = key_at(ui.shop_rects, x, y)) {
+    if (const std::string* row = key_at(layout.shop_rows, x, y)) {
         _select_place(std::string(*row));
         return;
     }

@@ -39,18 +39,36 @@ HudLayout hud_layout(int w, int h) {
     layout.status = {8, 8, w - 16, STATUS_BAR_BOTTOM - 8};
     layout.shop = {w - SHOP_PANEL_RIGHT, 60, SHOP_PANEL_RIGHT - 8, h - 120};
     layout.selection = SELECTION_BOX;
-    layout.buttons = button_band(h - BUTTON_ROW_HEIGHT);
+    layout.button_row = button_band(h - BUTTON_ROW_HEIGHT);
     layout.toast = {w / 2 - TOAST_MAX_W / 2, TOAST_Y - TOAST_PAD_Y, TOAST_MAX_W, TOAST_H};
     const int strip_left = SELECTION_BOX.x + SELECTION_BOX.w + 8;
     layout.strip = {strip_left, STRIP_Y, w - STRIP_RIGHT_MARGIN - strip_left, STRIP_H};
     layout.pause_title = {w / 2 - PAUSE_TITLE_W / 2, PAUSE_TITLE_Y, PAUSE_TITLE_W, PAUSE_TITLE_H};
     const int map_top = STRIP_Y + STRIP_H + 4;
     layout.map = {0, map_top, w - SHOP_PANEL_RIGHT - 4, h - HINT_FROM_BOTTOM - map_top};
+    const std::vector<ShopRow> rows = shop_rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        layout.shop_rows.push_back({rows[i].key, {w - 206, 100 + 32 * static_cast<int>(i), 194, 28}});
+    for (const HudButton& button : HUD_BUTTONS)
+        layout.buttons.push_back({button.key, {button.x, layout.button_row.y, button.w, BUTTON_H}});
     return layout;
 }
 
 bool overlaps(const ScreenRect& a, const ScreenRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+std::string hint_text() {
+    std::string text;
+    for (const KeyBinding& binding : KEY_TABLE) {
+        if (binding.hint.empty() || !works_in(binding.scope, false)) continue;
+        if (!text.empty()) text += "  |  ";
+        // "클릭 · Esc" reads as its first key; the digits read "1~8=단축키".
+        const std::string_view keys = binding.keys.substr(binding.keys.rfind(' ') + 1);
+        text += std::string(keys) + "=" + std::string(binding.hint);
+        if (binding.action == KeyAction::build) text += "  |  " + std::string(PLACEMENT_HINT);
+    }
+    return text;
 }
 
 std::string replay_hint_text() {
@@ -186,7 +204,7 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     const auto rows = shop_rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ShopRow& row = rows[i];
-        const ScreenRect rect{w - 206, 100 + 32 * static_cast<int>(i), 194, 28};
+        const ScreenRect rect = layout.shop_rows[i].rect;
         ui.shop_rects.push_back({row.key, rect});
         const bool unlocked = wave >= row.unlock;
         const bool live = unlocked && commands;
@@ -198,10 +216,10 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
 
     // Buttons.
     ui.buttons.clear();
-    const int y0 = layout.buttons.y;
-    ui.panels.push_back({"buttons", layout.buttons});
-    for (const HudButton& button : HUD_BUTTONS) {
-        const ScreenRect rect{button.x, y0, button.w, BUTTON_H};
+    ui.panels.push_back({"buttons", layout.button_row});
+    for (std::size_t i = 0; i < HUD_BUTTONS.size(); ++i) {
+        const HudButton& button = HUD_BUTTONS[i];
+        const ScreenRect rect = layout.buttons[i].rect;
         ui.buttons.push_back({button.key, rect});
         // The time controls work in a replay too.
         const bool live = commands || button.key == UiButton::pause || button.key == UiButton::speed;
@@ -229,7 +247,7 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         _text(*font_sm, "강화 [U]  수리 [R]  판매 [X]", MUTED, 26, 122);
     }
 
-    _text(*font_sm, ui.replay ? replay_hint_text() : std::string(HINT_TEXT), MUTED, 16, h - HINT_FROM_BOTTOM);
+    _text(*font_sm, ui.replay ? replay_hint_text() : hint_text(), MUTED, 16, h - HINT_FROM_BOTTOM);
 
     if (state.playing()) {
         if (const std::optional<ScreenRect> strip = _draw_wave_strip(state, layout.strip)) panel_seen("strip", *strip);

@@ -67,9 +67,11 @@ ScreenRect button_band(int y0);
 // The status bar's level item is `UiButton::difficulty` in `UiState::buttons`,
 // there only while the level may still change.
 
-inline constexpr std::string_view HINT_TEXT =
-    "클릭=배치/선택  |  ESC=취소  |  1~8 단축키  |  도로=스파이크/바리케이드  |  옥상=대포·드론  |  F1=도움말  |  "
-    "P=일시정지 | F=배속";
+// Where the pieces stand, said on the hint line among the keys.
+inline constexpr std::string_view PLACEMENT_HINT = "도로=스파이크/바리케이드  |  옥상=대포·드론";
+// The hint line while playing: the keys of the key table that have a hint
+// word, the placement hint after the build keys.
+std::string hint_text();
 // The hint line during a replay: the keys that work there, from the key table.
 std::string replay_hint_text();
 
@@ -101,17 +103,20 @@ inline constexpr int STRIP_H = 30;
 inline constexpr int STRIP_RIGHT_MARGIN = 226;
 inline constexpr int HINT_FROM_BOTTOM = 78;  // the hint line's top, counted from the bottom edge
 
-// Where the HUD's fixed pieces stand on a frame of w x h: the drawing and the
-// layout test both read it, so that none of them covers another.
+// Where the HUD's fixed pieces stand on a frame of w x h: the drawing, the
+// clicks and the layout test all read it, so that none of them covers another
+// and a click lands on what was drawn there.
 struct HudLayout {
     ScreenRect status;
     ScreenRect shop;
     ScreenRect selection;
-    ScreenRect buttons;
+    ScreenRect button_row;   // the band the buttons stand in
     ScreenRect strip;        // the next-wave strip lies in here, against its right edge
     ScreenRect toast;        // the toast's plate is centred in here
     ScreenRect pause_title;
     ScreenRect map;          // where hover boxes over the map may go
+    KeyedRects shop_rows;    // build key -> row, in shop order
+    ButtonRects buttons;     // the bottom row, left to right
 };
 HudLayout hud_layout(int w, int h);
 // Whether two rectangles share a pixel.

@@ -45,17 +45,18 @@ struct KeyBinding {
     std::array<SDL_Keycode, 2> codes;  // SDLK_UNKNOWN where unused; mouse-only rows have none
     std::string_view ko;               // what it does
     std::string_view en;
+    std::string_view hint{};           // its word on the hint line; empty: not on it
 };
 
 inline constexpr SDL_Keycode NO_KEY = SDLK_UNKNOWN;
 
 inline constexpr std::array<KeyBinding, 19> KEY_TABLE{{
     {KeyAction::place_or_select, KeyScope::play, "클릭", {NO_KEY, NO_KEY}, "상점에서 고른 시설 배치 / 시설 선택",
-     "place the chosen building / select one"},
+     "place the chosen building / select one", "배치/선택"},
     {KeyAction::cancel, KeyScope::play, "우클릭 · Esc", {SDLK_ESCAPE, NO_KEY}, "배치 취소 (Esc는 창도 닫음)",
-     "cancel placing (Esc also closes panels)"},
+     "cancel placing (Esc also closes panels)", "취소"},
     {KeyAction::build, KeyScope::play, "1~8", {NO_KEY, NO_KEY}, "시설 단축키 (상점 칸의 숫자)",
-     "choose a building (the shop's numbers)"},
+     "choose a building (the shop's numbers)", "단축키"},
     {KeyAction::start_wave, KeyScope::play, "Space", {SDLK_SPACE, NO_KEY}, "웨이브 바로 시작 (보너스 골드)",
      "start the next wave now (bonus gold)"},
     {KeyAction::upgrade, KeyScope::play, "U", {SDLK_u, NO_KEY}, "선택한 시설 강화", "upgrade the selection"},
@@ -66,11 +67,13 @@ inline constexpr std::array<KeyBinding, 19> KEY_TABLE{{
      "open / close the hall of fame"},
     {KeyAction::hof_level, KeyScope::play, "Tab", {SDLK_TAB, NO_KEY}, "명예의 전당 난이도 탭 바꾸기",
      "next level tab of the hall of fame"},
-    {KeyAction::pause, KeyScope::both, "P", {SDLK_p, NO_KEY}, "일시정지 / 계속", "pause / go on"},
-    {KeyAction::speed, KeyScope::both, "F", {SDLK_f, NO_KEY}, "배속 바꾸기 1× / 2× / 3×", "speed 1× / 2× / 3×"},
+    {KeyAction::pause, KeyScope::both, "P", {SDLK_p, NO_KEY}, "일시정지 / 계속", "pause / go on", "일시정지"},
+    {KeyAction::speed, KeyScope::both, "F", {SDLK_f, NO_KEY}, "배속 바꾸기 1× / 2× / 3×", "speed 1× / 2× / 3×",
+     "배속"},
     {KeyAction::difficulty, KeyScope::play, "D", {SDLK_d, NO_KEY}, "난이도 바꾸기 (첫 웨이브 전)",
      "change the level (before wave 1)"},
-    {KeyAction::help, KeyScope::both, "F1", {SDLK_F1, NO_KEY}, "도움말 열기 / 닫기", "open / close the help"},
+    {KeyAction::help, KeyScope::both, "F1", {SDLK_F1, NO_KEY}, "도움말 열기 / 닫기", "open / close the help",
+     "도움말"},
     {KeyAction::mute, KeyScope::both, "M", {SDLK_m, NO_KEY}, "소리 끄기 / 켜기", "sound off / on"},
     {KeyAction::volume_down, KeyScope::both, "-", {SDLK_MINUS, NO_KEY}, "볼륨 10% 낮추기", "volume down 10%"},
     {KeyAction::volume_up, KeyScope::both, "=", {SDLK_EQUALS, NO_KEY}, "볼륨 10% 높이기", "volume up 10%"},

@@ -131,8 +131,8 @@ TEST_F(AppKeys, LockedKindOnlyTellsItsWave) {
 // The hint line tells the range of digit keys that choose build kinds.
 TEST(AppHint, NamesEveryHotkey) {
     for (std::size_t i = 0; i < HOTKEYS.size(); ++i) EXPECT_EQ(HOTKEYS[i].first, SDLK_1 + static_cast<int>(i));
-    const std::string range = "1~" + std::to_string(HOTKEYS.size()) + " 단축키";
-    EXPECT_NE(HINT_TEXT.find(range), std::string_view::npos) << HINT_TEXT;
+    const std::string range = "1~" + std::to_string(HOTKEYS.size()) + "=단축키";
+    EXPECT_NE(hint_text().find(range), std::string::npos) << hint_text();
 }
 
 TEST_F(AppKeys, KeypadDigitsAndOtherKeysDoNothing) {

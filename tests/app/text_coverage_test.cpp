@@ -23,7 +23,7 @@ namespace {
 
 std::vector<std::string> game_texts() {
     std::vector<std::string> texts{
-        std::string(CAPTION), std::string(HINT_TEXT), replay_hint_text(), std::string(END_HINT_UNRECORDED),
+        std::string(CAPTION), hint_text(), std::string(PLACEMENT_HINT), replay_hint_text(), std::string(END_HINT_UNRECORDED),
         std::string(END_HINT_RECORDED), std::string(CONFIRM_NEW_GAME_TOAST), std::string(CONFIRM_LEVEL_TOAST),
         std::string(HOF_CLOSE_HINT), std::string(HOF_END_HINT), std::string(HOF_REPLAY_HINT), std::string(REPLAY_END_HINT),
         std::string(REPLAY_MARK_TEXT), std::string(HOF_SET_ASIDE_TOAST), std::string(SETTINGS_SET_ASIDE_TOAST),

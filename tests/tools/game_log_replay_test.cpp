@@ -13,6 +13,7 @@
 #include "game/log_player.hpp"
 #include "support/game_snapshot.hpp"
 #include "tools/simulator.hpp"
+#include "tools/test_logs.hpp"
 
 namespace orvel::tools {
 namespace {
@@ -37,6 +38,19 @@ TEST(GoldenReplay, TheStoredLogEndsAsRecorded) {
     EXPECT_EQ(game->log().result, GOLDEN_RESULT)
         << "the simulation changed: raise SIMULATION_VERSION and record the golden log anew";
     EXPECT_TRUE(game->log().same_play(log)) << "the replay logs the very ticks and commands it played";
+}
+
+// Every stored log is what its recipe plays today, so that the tool that
+// records them anew after a simulation change makes the very same games.
+TEST(StoredLogs, EachIsWhatItsRecipePlays) {
+    for (const TestLog& stored : test_logs()) {
+        SCOPED_TRACE(stored.path);
+        const GameLogRead read = read_game_log(std::string(ORVEL_TESTS_DIR) + "/" + std::string(stored.path));
+        ASSERT_TRUE(read.log) << read.error;
+        const GameLog recorded = stored.record();
+        EXPECT_TRUE(recorded.same_play(*read.log)) << "record the stored logs anew: orvel-record-test-logs tests";
+        EXPECT_EQ(recorded.result, read.log->result);
+    }
 }
 
 // The ticks of a log one by one.

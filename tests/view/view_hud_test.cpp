@@ -439,7 +439,7 @@ TEST_F(HudTest, NoPieceOfTheHudCoversAnother) {
     const HudLayout layout = hud_layout(1280, 720);
     const std::vector<std::pair<std::string, ScreenRect>> pieces{
         {"status", layout.status},   {"shop", layout.shop},   {"selection", layout.selection},
-        {"buttons", layout.buttons}, {"strip", layout.strip}, {"toast", layout.toast},
+        {"buttons", layout.button_row}, {"strip", layout.strip}, {"toast", layout.toast},
         {"pause title", layout.pause_title}};
     for (std::size_t i = 0; i < pieces.size(); ++i)
         for (std::size_t j = i + 1; j < pieces.size(); ++j)

@@ -457,8 +457,11 @@ TEST_F(HudTest, NoPieceOfTheHudCoversAnother) {
     ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(layout.strip.x <= strip->x && strip->x + strip->w <= layout.strip.x + layout.strip.w);
     for (const auto& [key, rect] : ui.panels) {
-        for (const auto& [other, other_rect] : ui.panels)
-            if (key < other) EXPECT_FALSE(overlaps(rect, other_rect)) << key << " / " << other;
+        for (const auto& [other, other_rect] : ui.panels) {
+            if (key < other) {
+                EXPECT_FALSE(overlaps(rect, other_rect)) << key << " / " << other;
+            }
+        }
         EXPECT_FALSE(overlaps(rect, layout.toast)) << key << " under the toast";
         EXPECT_FALSE(overlaps(rect, layout.pause_title)) << key << " over the pause title";
     }

@@ -159,7 +159,7 @@ std::string last_score_file_text(long long last_score, long long last_wave) {
 }
 
 std::optional<std::vector<HofRecord>> parse_hof(std::string_view text) {
-    if (!json_depth_within(text)) return std::nullopt;
+    if (!json_shape_within(text)) return std::nullopt;
     const ordered_json value = ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!value.is_array()) return std::nullopt;
     std::vector<HofRecord> records;

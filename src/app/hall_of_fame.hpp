@@ -61,7 +61,8 @@ std::string hof_file_text(const std::vector<HofRecord>& records);
 std::string last_score_file_text(long long last_score, long long last_wave);
 
 // The list held by a file's text; nothing when the text is not JSON, is nested
-// deeper than MAX_RECORD_DEPTH or does not hold an array.
+// deeper than MAX_RECORD_DEPTH, has an object of more than MAX_RECORD_MEMBERS
+// members or does not hold an array.
 std::optional<std::vector<HofRecord>> parse_hof(std::string_view text);
 
 // What a read of the hall-of-fame file found.

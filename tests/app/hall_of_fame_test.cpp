@@ -360,6 +360,13 @@ std::string nested_in_an_entry(int depth) {
     return R"([{"name": "deep", "score": 1, "x": )" + std::string(depth, '[') + std::string(depth, ']') + "}]";
 }
 
+// One record of `count` members: its name, its score and filler.
+std::string entry_of_members(std::size_t count) {
+    std::string text = R"([{"name": "wide", "score": 1)";
+    for (std::size_t i = 2; i < count; ++i) text += ", \"m" + std::to_string(i) + "\": 0";
+    return text + "}]";
+}
+
 struct HostileCase {
     const char* label;
     // Puts the hostile thing at the path; may return a guard that keeps it so.
@@ -418,6 +425,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"nested at the limit", text(nested_in_an_entry(MAX_RECORD_DEPTH - 2)), false, 1},
         HostileCase{"deep", text(nested_in_an_entry(MAX_RECORD_DEPTH - 1)), true, 0},
         HostileCase{"very deep", text(nested_in_an_entry(20000)), true, 0},
+        HostileCase{"members at the limit", text(entry_of_members(MAX_RECORD_MEMBERS)), false, 1},
+        HostileCase{"one member too many", text(entry_of_members(MAX_RECORD_MEMBERS + 1)), true, 0},
+        // 1 MB of members in one object took the ordered map minutes to build.
+        HostileCase{"seventy thousand members", text(entry_of_members(70000)), true, 0},
         HostileCase{"huge", text("[" + std::string(MAX_RECORD_FILE_BYTES, ' ') + "]"), true, 0},
         HostileCase{"unsigned", text(R"([{"name": "u", "score": 18446744073709551615}])"), false, 1},
         HostileCase{"object", text(R"({"name": "a", "score": 3})"), true, 0},

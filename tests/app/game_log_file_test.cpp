@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include "app/game_log_file.hpp"
+#include "game/frame_time.hpp"
 #include "support/temp_folder.hpp"
 
 namespace orvel {
@@ -70,6 +71,21 @@ TEST(GameLogFile, ALongGameIsSmall) {
     for (std::uint64_t t = 0; t < log.tick_count(); t += 600)
         log.commands.push_back({t, LogCommandKind::place_tower, "laser", 300.0 + t % 97, 500.0 + t % 53, {}});
     EXPECT_LT(game_log_bytes(log).size(), 100u * 1024);
+}
+
+// Every tick a clock of the game can give: a frame of no time, a frame of one
+// millisecond, a long frame cut into ticks, the longest tick.
+TEST(GameLogFile, TicksOfEveryFrameTheClockMakesAreRead) {
+    GameLog log;
+    log.seed = 9;
+    for (const int ms : {0, 1, 7, 16, 17, 21, 33, 250}) {
+        const FrameTicks frame = frame_ticks(ms / 1000.0);
+        for (int i = 0; i < frame.count; ++i) log.add_tick(frame.dt);
+    }
+    log.add_tick(MAX_TICK_DT);
+    const GameLogRead read = parse_game_log(game_log_bytes(log));
+    ASSERT_TRUE(read.log) << read.error;
+    EXPECT_TRUE(read.log->same_play(log));
 }
 
 TEST(GameLogFile, ALogOfAnotherSimulationVersionReadsAndSaysSo) {
@@ -189,6 +205,9 @@ std::vector<DamagedCase> damaged_cases() {
         {"tick length negative", file_of(Payload().header().varint(1).number(-0.01).bytes()), "tick length out of range"},
         {"tick length of a second", file_of(Payload().header().varint(1).number(1.0).bytes()), "tick length out of range"},
         {"tick length infinite", file_of(Payload().header().varint(1).number(inf).bytes()), "tick length out of range"},
+        // Ticks no clock of the game makes: two million of them once cost seconds to verify.
+        {"tick length of a picosecond", file_of(Payload().header().varint(1).number(1e-12).varint(1).varint(0).varint(1950000).varint(0).bytes()), "shorter than the game's clock makes"},
+        {"tick length a hair under a millisecond", file_of(Payload().header().varint(1).number(0.00099).varint(1).varint(0).varint(1).varint(0).bytes()), "shorter than the game's clock makes"},
         {"huge count of runs", file_of(Payload().header().varint(1).number(0.01).varint(1ULL << 50).bytes()), "count of tick runs out of range"},
         {"run outside the table", file_of(Payload().header().varint(1).number(0.01).varint(1).varint(1).varint(5).bytes()), "out of the table"},
         {"empty run", file_of(Payload().header().varint(1).number(0.01).varint(1).varint(0).varint(0).bytes()), "empty run"},

@@ -83,6 +83,20 @@ TEST_F(ProgramCopy, DrawsADamagedAssetAgainWithOneLine) {
     EXPECT_EQ(read_bytes(root / "err.txt"), "ORVEL DEFENSE: no display (set DISPLAY or start it from a desktop)\n");
 }
 
+// A machine without a single font: the start says so, and which package gives one.
+TEST_F(ProgramCopy, WithoutAnyFontNamesThePackageThatGivesOne) {
+    fs::create_directories(root / "assets/sprites");
+    write_bytes(root / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    const int status = run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 FONTCONFIG_FILE='" +
+                           (root / "fonts.conf").string() + "' timeout 60");
+    ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
+    EXPECT_EQ(WEXITSTATUS(status), 1) << read_bytes(root / "err.txt");
+    const std::string err = read_bytes(root / "err.txt");
+    EXPECT_NE(err.find("ORVEL DEFENSE: no usable font found (install the Debian package fonts-nanum)\n"),
+              std::string::npos)
+        << err;
+}
+
 // --help, --version and a wrong option answer without starting the game (no
 // display is needed) and without making a data folder.
 TEST_F(ProgramCopy, AnswersItsCommandLineWithoutStarting) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <map>
 
 #include "app/replay_name.hpp"
 #include "app/utf8.hpp"
@@ -35,6 +36,17 @@ long long read_integer(const ordered_json& object, const char* key) {
     return 0;
 }
 
+// The level a record counts under for the cut: its level as stored, so that
+// records of a level this game does not know are not cut with the normal ones.
+std::string level_of(const HofRecord& record) {
+    if (const auto it = record.stored.find("difficulty");
+        record.stored.is_object() && it != record.stored.end() && it->is_string() &&
+        !parse_difficulty(it->get_ref<const std::string&>())) {
+        return "?" + it->get<std::string>();
+    }
+    return std::string(to_string(record.entry.difficulty));
+}
+
 std::string dump(const ordered_json& value) {
     return value.dump(2, ' ', false, ordered_json::error_handler_t::replace);
 }
@@ -62,13 +74,25 @@ std::string normalize_name(const std::optional<std::string>& name) {
 std::vector<HofEntry> entries_of(const std::vector<HofRecord>& records) {
     std::vector<HofEntry> entries;
     entries.reserve(records.size());
-    for (const HofRecord& record : records) entries.push_back(record.entry);
+    for (const HofRecord& record : records) {
+        if (record.readable) entries.push_back(record.entry);
+    }
+    return entries;
+}
+
+std::vector<HofEntry> entries_of(const std::vector<HofRecord>& records, Difficulty level) {
+    std::vector<HofEntry> entries;
+    for (const HofRecord& record : records) {
+        if (record.readable && record.entry.difficulty == level) entries.push_back(record.entry);
+    }
     return entries;
 }
 
 std::vector<HofRecord> sort_records(const std::vector<HofRecord>& records) {
     std::vector<HofRecord> sorted = records;
     std::stable_sort(sorted.begin(), sorted.end(), [](const HofRecord& left, const HofRecord& right) {
+        if (left.readable != right.readable) return left.readable;
+        if (!left.readable) return false;
         const HofEntry& a = left.entry;
         const HofEntry& b = right.entry;
         if (a.score != b.score) return a.score > b.score;
@@ -101,7 +125,10 @@ std::vector<HofRecord> add_entry(const std::vector<HofRecord>& records, const Ho
     std::vector<HofRecord> list = records;
     list.push_back(HofRecord{std::move(fresh), nullptr});
     list = sort_records(list);
-    if (list.size() > MAX_ENTRIES) list.resize(MAX_ENTRIES);
+    std::map<std::string, std::size_t, std::less<>> kept;  // records so far, by level
+    std::erase_if(list, [&kept](const HofRecord& record) {
+        return record.readable && ++kept[level_of(record)] > MAX_ENTRIES;
+    });
     return list;
 }
 
@@ -127,7 +154,7 @@ std::optional<HofRecord> record_from_json(const ordered_json& value) {
 }
 
 ordered_json record_to_json(const HofRecord& record) {
-    if (record.stored.is_object()) return record.stored;
+    if (record.stored.is_object() || !record.readable) return record.stored;
     const HofEntry& entry = record.entry;
     ordered_json object = ordered_json::object();
     object["name"] = entry.name.value_or(std::string(ANONYMOUS_NAME));
@@ -164,7 +191,11 @@ std::optional<std::vector<HofRecord>> parse_hof(std::string_view text) {
     if (!value.is_array()) return std::nullopt;
     std::vector<HofRecord> records;
     for (const ordered_json& element : value) {
-        if (auto record = record_from_json(element)) records.push_back(std::move(*record));
+        if (auto record = record_from_json(element)) {
+            records.push_back(std::move(*record));
+        } else {
+            records.push_back(HofRecord{HofEntry{}, element, false});
+        }
     }
     return records;
 }

@@ -52,6 +52,17 @@ protected:
         app->mouse_position = [this] { return mouse; };
         app->frame(0.0);
     }
+
+    // A game played a while and closed, then the program started again and
+    // offering it; the save's bytes as the close left them.
+    std::string closed_and_offered() {
+        play_a_while();
+        quit();
+        std::string bytes = testing::read_bytes(save());
+        restart();
+        EXPECT_TRUE(ui().resume_offer);
+        return bytes;
+    }
 };
 
 TEST_F(SavedGame, AClosedGameIsOfferedAtTheNextStartAndResumedExactlyAndPaused) {
@@ -144,10 +155,7 @@ TEST_F(SavedGame, TheEndOfTheGameRemovesTheSave) {
 // A disk that fills up at the wrong moment loses no game: the save on disk is
 // replaced whole, or stays as it was.
 TEST_F(SavedGame, ResumingOnAFullDiskKeepsTheSave) {
-    play_a_while();
-    quit();
-    const std::string bytes = testing::read_bytes(save());
-    restart();
+    const std::string bytes = closed_and_offered();
     ASSERT_TRUE(ui().resume_offer);
     {
         testing::FileSizeLimit full(16);
@@ -263,10 +271,7 @@ TEST_F(SavedGame, ASaveOfAnotherVersionIsKeptAsOldAndOnlyANewGameIsOffered) {
 }
 
 TEST_F(SavedGame, ClosingWithTheOfferStillOpenKeepsTheSave) {
-    play_a_while();
-    quit();
-    const std::string bytes = testing::read_bytes(save());
-    restart();
+    const std::string bytes = closed_and_offered();
     ASSERT_TRUE(ui().resume_offer);
     quit();
     EXPECT_EQ(testing::read_bytes(save()), bytes);

@@ -28,12 +28,12 @@ constexpr std::uint64_t MAX_TARGET_PLACE = 1'000'000;
 constexpr std::uint64_t MAX_WAVE = 1'000'000;
 // A frame cut into ticks may round a hair above the tick limit.
 constexpr double MAX_LOGGED_TICK_DT = MAX_TICK_DT * (1.0 + 1e-9);
-// The game's frame clock counts whole milliseconds, and frame_ticks keeps a
-// frame of up to MAX_TICK_DT whole and cuts a longer one into ticks of over
-// half that: no clock of the game makes a tick shorter than a millisecond, but
-// for the tick of a frame of no time. A log of shorter ones was made by hand,
-// and would cost a full tick each for nothing (a hair below, for rounding).
-constexpr double MIN_LOGGED_TICK_DT = FRAME_CLOCK_RESOLUTION * (1.0 - 1e-9);
+// The game's own clock bounds what a tick costs. frame_ticks keeps a frame of
+// up to MAX_TICK_DT whole and cuts a longer one into ticks of more than half
+// that, and the frame clock gives no frame shorter than 1/FPS (16 ms, over half
+// MAX_TICK_DT): no real game logs a shorter tick (a hair below, for rounding).
+// Game time then pays for every tick, and a game's time ends with its waves.
+constexpr double MIN_LOGGED_TICK_DT = MAX_TICK_DT / 2 * (1.0 - 1e-9);
 
 // ---- writing ----
 
@@ -204,6 +204,7 @@ GameLog log_of(std::string_view payload) {
     }
     const std::uint64_t run_count = in.varint_at_most(MAX_GAME_LOG_TICKS, "count of tick runs");
     std::uint64_t ticks = 0;
+    std::uint64_t zero_length_ticks = 0;
     for (std::uint64_t i = 0; i < run_count; ++i) {
         const std::uint64_t index = in.varint();
         if (index >= lengths.size()) throw Damaged{"tick length out of the table"};
@@ -211,6 +212,10 @@ GameLog log_of(std::string_view payload) {
         if (count == 0) throw Damaged{"empty run of ticks"};
         if (count > MAX_GAME_LOG_TICKS - ticks) throw Damaged{"too many ticks"};
         ticks += count;
+        if (lengths[index] == 0.0) {
+            zero_length_ticks += count;
+            if (zero_length_ticks > MAX_ZERO_LENGTH_TICKS) throw Damaged{"more ticks of no time than a clock makes"};
+        }
         log.ticks.push_back({lengths[index], count});
     }
 

@@ -9,8 +9,6 @@ namespace orvel {
 
 inline constexpr double MAX_FRAME_DT = 0.25;  // seconds
 inline constexpr double MAX_TICK_DT = 0.02;   // seconds
-// The program's frame clock measures frames in whole milliseconds.
-inline constexpr double FRAME_CLOCK_RESOLUTION = 0.001;  // seconds
 
 // `count` ticks of `dt` seconds each.
 struct FrameTicks {

@@ -49,15 +49,22 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen)
     remove_stale_temporaries(save_path(root_));
     remove_stale_temporaries(settings_path(root_));
     remove_stale_temporaries(savegame_path(root_));
+    remove_stale_temporaries_in(replays_folder(root_), is_replay_file_name);
     _load_hof();
-    if (stored_settings_.damaged) _settings_damaged_at_start();
+    std::error_code ec;
+    if (std::filesystem::exists(data_path(root_), ec) && !std::filesystem::is_directory(data_path(root_), ec)) {
+        // Every record file reads as damaged then, and no write can succeed:
+        // the one thing worth saying.
+        toast(std::string(DATA_NOT_A_FOLDER_TOAST));
+    } else if (stored_settings_.damaged) {
+        _settings_damaged_at_start();
+    }
     if (fullscreen && *fullscreen != settings_.fullscreen) {
         settings_.fullscreen = *fullscreen;
         _save_settings();
     }
     _apply_volume();
     _offer_saved_game();
-    std::error_code ec;
     if (std::filesystem::exists(assets.bgm_path, ec)) music_.start(assets.bgm_path.string(), MUSIC_VOLUME * master_volume());
     // The first frame counts from here: loading is not play time, and a toast
     // set while starting (a damaged record set aside) must stay in view.
@@ -126,10 +133,8 @@ bool App::frame(double dt) {
     if (!state->playing() && !end_seen_) {
         end_seen_ = true;
         // A replay's end is the recorded one: the player's files stay as they are.
-        if (!replay_) {
-            _forget_saved_game();
-            _keep_replay();
-        }
+        // The save goes only once the game's log is safe in the replays.
+        if (!replay_ && _keep_replay()) _forget_saved_game();
     }
 
     // Effects live in game time: still while paused, faster at 2x and 3x.

@@ -136,7 +136,8 @@ private:
 
     // Replays (replay.cpp; start_replay above). A finished game's log is kept
     // in the replays folder; a replay plays a log in place of the game, without commands.
-    void _keep_replay();
+    // False when the log could not be written: the saved game then stays.
+    bool _keep_replay();
     // The replay of a hall-of-fame line, when it has one that can be played.
     void _play_hof_replay(std::size_t line);
     // Plays the recorded ticks the frame's time (times the speed) pays for.

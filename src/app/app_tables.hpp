@@ -46,8 +46,14 @@ inline constexpr std::string_view MUTED_TOAST = "음소거";
 inline constexpr std::string_view UNMUTED_TOAST = "음소거 해제";
 // Added to the volume toast while muted: the new volume is not heard yet.
 inline constexpr std::string_view STILL_MUTED_SUFFIX = " · 음소거 중";
+// Told at start when "data" under the data folder is a file: no record,
+// setting or game can be written until it is moved.
+inline constexpr std::string_view DATA_NOT_A_FOLDER_TOAST = "data가 폴더가 아닌 파일이라 아무것도 저장할 수 없습니다";
 // The saved game.
 inline constexpr std::string_view SAVE_SET_ASIDE_TOAST = "저장된 게임 파일이 손상되어 따로 보관했습니다";
+// A finished game's log in the save's place: nothing to take up, kept aside under this suffix.
+inline constexpr std::string_view SAVE_OF_ENDED_GAME_TOAST = "저장된 게임은 이미 끝난 게임의 기록이라 따로 보관했습니다";
+inline constexpr std::string_view ENDED_GAME_SUFFIX = ".ended";
 inline constexpr std::string_view SAVE_FAILED_TOAST = "게임 저장 실패";
 inline constexpr std::string_view RESUMED_TOAST = "저장된 게임을 이어합니다 — P = 계속";
 inline constexpr std::string_view RESUME_PROGRESS_TEXT = "저장된 게임 불러오는 중…";
@@ -57,6 +63,7 @@ inline constexpr std::string_view REPLAY_UNREADABLE_TOAST = "리플레이 파일
 inline constexpr std::string_view REPLAY_STARTED_TOAST = "리플레이 — P = 일시정지  F = 배속  Esc = 나가기";
 
 // The record files under the data folder.
+inline std::filesystem::path data_path(const std::filesystem::path& root) { return root / "data"; }
 inline std::filesystem::path hof_path(const std::filesystem::path& root) { return root / "data" / "hall_of_fame.json"; }
 inline std::filesystem::path save_path(const std::filesystem::path& root) { return root / "data" / "save_data.json"; }
 inline std::filesystem::path settings_path(const std::filesystem::path& root) { return root / "data" / "settings.json"; }

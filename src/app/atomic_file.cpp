@@ -84,14 +84,22 @@ void write_file_atomically(const fs::path& path, std::string_view bytes) {
 }
 
 void remove_stale_temporaries(const fs::path& path) {
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const std::string prefix = temp_prefix(path);
+    const std::string name = path.filename().string();
+    remove_stale_temporaries_in(path.has_parent_path() ? path.parent_path() : fs::path("."),
+                                [&name](std::string_view target) { return target == name; });
+}
+
+void remove_stale_temporaries_in(const fs::path& folder, const std::function<bool(std::string_view name)>& target) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        // ".<name>.XXXXXX": the dot, the target's name, a dot and six letters or digits.
         const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + TEMP_SUFFIX.size() || !name.starts_with(prefix)) continue;
-        const std::string_view random = std::string_view(name).substr(prefix.size());
+        if (name.size() < 1 + 1 + TEMP_SUFFIX.size() || name.front() != '.') continue;
+        const std::size_t dot = name.size() - TEMP_SUFFIX.size() - 1;
+        if (name[dot] != '.') continue;
+        const std::string_view random = std::string_view(name).substr(dot + 1);
         if (!std::all_of(random.begin(), random.end(), [](unsigned char c) { return std::isalnum(c); })) continue;
+        if (!target(std::string_view(name).substr(1, dot - 1))) continue;
         std::error_code ignored;
         if (it->is_regular_file(ignored) && !it->is_symlink(ignored)) fs::remove(it->path(), ignored);
     }

@@ -2,6 +2,7 @@
 // Writing a file so that a failure never destroys the copy already on disk.
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 
@@ -23,5 +24,10 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view b
 // killed before its rename (".<name>.XXXXXX" beside it); files named otherwise
 // are left alone. Call it at start, before anything writes `path`.
 void remove_stale_temporaries(const std::filesystem::path& path);
+
+// The same for every file in `folder` whose name `target` accepts: a folder of
+// files written under names of their own (the replays).
+void remove_stale_temporaries_in(const std::filesystem::path& folder,
+                                 const std::function<bool(std::string_view name)>& target);
 
 }  // namespace orvel

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -27,6 +28,12 @@ constexpr std::uint64_t MAX_TARGET_PLACE = 1'000'000;
 constexpr std::uint64_t MAX_WAVE = 1'000'000;
 // A frame cut into ticks may round a hair above the tick limit.
 constexpr double MAX_LOGGED_TICK_DT = MAX_TICK_DT * (1.0 + 1e-9);
+// The game's own clock bounds what a tick costs. frame_ticks keeps a frame of
+// up to MAX_TICK_DT whole and cuts a longer one into ticks of more than half
+// that, and the frame clock gives no frame shorter than 1/FPS (16 ms, over half
+// MAX_TICK_DT): no real game logs a shorter tick (a hair below, for rounding).
+// Game time then pays for every tick, and a game's time ends with its waves.
+constexpr double MIN_LOGGED_TICK_DT = MAX_TICK_DT / 2 * (1.0 - 1e-9);
 
 // ---- writing ----
 
@@ -66,15 +73,17 @@ std::string payload_of(const GameLog& log) {
         out.varint(static_cast<std::uint64_t>(std::max(0, log.result->wave)));
         out.byte(log.result->victory ? 1 : 0);
     }
-    // Every distinct length once; the runs name them by place.
+    // Every distinct length once, in order of first use; the runs name them by
+    // place. Found through a map: a log read from outside may hold millions of
+    // runs over thousands of lengths.
     std::vector<std::uint64_t> lengths;
+    std::map<std::uint64_t, std::uint64_t> index_of;  // by the length's bits
     std::vector<std::uint64_t> run_length_index;
     for (const TickRun& run : log.ticks) {
         const std::uint64_t bits = std::bit_cast<std::uint64_t>(run.dt);
-        std::size_t index = 0;
-        while (index < lengths.size() && lengths[index] != bits) ++index;
-        if (index == lengths.size()) lengths.push_back(bits);
-        run_length_index.push_back(index);
+        const auto [at, added] = index_of.try_emplace(bits, lengths.size());
+        if (added) lengths.push_back(bits);
+        run_length_index.push_back(at->second);
     }
     out.varint(lengths.size());
     for (const std::uint64_t bits : lengths) out.fixed64(bits);
@@ -190,10 +199,12 @@ GameLog log_of(std::string_view payload) {
         const double dt = in.number();
         // NaN fails both comparisons.
         if (!(dt >= 0.0 && dt <= MAX_LOGGED_TICK_DT)) throw Damaged{"tick length out of range"};
+        if (dt != 0.0 && dt < MIN_LOGGED_TICK_DT) throw Damaged{"a tick shorter than the game's clock makes"};
         lengths.push_back(dt);
     }
     const std::uint64_t run_count = in.varint_at_most(MAX_GAME_LOG_TICKS, "count of tick runs");
     std::uint64_t ticks = 0;
+    std::uint64_t zero_length_ticks = 0;
     for (std::uint64_t i = 0; i < run_count; ++i) {
         const std::uint64_t index = in.varint();
         if (index >= lengths.size()) throw Damaged{"tick length out of the table"};
@@ -201,6 +212,10 @@ GameLog log_of(std::string_view payload) {
         if (count == 0) throw Damaged{"empty run of ticks"};
         if (count > MAX_GAME_LOG_TICKS - ticks) throw Damaged{"too many ticks"};
         ticks += count;
+        if (lengths[index] == 0.0) {
+            zero_length_ticks += count;
+            if (zero_length_ticks > MAX_ZERO_LENGTH_TICKS) throw Damaged{"more ticks of no time than a clock makes"};
+        }
         log.ticks.push_back({lengths[index], count});
     }
 

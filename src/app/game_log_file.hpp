@@ -38,6 +38,10 @@ inline constexpr std::uint32_t MAX_GAME_LOG_PAYLOAD = 8 << 20;
 inline constexpr std::uint64_t MAX_GAME_LOG_TICKS = 2'000'000;  // over nine hours at 60 ticks a second
 inline constexpr std::uint64_t MAX_GAME_LOG_COMMANDS = 100'000;
 inline constexpr std::uint64_t MAX_GAME_LOG_TICK_LENGTHS = 4096;
+// A tick of no time comes only from a frame of no time, which the game's frame
+// clock never gives (a program driven by hand gives a few); other ticks are at
+// least half MAX_TICK_DT, as the frame clock and frame_ticks make them.
+inline constexpr std::uint64_t MAX_ZERO_LENGTH_TICKS = 1024;
 
 struct GameLogRead {
     std::optional<GameLog> log;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <map>
 
 #include "app/replay_name.hpp"
 #include "app/utf8.hpp"
@@ -35,6 +36,17 @@ long long read_integer(const ordered_json& object, const char* key) {
     return 0;
 }
 
+// The level a record counts under for the cut: its level as stored, so that
+// records of a level this game does not know are not cut with the normal ones.
+std::string level_of(const HofRecord& record) {
+    if (const auto it = record.stored.find("difficulty");
+        record.stored.is_object() && it != record.stored.end() && it->is_string() &&
+        !parse_difficulty(it->get_ref<const std::string&>())) {
+        return "?" + it->get<std::string>();
+    }
+    return std::string(to_string(record.entry.difficulty));
+}
+
 std::string dump(const ordered_json& value) {
     return value.dump(2, ' ', false, ordered_json::error_handler_t::replace);
 }
@@ -62,13 +74,25 @@ std::string normalize_name(const std::optional<std::string>& name) {
 std::vector<HofEntry> entries_of(const std::vector<HofRecord>& records) {
     std::vector<HofEntry> entries;
     entries.reserve(records.size());
-    for (const HofRecord& record : records) entries.push_back(record.entry);
+    for (const HofRecord& record : records) {
+        if (record.readable) entries.push_back(record.entry);
+    }
+    return entries;
+}
+
+std::vector<HofEntry> entries_of(const std::vector<HofRecord>& records, Difficulty level) {
+    std::vector<HofEntry> entries;
+    for (const HofRecord& record : records) {
+        if (record.readable && record.entry.difficulty == level) entries.push_back(record.entry);
+    }
     return entries;
 }
 
 std::vector<HofRecord> sort_records(const std::vector<HofRecord>& records) {
     std::vector<HofRecord> sorted = records;
     std::stable_sort(sorted.begin(), sorted.end(), [](const HofRecord& left, const HofRecord& right) {
+        if (left.readable != right.readable) return left.readable;
+        if (!left.readable) return false;
         const HofEntry& a = left.entry;
         const HofEntry& b = right.entry;
         if (a.score != b.score) return a.score > b.score;
@@ -98,22 +122,27 @@ AddedRecord add_record(const std::vector<HofRecord>& records, const HofEntry& en
     fresh.difficulty = entry.difficulty;
     fresh.replay = entry.replay;
 
-    AddedRecord added{records, std::nullopt, fresh};
-    added.records.push_back(HofRecord{std::move(fresh), nullptr});
-    added.records = sort_records(added.records);
+    AddedRecord added{{}, std::nullopt, fresh};
+    std::vector<HofRecord> sorted = records;
+    sorted.push_back(HofRecord{std::move(fresh), nullptr});
+    sorted = sort_records(sorted);
     // Sorting keeps equal records in order, and the new one came last: it is
     // the last record equal to it.
-    for (std::size_t i = added.records.size(); i-- > 0;) {
-        const HofEntry& e = added.records[i].entry;
-        if (added.records[i].stored.is_null() && e.name == added.entry.name && e.score == added.entry.score &&
+    std::optional<std::size_t> fresh_at;
+    for (std::size_t i = sorted.size(); i-- > 0;) {
+        const HofEntry& e = sorted[i].entry;
+        if (sorted[i].stored.is_null() && e.name == added.entry.name && e.score == added.entry.score &&
             e.wave == added.entry.wave && e.date == added.entry.date && e.difficulty == added.entry.difficulty) {
-            added.index = i;
+            fresh_at = i;
             break;
         }
     }
-    if (added.records.size() > MAX_ENTRIES) {
-        added.records.resize(MAX_ENTRIES);
-        if (added.index && *added.index >= MAX_ENTRIES) added.index.reset();
+    // The best MAX_ENTRIES of each level stay, in one ranking.
+    std::map<std::string, std::size_t, std::less<>> kept;  // records so far, by level
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (sorted[i].readable && ++kept[level_of(sorted[i])] > MAX_ENTRIES) continue;
+        if (fresh_at == i) added.index = added.records.size();
+        added.records.push_back(std::move(sorted[i]));
     }
     return added;
 }
@@ -144,7 +173,7 @@ std::optional<HofRecord> record_from_json(const ordered_json& value) {
 }
 
 ordered_json record_to_json(const HofRecord& record) {
-    if (record.stored.is_object()) return record.stored;
+    if (record.stored.is_object() || !record.readable) return record.stored;
     const HofEntry& entry = record.entry;
     ordered_json object = ordered_json::object();
     object["name"] = entry.name.value_or(std::string(ANONYMOUS_NAME));
@@ -176,12 +205,16 @@ std::string last_score_file_text(long long last_score, long long last_wave) {
 }
 
 std::optional<std::vector<HofRecord>> parse_hof(std::string_view text) {
-    if (!json_depth_within(text)) return std::nullopt;
+    if (!json_shape_within(text)) return std::nullopt;
     const ordered_json value = ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!value.is_array()) return std::nullopt;
     std::vector<HofRecord> records;
     for (const ordered_json& element : value) {
-        if (auto record = record_from_json(element)) records.push_back(std::move(*record));
+        if (auto record = record_from_json(element)) {
+            records.push_back(std::move(*record));
+        } else {
+            records.push_back(HofRecord{HofEntry{}, element, false});
+        }
     }
     return records;
 }

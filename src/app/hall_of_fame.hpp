@@ -17,6 +17,7 @@
 
 namespace orvel {
 
+// The file keeps this many records of each level: easy games never push hard ones out.
 inline constexpr std::size_t MAX_ENTRIES = 12;
 inline constexpr std::size_t MAX_NAME_CHARS = 16;  // code points
 inline constexpr std::string_view ANONYMOUS_NAME = "익명 수호자";
@@ -27,19 +28,25 @@ inline constexpr std::string_view ANONYMOUS_NAME = "익명 수호자";
 struct HofRecord {
     HofEntry entry;
     nlohmann::ordered_json stored;  // null for a record made by this game
+    // False for an element of the file that is no record (not an object): it
+    // is kept and written back as read, never shown or ranked.
+    bool readable = true;
 };
 
-// The entries of the records, in their order: what the panel shows.
+// The entries of the readable records, in their order: every level's, best first.
 std::vector<HofEntry> entries_of(const std::vector<HofRecord>& records);
+// The same for one level.
+std::vector<HofEntry> entries_of(const std::vector<HofRecord>& records, Difficulty level);
 
 // Collapses white space, keeps 16 code points, falls back to the anonymous name.
 std::string normalize_name(const std::optional<std::string>& name);
 
 // Best first: score, then wave (both highest first), then date (lowest first);
-// equal records keep their order.
+// equal records keep their order. Elements that are no record follow, in their order.
 std::vector<HofRecord> sort_records(const std::vector<HofRecord>& records);
 
-// A new list with `entry` added as a fresh record, sorted and cut to MAX_ENTRIES.
+// A new list with `entry` added as a fresh record, sorted, and cut to the best
+// MAX_ENTRIES of each level (a level unknown to this game counts as its own).
 // An empty `date` means today.
 std::vector<HofRecord> add_entry(const std::vector<HofRecord>& records, const HofEntry& entry);
 // The same, telling where the new record went.
@@ -67,8 +74,9 @@ std::string hof_file_text(const std::vector<HofRecord>& records);
 // The last-score file's text: no final line break.
 std::string last_score_file_text(long long last_score, long long last_wave);
 
-// The list held by a file's text; nothing when the text is not JSON, is nested
-// deeper than MAX_RECORD_DEPTH or does not hold an array.
+// The list held by a file's text, every element kept (see HofRecord::readable); nothing when the text is not JSON, is nested
+// deeper than MAX_RECORD_DEPTH, has an object of more than MAX_RECORD_MEMBERS
+// members or does not hold an array.
 std::optional<std::vector<HofRecord>> parse_hof(std::string_view text);
 
 // What a read of the hall-of-fame file found.

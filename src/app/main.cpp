@@ -14,6 +14,7 @@
 #include "folders/folders.hpp"
 #include "assetgen/generate_assets.hpp"
 #include "view/asset_bank.hpp"
+#include "view/asset_files.hpp"
 
 namespace {
 
@@ -61,9 +62,15 @@ int main(int argc, char* argv[]) {
     }
     try {
         const std::filesystem::path root = orvel::open_data_folder(line.settings.data_dir);
+        orvel::remove_stale_asset_temporaries(root);
         if (!std::filesystem::exists(orvel::sprites_dir(root))) {
             std::cout << "Assets missing — generating…" << std::endl;
             orvel::generate_all(root);
+        } else if (const std::optional<std::string> damaged = orvel::damaged_asset(root)) {
+            // They are the game's own: drawn again, with one line and no more.
+            std::cout << orvel::ASSETS_REDRAWN_LINE << " (" << *damaged << ")" << std::endl;
+            std::ostream quiet(nullptr);
+            orvel::generate_all(root, quiet);
         }
         orvel::App app(root, line.settings.fullscreen);
         if (replay) app.start_replay(*replay);

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "view/asset_files.hpp"
+
 namespace orvel {
 
 namespace {
@@ -148,7 +150,12 @@ Music::~Music() {
 }
 
 bool Music::start(const std::string& path, double volume) {
-    music_ = Mix_LoadMUS(path.c_str());
+    // Read as every asset is (never a pipe, never past its size); the mixer
+    // streams from these bytes while the tune plays.
+    std::optional<std::string> bytes = read_asset_file(path, MAX_SOUND_FILE_BYTES);
+    if (!bytes) return false;
+    bytes_ = std::move(*bytes);
+    music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1);
     if (music_ == nullptr) return false;
     set_volume(volume);
     if (Mix_PlayMusic(music_, -1) != 0) {

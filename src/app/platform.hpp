@@ -100,6 +100,7 @@ public:
     bool playing() const { return music_ != nullptr; }
 
 private:
+    std::string bytes_;  // the file, read whole; outlives music_
     Mix_Music* music_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,11 +30,14 @@ struct Descriptor {
     }
 };
 
-// Counts nesting while streaming through a document and stops at the limit.
-struct DepthCheck {
+// Counts nesting, and the members of each open object, while streaming through
+// a document; stops at either limit.
+struct ShapeCheck {
     using json = nlohmann::json;
-    int depth = 0;
     int max_depth;
+    std::size_t max_members;
+    int depth = 0;
+    std::vector<std::size_t> members;  // of each open object, innermost last
 
     bool enter() { return ++depth <= max_depth; }
     bool leave() {
@@ -47,9 +51,15 @@ struct DepthCheck {
     bool number_float(json::number_float_t, const json::string_t&) { return true; }
     bool string(json::string_t&) { return true; }
     bool binary(json::binary_t&) { return true; }
-    bool start_object(std::size_t) { return enter(); }
-    bool key(json::string_t&) { return true; }
-    bool end_object() { return leave(); }
+    bool start_object(std::size_t) {
+        members.push_back(0);
+        return enter();
+    }
+    bool key(json::string_t&) { return ++members.back() <= max_members; }
+    bool end_object() {
+        members.pop_back();
+        return leave();
+    }
     bool start_array(std::size_t) { return enter(); }
     bool end_array() { return leave(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
@@ -106,8 +116,8 @@ RecordText read_record_file(const fs::path& path, std::uintmax_t max_bytes) {
     return result;
 }
 
-bool json_depth_within(std::string_view text, int max_depth) {
-    DepthCheck check{0, max_depth};
+bool json_shape_within(std::string_view text, int max_depth, std::size_t max_members) {
+    ShapeCheck check{max_depth, max_members, 0, {}};
     return nlohmann::json::sax_parse(text, &check);
 }
 

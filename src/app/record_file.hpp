@@ -4,6 +4,7 @@
 // exists but cannot be used is moved aside, never overwritten, so a player's
 // records are never lost to a damaged copy.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,12 @@ inline constexpr std::uintmax_t MAX_RECORD_FILE_BYTES = 1 << 20;
 // memory on every read and write.
 inline constexpr int MAX_RECORD_DEPTH = 32;
 
+// Objects with more members than this are refused likewise: the ordered map
+// that keeps a record's members in their order looks each one up on insert, so
+// a single object of many thousand members costs seconds. The game's records
+// hold about ten.
+inline constexpr std::size_t MAX_RECORD_MEMBERS = 64;
+
 enum class RecordStatus { missing, read, damaged };
 
 struct RecordText {
@@ -32,9 +39,11 @@ struct RecordText {
 // be opened or read, or is larger than `max_bytes` (then it is not read).
 RecordText read_record_file(const std::filesystem::path& path, std::uintmax_t max_bytes = MAX_RECORD_FILE_BYTES);
 
-// Whether `text` is a JSON document nested at most `max_depth` levels deep;
-// checked by streaming through it, so nothing is built.
-bool json_depth_within(std::string_view text, int max_depth = MAX_RECORD_DEPTH);
+// Whether `text` is a JSON document nested at most `max_depth` levels deep
+// whose objects hold at most `max_members` members each; checked by streaming
+// through it, so nothing is built.
+bool json_shape_within(std::string_view text, int max_depth = MAX_RECORD_DEPTH,
+                       std::size_t max_members = MAX_RECORD_MEMBERS);
 
 // Renames the file (or whatever stands at `path`) to "<name>.bad", or to
 // "<name>.bad.2", "<name>.bad.3"... when that is taken; an earlier copy is never

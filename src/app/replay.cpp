@@ -30,14 +30,16 @@ std::tm local_now() {
 
 }  // namespace
 
-void App::_keep_replay() {
+bool App::_keep_replay() {
     kept_replay_.reset();
     const GameLog& log = state->log();
-    if (!log.replayable || !log.result) return;
+    if (!log.replayable || !log.result) return true;
     try {
         kept_replay_ = keep_replay(replays_folder(root_), log, local_now());
+        return true;
     } catch (const std::exception&) {
         toast(std::string(REPLAY_SAVE_FAILED_TOAST));
+        return false;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/game_log_file.hpp"
 #include "app/message.hpp"
 #include "app/record_file.hpp"
+#include "app/stop_signal.hpp"
 #include "game/log_player.hpp"
 
 namespace orvel {
@@ -20,6 +21,9 @@ namespace {
 constexpr Uint64 PROGRESS_AFTER_MS = 250;
 // Ticks between two looks at the clock while replaying.
 constexpr std::uint64_t PROGRESS_EVERY_TICKS = 2048;
+
+// Thrown out of a replay that a stop signal interrupted.
+struct ResumeStopped {};
 
 }  // namespace
 
@@ -34,9 +38,22 @@ void App::_offer_saved_game() {
         ui.resume_offer = ResumeOffer{.resumable = false};
         return;
     }
-    if (read.log && !read.log->result) {
+    if (read.log && read.log->result) {
+        // A finished game (its replay, copied here by hand): nothing to go on
+        // with, and not damaged either.
+        set_aside(path, ENDED_GAME_SUFFIX);
+        toast(std::string(SAVE_OF_ENDED_GAME_TOAST));
+        return;
+    }
+    if (read.log) {
         try {
             resumable_ = _replay_with_progress(*read.log);
+        } catch (const ResumeStopped&) {
+            // The program is to end: the save stays as it is, and with the
+            // offer still up nothing is saved over it on the way out.
+            resumable_.reset();
+            ui.resume_offer = ResumeOffer{.resumable = false};
+            return;
         } catch (const std::exception&) {
             resumable_.reset();
         }
@@ -57,6 +74,8 @@ std::unique_ptr<GameState> App::_replay_with_progress(const GameLog& log) {
     const Uint64 start = SDL_GetTicks64();
     player.play_to_end(
         [&](std::uint64_t done, std::uint64_t total) {
+            // A long log must not outlast a request to stop.
+            if (stop_requested()) throw ResumeStopped{};
             if (SDL_GetTicks64() - start < PROGRESS_AFTER_MS || total == 0) return;
             SDL_PumpEvents();  // the window stays responsive to the window system
             if (screen_stale_) return;
@@ -80,13 +99,14 @@ void App::_handle_offer(const SDL_Event& event) {
 }
 
 void App::_resume() {
-    _new_game(resumable_->difficulty);
+    // Not a new game's start: that would remove the save before it is written again.
+    _fresh_game(resumable_->difficulty);
     state = std::move(resumable_);
     ui.resume_offer.reset();
     // The player takes up the game when ready.
     ui.paused = true;
     toast(std::string(RESUMED_TOAST));
-    // A new game's start removed the file: the game goes on, and so does its save.
+    // Replaced whole, so a save is on disk at every moment.
     _save_game();
 }
 

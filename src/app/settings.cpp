@@ -60,7 +60,7 @@ std::optional<std::optional<WindowSize>> window_size(const ordered_json& value) 
 
 SettingsRead parse_settings(std::string_view text) {
     SettingsRead read;
-    if (!json_depth_within(text)) {
+    if (!json_shape_within(text)) {
         read.damaged = true;
         return read;
     }

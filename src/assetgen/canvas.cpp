@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/atomic_file.hpp"
+
 namespace orvel {
 
 namespace {
@@ -262,10 +264,17 @@ void Canvas::gaussian_blur(double radius) {
 
 void Canvas::write_png(const std::filesystem::path& path) const {
     cairo_surface_flush(surface_.get());
-    const cairo_status_t status = cairo_surface_write_to_png(surface_.get(), path.c_str());
+    // Encoded in memory and written whole: a full disk leaves the old file or none.
+    std::string bytes;
+    const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface_.get(), append, &bytes);
     if (status != CAIRO_STATUS_SUCCESS) {
         throw std::runtime_error("cannot write " + path.string() + ": " + cairo_status_to_string(status));
     }
+    write_file_atomically(path, bytes);
 }
 
 }  // namespace orvel

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "app/atomic_file.hpp"
 #include "folders/folders.hpp"
 #include "game/random.hpp"
 
@@ -72,8 +74,48 @@ Signal mix(const std::vector<Signal>& parts) {
     return out;
 }
 
+namespace {
+
+// A WAV file built in memory through libsndfile's virtual I/O.
+struct MemoryFile {
+    std::string bytes;
+    sf_count_t at = 0;
+};
+
+sf_count_t memory_length(void* file) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(file)->bytes.size()); }
+
+sf_count_t memory_seek(sf_count_t offset, int whence, void* file) {
+    auto* memory = static_cast<MemoryFile*>(file);
+    const sf_count_t base = whence == SEEK_CUR ? memory->at
+                            : whence == SEEK_END ? static_cast<sf_count_t>(memory->bytes.size())
+                                                 : 0;
+    memory->at = std::max<sf_count_t>(0, base + offset);
+    return memory->at;
+}
+
+sf_count_t memory_read(void* out, sf_count_t count, void* file) {
+    auto* memory = static_cast<MemoryFile*>(file);
+    const auto size = static_cast<sf_count_t>(memory->bytes.size());
+    const sf_count_t n = std::clamp<sf_count_t>(size - memory->at, 0, count);
+    std::copy_n(memory->bytes.data() + memory->at, n, static_cast<char*>(out));
+    memory->at += n;
+    return n;
+}
+
+sf_count_t memory_write(const void* in, sf_count_t count, void* file) {
+    auto* memory = static_cast<MemoryFile*>(file);
+    const auto end = static_cast<std::size_t>(memory->at + count);
+    if (memory->bytes.size() < end) memory->bytes.resize(end);
+    std::copy_n(static_cast<const char*>(in), count, memory->bytes.data() + memory->at);
+    memory->at += count;
+    return count;
+}
+
+sf_count_t memory_tell(void* file) { return static_cast<MemoryFile*>(file)->at; }
+
+}  // namespace
+
 void _write_wav(const std::filesystem::path& path, const Signal& samples, int sr) {
-    if (path.has_parent_path()) make_folder(path.parent_path());
     std::vector<short> frames(samples.size());
     std::transform(samples.begin(), samples.end(), frames.begin(), [](double s) {
         // Clip rather than wrap; the cast truncates toward zero.
@@ -84,7 +126,10 @@ void _write_wav(const std::filesystem::path& path, const Signal& samples, int sr
     info.samplerate = sr;
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    // Built in memory and written whole: a full disk leaves the old file or none.
+    SF_VIRTUAL_IO io{memory_length, memory_seek, memory_read, memory_write, memory_tell};
+    MemoryFile memory;
+    SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &memory);
     if (file == nullptr) throw std::runtime_error("cannot write " + path.string() + ": " + sf_strerror(nullptr));
     const auto count = static_cast<sf_count_t>(frames.size());
     const sf_count_t written = frames.empty() ? 0 : sf_write_short(file, frames.data(), count);
@@ -94,6 +139,8 @@ void _write_wav(const std::filesystem::path& path, const Signal& samples, int sr
     if (close_status != 0) {
         throw std::runtime_error("cannot write " + path.string() + ": " + sf_error_number(close_status));
     }
+    if (path.has_parent_path()) make_folder(path.parent_path());
+    write_file_atomically(path, memory.bytes);
 }
 
 void synthesize_all(const std::filesystem::path& out_dir, std::ostream& out) {

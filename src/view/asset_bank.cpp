@@ -6,22 +6,23 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <system_error>
 
+#include "view/asset_files.hpp"
+
 namespace orvel {
 
-std::optional<ImageSize> png_size(const std::filesystem::path& file) {
+std::optional<ImageSize> png_header_size(std::string_view bytes) {
     // The signature, then the first chunk, which must be the header: its length
     // (13), its name, then width and height as big-endian 32-bit numbers.
     constexpr std::array<unsigned char, 16> START{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
                                                   0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    std::array<unsigned char, 24> head{};
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
-    if (!std::equal(START.begin(), START.end(), head.begin())) return std::nullopt;
-    const auto number = [&head](std::size_t at) {
+    constexpr std::size_t HEAD_BYTES = 24;
+    if (bytes.size() < HEAD_BYTES) return std::nullopt;
+    const auto* head = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (!std::equal(START.begin(), START.end(), head)) return std::nullopt;
+    const auto number = [head](std::size_t at) {
         std::uint32_t value = 0;
         for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | head[at + i];
         return value;
@@ -33,27 +34,43 @@ std::optional<ImageSize> png_size(const std::filesystem::path& file) {
     return ImageSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
+std::optional<ImageSize> png_size(const std::filesystem::path& file) {
+    const std::optional<std::string> bytes = read_asset_file(file, MAX_IMAGE_FILE_BYTES);
+    if (!bytes) return std::nullopt;
+    return png_header_size(*bytes);
+}
+
 namespace {
 
 std::string size_text(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
-// Refuses, by name, a file that is not a PNG image of the sprite's size, before
-// anything is decoded.
-void check_sprite_header(const std::filesystem::path& file, const SpriteFile& sprite) {
-    const std::optional<ImageSize> size = png_size(file);
+// Refuses, by name, a file that is not a PNG image of the sprite's size, or
+// whose chunks are damaged, before anything is decoded.
+void check_sprite_file(const std::filesystem::path& file, std::string_view bytes, const SpriteFile& sprite) {
+    const std::optional<ImageSize> size = png_header_size(bytes);
     if (!size) throw AssetLoadError("Cannot load image " + file.string() + ": not a PNG image");
     if (size->width > MAX_IMAGE_SIDE || size->height > MAX_IMAGE_SIDE || size->width != sprite.width ||
         size->height != sprite.height) {
         throw AssetLoadError("Cannot load image " + file.string() + ": it is " + size_text(size->width, size->height) +
-                             " pixels, the sprite is " + size_text(sprite.width, sprite.height) +
-                             " (delete the sprite folder to draw it again)");
+                             " pixels, the sprite is " + size_text(sprite.width, sprite.height));
     }
+    if (!png_chunks_intact(bytes)) throw AssetLoadError("Cannot load image " + file.string() + ": damaged");
+}
+
+// The file's bytes, or AssetLoadError naming it.
+std::string read_asset(const std::filesystem::path& file, std::uintmax_t max_bytes, const char* what) {
+    std::optional<std::string> bytes = read_asset_file(file, max_bytes);
+    if (!bytes) {
+        throw AssetLoadError(std::string("Cannot load ") + what + " " + file.string() +
+                             ": not a regular file of at most " + std::to_string(max_bytes) + " bytes");
+    }
+    return std::move(*bytes);
 }
 
 }  // namespace
 
 AssetBank::AssetBank(std::filesystem::path root_folder)
-    : root(std::move(root_folder)), bgm_path(sfx_dir(root) / "bgm.wav") {}
+    : root(std::move(root_folder)), bgm_path(sfx_dir(root) / BGM_FILE) {}
 
 void AssetBank::load() {
     const std::filesystem::path sprites = sprites_dir(root);
@@ -68,8 +85,9 @@ void AssetBank::load() {
     for (const SpriteFile& sprite : SPRITE_KEYS) {
         const std::filesystem::path file = sprites / sprite.file;
         if (!std::filesystem::exists(file, ec)) continue;
-        check_sprite_header(file, sprite);
-        SurfacePtr loaded(IMG_Load(file.c_str()));
+        const std::string bytes = read_asset(file, max_sprite_file_bytes(sprite), "image");
+        check_sprite_file(file, bytes, sprite);
+        SurfacePtr loaded(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
         if (!loaded) throw AssetLoadError("Cannot load image " + file.string() + ": " + IMG_GetError());
         if (loaded->w != sprite.width || loaded->h != sprite.height) {
             throw AssetLoadError("Cannot load image " + file.string() + ": it decodes to " +
@@ -111,7 +129,8 @@ void AssetBank::load() {
         for (std::string_view key : SFX_KEYS) {
             const std::filesystem::path file = sfx / (std::string(key) + ".wav");
             if (!std::filesystem::exists(file, ec)) continue;
-            ChunkPtr chunk(Mix_LoadWAV(file.c_str()));
+            const std::string bytes = read_asset(file, MAX_SOUND_FILE_BYTES, "sound");
+            ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
             if (!chunk) throw AssetLoadError("Cannot load sound " + file.string() + ": " + Mix_GetError());
             Mix_VolumeChunk(chunk.get(), static_cast<int>(SFX_VOLUME * MIX_MAX_VOLUME));
             sounds[std::string(key)] = std::move(chunk);

@@ -9,6 +9,7 @@
 #include <SDL_mixer.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -42,12 +43,19 @@ inline std::filesystem::path assets_dir(const std::filesystem::path& root) { ret
 inline std::filesystem::path sprites_dir(const std::filesystem::path& root) { return assets_dir(root) / "sprites"; }
 inline std::filesystem::path sfx_dir(const std::filesystem::path& root) { return assets_dir(root) / "sfx"; }
 
+// No image file is read that is larger than this.
+inline constexpr std::uintmax_t MAX_IMAGE_FILE_BYTES = 16 << 20;
+
+// The background tune's file in the sfx folder; not one of the effects.
+inline constexpr std::string_view BGM_FILE = "bgm.wav";
+
 // A PNG file's width and height from its header; nothing when the file cannot
-// be read or does not start like a PNG image.
+// be read (see read_asset_file) or does not start like a PNG image.
 struct ImageSize {
     int width = 0;
     int height = 0;
 };
+std::optional<ImageSize> png_header_size(std::string_view bytes);
 std::optional<ImageSize> png_size(const std::filesystem::path& file);
 
 // `load` on a bank whose sprite folder does not exist.
@@ -76,8 +84,9 @@ public:
     // Reads every sprite (converted to the window's format when a window
     // exists) and, when the mixer is open, every sound effect. Missing single
     // files are skipped. Throws AssetsMissingError when the sprite folder is
-    // missing and AssetLoadError for a file that cannot be decoded or is not a
-    // PNG image of its sprite's size (checked from its header, before decoding).
+    // missing and AssetLoadError for a file that is not a regular file within
+    // its size bound, cannot be decoded, or is not a PNG image of its sprite's
+    // size with whole chunks (checked before decoding).
     void load();
 
     // The image for an enemy of kind `typ` at game time `t`, or null. An

@@ -191,8 +191,12 @@ Font::Font(int size, bool bold, std::string_view preference) : size_(size), bold
     ensure_ttf();
     const FontChoice choice = find_font(preference, bold);
     file_ = choice.file;
-    if (!file_.empty()) main_ = TTF_OpenFont(file_.c_str(), size);
-    if (!main_) throw std::runtime_error("Cannot open a font for size " + std::to_string(size) + ": " + TTF_GetError());
+    if (file_.empty()) throw std::runtime_error("no usable font found (" + std::string(FONT_PACKAGE_HINT) + ")");
+    main_ = TTF_OpenFont(file_.c_str(), size);
+    if (!main_) {
+        throw std::runtime_error("cannot open the font " + file_ + " for size " + std::to_string(size) + ": " +
+                                 TTF_GetError() + " (" + std::string(FONT_PACKAGE_HINT) + ")");
+    }
     // A family without a bold face is emboldened.
     if (bold && !choice.bold_face) TTF_SetFontStyle(main_, TTF_STYLE_BOLD);
 }

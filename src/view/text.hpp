@@ -25,6 +25,10 @@
 
 namespace orvel {
 
+// Said when fontconfig knows no font at all ("no usable font found (...)"),
+// and after a font that cannot be opened: the package that gives one.
+inline constexpr std::string_view FONT_PACKAGE_HINT = "install the Debian package fonts-nanum";
+
 // Family names tried in order, compared without case and spaces ("Malgun Gothic").
 inline constexpr std::string_view FONT_PREFERENCE = "malgungothic,applegothic,segoeui,arial";
 
@@ -60,7 +64,8 @@ private:
 
 class Font {
 public:
-    // Throws std::runtime_error when no font can be opened at all.
+    // Throws std::runtime_error when no font is found or the one found cannot
+    // be opened; the message names FONT_PACKAGE_HINT.
     Font(int size, bool bold, std::string_view preference = FONT_PREFERENCE);
     ~Font();
     Font(const Font&) = delete;

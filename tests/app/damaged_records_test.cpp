@@ -39,6 +39,17 @@ TEST_F(DamagedRecords, DamagedHallIsSetAsideAtStartAndThePlayerTold) {
     EXPECT_EQ(read_bytes(hof().string() + ".bad.2"), "[");
 }
 
+// A file named data where the records' folder belongs: no record file is
+// damaged, none can ever be written, and that is what the player hears.
+TEST_F(DamagedRecords, ADataFileInTheFoldersPlaceIsSaidToStopEverySave) {
+    app.reset();
+    fs::remove_all(data_path(folder.path()));
+    write_bytes(data_path(folder.path()), "a file where the folder should be");
+    restart();
+    EXPECT_EQ(toast(), DATA_NOT_A_FOLDER_TOAST);
+    EXPECT_EQ(read_bytes(data_path(folder.path())), "a file where the folder should be");
+}
+
 TEST_F(DamagedRecords, GoodHallIsReadWithoutAWord) {
     save_hof(hof(), add_entry({}, HofEntry{"kept", 5, 1, false, "2024-01-01", {}, {}}));
     restart();

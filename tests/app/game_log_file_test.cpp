@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include "app/game_log_file.hpp"
+#include "game/frame_time.hpp"
 #include "support/temp_folder.hpp"
 
 namespace orvel {
@@ -70,6 +71,22 @@ TEST(GameLogFile, ALongGameIsSmall) {
     for (std::uint64_t t = 0; t < log.tick_count(); t += 600)
         log.commands.push_back({t, LogCommandKind::place_tower, "laser", 300.0 + t % 97, 500.0 + t % 53, {}});
     EXPECT_LT(game_log_bytes(log).size(), 100u * 1024);
+}
+
+// Every tick the game's frame clock can lead to: frames of 16 ms and more (it
+// waits 1/60 s for each), long ones cut into ticks, one past the longest that
+// counts; and the few frames of no time a program driven by hand gives.
+TEST(GameLogFile, TicksOfEveryFrameTheClockMakesAreRead) {
+    GameLog log;
+    log.seed = 9;
+    for (const int ms : {16, 17, 20, 21, 33, 40, 41, 60, 61, 249, 250, 251, 5000}) {
+        const FrameTicks frame = frame_ticks(ms / 1000.0);
+        for (int i = 0; i < frame.count; ++i) log.add_tick(frame.dt);
+    }
+    for (std::uint64_t i = 0; i < MAX_ZERO_LENGTH_TICKS; ++i) log.add_tick(0.0);
+    const GameLogRead read = parse_game_log(game_log_bytes(log));
+    ASSERT_TRUE(read.log) << read.error;
+    EXPECT_TRUE(read.log->same_play(log));
 }
 
 TEST(GameLogFile, ALogOfAnotherSimulationVersionReadsAndSaysSo) {
@@ -189,6 +206,12 @@ std::vector<DamagedCase> damaged_cases() {
         {"tick length negative", file_of(Payload().header().varint(1).number(-0.01).bytes()), "tick length out of range"},
         {"tick length of a second", file_of(Payload().header().varint(1).number(1.0).bytes()), "tick length out of range"},
         {"tick length infinite", file_of(Payload().header().varint(1).number(inf).bytes()), "tick length out of range"},
+        // Ticks no clock of the game makes: two million of them once cost seconds to verify.
+        {"tick length of a picosecond", file_of(Payload().header().varint(1).number(1e-12).varint(1).varint(0).varint(1950000).varint(0).bytes()), "shorter than the game's clock makes"},
+        {"tick length a hair under half the longest", file_of(Payload().header().varint(1).number(MAX_TICK_DT / 2 * 0.999).varint(1).varint(0).varint(1).varint(0).bytes()), "shorter than the game's clock makes"},
+        {"tick length of a millisecond", file_of(Payload().header().varint(1).number(0.001).varint(1).varint(0).varint(1).varint(0).bytes()), "shorter than the game's clock makes"},
+        {"two million ticks of no time", file_of(Payload().header().varint(1).number(0.0).varint(1).varint(0).varint(1950000).varint(0).bytes()), "more ticks of no time than a clock makes"},
+        {"ticks of no time in two runs", file_of(Payload().header().varint(2).number(0.0).number(0.02).varint(3).varint(0).varint(MAX_ZERO_LENGTH_TICKS - 24).varint(1).varint(5).varint(0).varint(25).varint(0).bytes()), "more ticks of no time than a clock makes"},
         {"huge count of runs", file_of(Payload().header().varint(1).number(0.01).varint(1ULL << 50).bytes()), "count of tick runs out of range"},
         {"run outside the table", file_of(Payload().header().varint(1).number(0.01).varint(1).varint(1).varint(5).bytes()), "out of the table"},
         {"empty run", file_of(Payload().header().varint(1).number(0.01).varint(1).varint(0).varint(0).bytes()), "empty run"},

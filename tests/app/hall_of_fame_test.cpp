@@ -2,7 +2,9 @@
 
 #include "app/hall_of_fame.hpp"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <regex>
@@ -94,6 +96,42 @@ TEST(AddEntry, TieRanksBehindAndThirteenthIsDropped) {
     const auto low = add_entry(full, record("low", 1, 25, "2020-01-01"));
     EXPECT_EQ(names(low), names(full));
     EXPECT_EQ(full.size(), 12u) << "the given list is not changed";
+}
+
+HofEntry at_level(HofEntry entry, Difficulty level) {
+    entry.difficulty = level;
+    return entry;
+}
+
+TEST(AddEntry, KeepsTheTwelveBestOfEachLevelInOneRanking) {
+    std::vector<HofRecord> list;
+    for (int i = 0; i < 12; ++i) {
+        list = add_entry(list, at_level(record("hard" + std::to_string(i), 100 + i, 5, "2024-05-01"), Difficulty::hard));
+    }
+    for (int i = 0; i < 13; ++i) {
+        list = add_entry(list, at_level(record("easy" + std::to_string(i), 1000 + i, 9, "2024-05-01"), Difficulty::easy));
+    }
+    ASSERT_EQ(list.size(), 24u) << "thirteen easy games push out one easy game, no hard one";
+    EXPECT_EQ(entries_of(list, Difficulty::hard).size(), 12u);
+    const auto easy = entries_of(list, Difficulty::easy);
+    ASSERT_EQ(easy.size(), 12u);
+    EXPECT_EQ(easy.front().name, "easy12");
+    EXPECT_EQ(easy.back().name, "easy1");  // easy0 fell off
+    EXPECT_TRUE(entries_of(list, Difficulty::normal).empty());
+    // One ranking over all levels, best first.
+    const auto all = entries_of(list);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const HofEntry& a, const HofEntry& b) {
+        return a.score > b.score;
+    }));
+    EXPECT_EQ(all.back().name, "hard0");
+}
+
+TEST(AddEntry, ALevelThisGameDoesNotKnowIsCutApartFromTheNormalOne) {
+    auto stored = nlohmann::ordered_json::parse(R"({"name": "future", "score": 5, "difficulty": "nightmare"})");
+    std::vector<HofRecord> list{*record_from_json(stored)};
+    for (int i = 0; i < 12; ++i) list = add_entry(list, record("n" + std::to_string(i), 100 + i, 5, "2024-05-01"));
+    EXPECT_EQ(list.size(), 13u);
+    EXPECT_EQ(list.back().stored, stored);
 }
 
 TEST(AddEntry, MakesAFreshRecord) {
@@ -305,15 +343,19 @@ TEST_F(HofFiles, MissingFileAndFolderReadAsEmpty) {
     EXPECT_TRUE(load_hof(hof).empty());
 }
 
-TEST_F(HofFiles, OddElementsAreSkippedOrReadAsZero) {
+TEST_F(HofFiles, OddElementsAreKeptAsReadOrReadAsZero) {
     write_bytes(hof, R"([
       7, "text", null, [1],
       {"name": "float", "score": 12.9, "wave": -3.7},
       {"name": "words", "score": "lots", "wave": {"n": 1}, "victory": "yes"},
       {"name": 5, "score": 1e300, "date": 20240501}
     ])");
-    const auto list = load_hof(hof);
-    ASSERT_EQ(list.size(), 3u);
+    const auto read = load_hof(hof);
+    ASSERT_EQ(read.size(), 7u) << "every element is kept";
+    EXPECT_EQ(std::count_if(read.begin(), read.end(), [](const HofRecord& r) { return r.readable; }), 3);
+    std::vector<HofRecord> list;
+    std::copy_if(read.begin(), read.end(), std::back_inserter(list), [](const HofRecord& r) { return r.readable; });
+    EXPECT_EQ(entries_of(read).size(), 3u) << "only records are shown";
     EXPECT_EQ(list[0].entry.score, 12);
     EXPECT_EQ(list[0].entry.wave, -3);
     EXPECT_EQ(list[1].entry.score, 0);
@@ -322,9 +364,17 @@ TEST_F(HofFiles, OddElementsAreSkippedOrReadAsZero) {
     EXPECT_FALSE(list[2].entry.name.has_value());
     EXPECT_GT(list[2].entry.score, 0);
     EXPECT_EQ(list[2].entry.date, "");
-    // Such a list can still be ranked and saved.
-    save_hof(hof, add_entry(list, record("me", 50, 2, "2024-05-01")));
-    EXPECT_EQ(names(load_hof(hof)), (std::vector<std::string>{"?", "me", "float", "words"}));
+    // Such a list can still be ranked and saved; what is no record is written
+    // back as read, after the records.
+    save_hof(hof, add_entry(read, record("me", 50, 2, "2024-05-01")));
+    const auto again = load_hof(hof);
+    EXPECT_EQ(names(again), (std::vector<std::string>{"?", "me", "float", "words", "?", "?", "?", "?"}));
+    const auto file = nlohmann::ordered_json::parse(read_bytes(hof));
+    ASSERT_EQ(file.size(), 8u);
+    EXPECT_EQ(file[4], 7);
+    EXPECT_EQ(file[5], "text");
+    EXPECT_TRUE(file[6].is_null());
+    EXPECT_EQ(file[7], nlohmann::ordered_json::array({1}));
 }
 
 TEST_F(HofFiles, UnsignedNumbersBeyondTheIntegerRangeAreClamped) {
@@ -358,6 +408,13 @@ std::string valid_hof_text() {
 
 std::string nested_in_an_entry(int depth) {
     return R"([{"name": "deep", "score": 1, "x": )" + std::string(depth, '[') + std::string(depth, ']') + "}]";
+}
+
+// One record of `count` members: its name, its score and filler.
+std::string entry_of_members(std::size_t count) {
+    std::string text = R"([{"name": "wide", "score": 1)";
+    for (std::size_t i = 2; i < count; ++i) text += ", \"m" + std::to_string(i) + "\": 0";
+    return text + "}]";
 }
 
 struct HostileCase {
@@ -418,6 +475,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"nested at the limit", text(nested_in_an_entry(MAX_RECORD_DEPTH - 2)), false, 1},
         HostileCase{"deep", text(nested_in_an_entry(MAX_RECORD_DEPTH - 1)), true, 0},
         HostileCase{"very deep", text(nested_in_an_entry(20000)), true, 0},
+        HostileCase{"members at the limit", text(entry_of_members(MAX_RECORD_MEMBERS)), false, 1},
+        HostileCase{"one member too many", text(entry_of_members(MAX_RECORD_MEMBERS + 1)), true, 0},
+        // 1 MB of members in one object took the ordered map minutes to build.
+        HostileCase{"seventy thousand members", text(entry_of_members(70000)), true, 0},
         HostileCase{"huge", text("[" + std::string(MAX_RECORD_FILE_BYTES, ' ') + "]"), true, 0},
         HostileCase{"unsigned", text(R"([{"name": "u", "score": 18446744073709551615}])"), false, 1},
         HostileCase{"object", text(R"({"name": "a", "score": 3})"), true, 0},

@@ -50,14 +50,31 @@ TEST_F(RecordFiles, SomethingElseInTheFilesPlaceIsDamaged) {
     EXPECT_EQ(read_record_file(file).status, RecordStatus::damaged);
 }
 
-TEST(JsonDepth, RefusesDocumentsNestedPastTheLimit) {
+TEST(JsonShape, RefusesDocumentsNestedPastTheLimit) {
     const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
-    EXPECT_TRUE(json_depth_within(nested(MAX_RECORD_DEPTH)));
-    EXPECT_FALSE(json_depth_within(nested(MAX_RECORD_DEPTH + 1)));
-    EXPECT_FALSE(json_depth_within(nested(100000)));
-    EXPECT_TRUE(json_depth_within(R"({"a": [1, {"b": [2]}], "c": {}})", 4));
-    EXPECT_FALSE(json_depth_within(R"({"a": [1, {"b": [2]}], "c": {}})", 3));
-    EXPECT_FALSE(json_depth_within("[1, 2"));
+    EXPECT_TRUE(json_shape_within(nested(MAX_RECORD_DEPTH)));
+    EXPECT_FALSE(json_shape_within(nested(MAX_RECORD_DEPTH + 1)));
+    EXPECT_FALSE(json_shape_within(nested(100000)));
+    EXPECT_TRUE(json_shape_within(R"({"a": [1, {"b": [2]}], "c": {}})", 4));
+    EXPECT_FALSE(json_shape_within(R"({"a": [1, {"b": [2]}], "c": {}})", 3));
+    EXPECT_FALSE(json_shape_within("[1, 2"));
+}
+
+TEST(JsonShape, RefusesObjectsOfMoreMembersThanTheLimit) {
+    const auto object = [](int members) {
+        std::string text = "{";
+        for (int i = 0; i < members; ++i) text += (i ? ", \"" : "\"") + std::to_string(i) + "\": {}";
+        return text + "}";
+    };
+    EXPECT_TRUE(json_shape_within(object(3), MAX_RECORD_DEPTH, 3));
+    EXPECT_FALSE(json_shape_within(object(4), MAX_RECORD_DEPTH, 3));
+    // Members are counted per object: inner ones do not add to the outer one.
+    EXPECT_TRUE(json_shape_within(R"({"a": {"x": 1, "y": 2}, "b": {"x": 1, "y": 2}})", MAX_RECORD_DEPTH, 2));
+    EXPECT_FALSE(json_shape_within(R"([{"a": 1}, {"a": 1, "b": 2, "c": 3}])", MAX_RECORD_DEPTH, 2));
+    // Repeated names count as often as they stand.
+    EXPECT_FALSE(json_shape_within(R"({"a": 1, "a": 2, "a": 3})", MAX_RECORD_DEPTH, 2));
+    EXPECT_TRUE(json_shape_within(object(static_cast<int>(MAX_RECORD_MEMBERS))));
+    EXPECT_FALSE(json_shape_within(object(70000)));
 }
 
 TEST_F(RecordFiles, SetAsideNumbersCopiesAndNeverReplacesOne) {

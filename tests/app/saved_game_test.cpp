@@ -11,6 +11,8 @@
 #include "app/app_fixture.hpp"
 #include "app/game_log_file.hpp"
 #include "app/stop_signal.hpp"
+#include "app/replays.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/game_snapshot.hpp"
 
 namespace orvel {
@@ -49,6 +51,17 @@ protected:
         app = std::make_unique<App>(folder.path());
         app->mouse_position = [this] { return mouse; };
         app->frame(0.0);
+    }
+
+    // A game played a while and closed, then the program started again and
+    // offering it; the save's bytes as the close left them.
+    std::string closed_and_offered() {
+        play_a_while();
+        quit();
+        std::string bytes = testing::read_bytes(save());
+        restart();
+        EXPECT_TRUE(ui().resume_offer);
+        return bytes;
     }
 };
 
@@ -139,6 +152,94 @@ TEST_F(SavedGame, TheEndOfTheGameRemovesTheSave) {
     EXPECT_FALSE(std::filesystem::exists(save())) << "an ended game is not saved";
 }
 
+// A disk that fills up at the wrong moment loses no game: the save on disk is
+// replaced whole, or stays as it was.
+TEST_F(SavedGame, ResumingOnAFullDiskKeepsTheSave) {
+    const std::string bytes = closed_and_offered();
+    ASSERT_TRUE(ui().resume_offer);
+    {
+        testing::FileSizeLimit full(16);
+        press(SDLK_RETURN);
+    }
+    EXPECT_FALSE(ui().resume_offer);
+    EXPECT_EQ(toast(), "게임 저장 실패");
+    ASSERT_TRUE(std::filesystem::exists(save()));
+    EXPECT_EQ(testing::read_bytes(save()), bytes);
+}
+
+TEST_F(SavedGame, AnEndWhoseReplayCannotBeWrittenKeepsTheSave) {
+    play_a_while();
+    game().emit(WaveClearedEvent{1});
+    app->frame(0.1);
+    const std::string bytes = testing::read_bytes(save());
+    // The next leak ends the game, in a tick, as games end.
+    game()._damage_museum(game().museum_hp - 1);
+    while (game().playing()) game().update(0.02);
+    game().drain_events();
+    ASSERT_TRUE(game().log().result);
+    {
+        testing::FileSizeLimit full(16);
+        app->frame(0.0);
+    }
+    EXPECT_EQ(toast(), "리플레이 저장 실패");
+    ASSERT_TRUE(std::filesystem::exists(save())) << "the game's log exists nowhere else";
+    EXPECT_EQ(testing::read_bytes(save()), bytes);
+}
+
+TEST_F(SavedGame, TemporariesOfAKilledWriteAreRemovedAtStartOthersKept) {
+    const std::filesystem::path replays = replays_folder(folder.path());
+    const std::string replay = "20261215-174501-00000000075bcd15-1.orvlog";
+    const std::vector<std::string> stale{".savegame.a1B2c3", "." + replay + ".Zz9yX8"};
+    const std::vector<std::string> kept{replay, ".savegame.bad.a1B2c3", ".notes.txt.a1B2c3",
+                                        "." + replay + ".short", replay + ".a1B2c3"};
+    for (const std::string& name : stale) {
+        testing::write_bytes((name.starts_with(".savegame") ? save().parent_path() : replays) / name, "half");
+    }
+    for (const std::string& name : kept) testing::write_bytes(replays / name, "kept");
+    restart();
+    EXPECT_FALSE(std::filesystem::exists(save().parent_path() / stale[0]));
+    EXPECT_FALSE(std::filesystem::exists(replays / stale[1]));
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(replays / name)) << name;
+}
+
+// Replaying a long save to take it up again stops at a stop signal, and the
+// save stays as it was: nothing set aside, nothing written over it.
+TEST_F(SavedGame, AStopSignalDuringTheReplayOfTheSaveLeavesItAsItWas) {
+    GameLog log;
+    log.seed = 11;
+    for (int i = 0; i < 5000; ++i) log.add_tick(1.0 / 60);
+    write_game_log(save(), log);
+    const std::string bytes = testing::read_bytes(save());
+    clear_stop_request();
+    install_stop_handlers();
+    std::raise(SIGTERM);
+    app.reset();
+    app = std::make_unique<App>(folder.path());
+    EXPECT_FALSE(app->frame(0.0)) << "the loop ends";
+    clear_stop_request();
+    ASSERT_TRUE(ui().resume_offer);
+    EXPECT_FALSE(ui().resume_offer->resumable) << "the replay stopped before its end";
+    EXPECT_EQ(testing::read_bytes(save()), bytes);
+    EXPECT_FALSE(std::filesystem::exists(save().string() + ".bad"));
+}
+
+// A finished game's log in the save's place (a replay copied there) is no
+// damaged save: it is kept aside and named for what it is.
+TEST_F(SavedGame, AFinishedGamesLogInTheSavesPlaceIsSaidToBeOne) {
+    GameLog finished;
+    finished.seed = 5;
+    finished.add_tick(0.02);
+    finished.result = GameResult{10, 1, false};
+    write_game_log(save(), finished);
+    const std::string bytes = testing::read_bytes(save());
+    restart();
+    EXPECT_FALSE(ui().resume_offer);
+    EXPECT_EQ(toast(), "저장된 게임은 이미 끝난 게임의 기록이라 따로 보관했습니다");
+    EXPECT_EQ(testing::read_bytes(save().string() + ".ended"), bytes);
+    EXPECT_FALSE(std::filesystem::exists(save()));
+    EXPECT_FALSE(std::filesystem::exists(save().string() + ".bad"));
+}
+
 TEST_F(SavedGame, AnUnreadableSaveIsSetAsideAndANewGameStarts) {
     const std::string damaged = "ORVELLOG\x01 not really";
     testing::write_bytes(save(), damaged);
@@ -170,10 +271,7 @@ TEST_F(SavedGame, ASaveOfAnotherVersionIsKeptAsOldAndOnlyANewGameIsOffered) {
 }
 
 TEST_F(SavedGame, ClosingWithTheOfferStillOpenKeepsTheSave) {
-    play_a_while();
-    quit();
-    const std::string bytes = testing::read_bytes(save());
-    restart();
+    const std::string bytes = closed_and_offered();
     ASSERT_TRUE(ui().resume_offer);
     quit();
     EXPECT_EQ(testing::read_bytes(save()), bytes);

@@ -70,6 +70,13 @@ TEST_P(BadSettingsFile, GivesDefaultsForWhatIsWrong) {
     EXPECT_EQ(read.settings, GetParam().expected);
 }
 
+// The volume, then filler members up to `count`.
+std::string many_members(std::size_t count) {
+    std::string text = R"({"volume": 40)";
+    for (std::size_t i = 1; i < count; ++i) text += ", \"m" + std::to_string(i) + "\": 0";
+    return text + "}";
+}
+
 const std::string GOOD_REST = R"("muted": true, "fullscreen": true, "window": {"width": 1600, "height": 900})";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettingsCase{"invalid_utf8", "{\"volume\": 40, \"\xff\": 1}", PlayerSettings{}},
         BadSettingsCase{"too_deep", R"({"volume": 40, "x": )" + std::string(40, '[') + std::string(40, ']') + "}",
                         PlayerSettings{}},
+        BadSettingsCase{"seventy_thousand_members", many_members(70000), PlayerSettings{}},
         BadSettingsCase{"volume_900", R"({"volume": 900, )" + GOOD_REST + "}", with(100, true, true, {{1600, 900}})},
         BadSettingsCase{"volume_negative", R"({"volume": -10, )" + GOOD_REST + "}",
                         with(100, true, true, {{1600, 900}})},

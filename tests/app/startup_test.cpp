@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include <sys/wait.h>
@@ -11,7 +12,9 @@
 
 #include "app/app.hpp"
 #include "app/game_log_file.hpp"
+#include "assetgen/generate_assets.hpp"
 #include "support/temp_folder.hpp"
+#include "view/asset_files.hpp"
 
 namespace orvel {
 namespace {
@@ -64,23 +67,34 @@ protected:
     TempFolder root;
 };
 
-// It must end with one clear line and a failure status, not a crash.
-TEST_F(ProgramCopy, ReportsAnUndecodableAssetInOneLine) {
+// The assets are the game's own: a damaged one is drawn again at the start,
+// with one line, before anything decodes it. (Without a display the start
+// then ends, which lets the test see the files.)
+TEST_F(ProgramCopy, DrawsADamagedAssetAgainWithOneLine) {
+    std::ostringstream quiet;
+    generate_all(root.path(), quiet);
     write_bytes(root / "assets/sprites/car.png", "\x89PNG broken");
-    // (The sanitizer build's leak report at exit would add lines of its own.)
-    const int status = run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
+    const int status = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
+                           root.path().string() + "' ASAN_OPTIONS=detect_leaks=0 timeout 60");
     ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
-    EXPECT_NE(WEXITSTATUS(status), 0);
-    // The image library may print its own diagnostic first; the game's word is
-    // the last line, and it names the file.
+    EXPECT_EQ(WEXITSTATUS(status), 1) << read_bytes(root / "err.txt");
+    EXPECT_EQ(read_bytes(root / "out.txt"), std::string(ASSETS_REDRAWN_LINE) + " (sprites/car.png)\n");
+    EXPECT_EQ(damaged_asset(root.path()), std::nullopt);
+    EXPECT_EQ(read_bytes(root / "err.txt"), "ORVEL DEFENSE: no display (set DISPLAY or start it from a desktop)\n");
+}
+
+// A machine without a single font: the start says so, and which package gives one.
+TEST_F(ProgramCopy, WithoutAnyFontNamesThePackageThatGivesOne) {
+    fs::create_directories(root / "assets/sprites");
+    write_bytes(root / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    const int status = run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 FONTCONFIG_FILE='" +
+                           (root / "fonts.conf").string() + "' timeout 60");
+    ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
+    EXPECT_EQ(WEXITSTATUS(status), 1) << read_bytes(root / "err.txt");
     const std::string err = read_bytes(root / "err.txt");
-    ASSERT_FALSE(err.empty());
-    ASSERT_EQ(err.back(), '\n');
-    const std::size_t start = err.rfind('\n', err.size() - 2);
-    const std::string last = err.substr(start == std::string::npos ? 0 : start + 1);
-    EXPECT_EQ(last.rfind("ORVEL DEFENSE: ", 0), 0u) << err;
-    EXPECT_NE(last.find("car.png"), std::string::npos) << err;
-    EXPECT_EQ(read_bytes(root / "out.txt"), "") << "the assets folder exists: nothing is generated";
+    EXPECT_NE(err.find("ORVEL DEFENSE: no usable font found (install the Debian package fonts-nanum)\n"),
+              std::string::npos)
+        << err;
 }
 
 // --help, --version and a wrong option answer without starting the game (no

@@ -12,7 +12,11 @@
 #include <set>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "assetgen/generate_assets.hpp"
+#include "support/file_size_limit.hpp"
+#include "view/asset_files.hpp"
 #include "busy_scene.hpp"
 #include "renderer_fixture.hpp"
 #include "support/barricade_test_access.hpp"
@@ -82,6 +86,78 @@ TEST_F(GeneratedAssetsTest, BankHoldsEveryImageFrameAndSound) {
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// What a full disk, a kill or a stray hand can leave in an asset's place is
+// found before any decoder sees it, and a new generation makes it whole.
+TEST_F(GeneratedAssetsTest, EveryKindOfDamageIsFoundAndDrawnAgain) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(damaged_asset(root.path()), std::nullopt);
+    const fs::path assets = assets_dir(root.path());
+    const auto flip = [](std::size_t at) {
+        return [at](const fs::path& file) {
+            std::string bytes = testing::read_bytes(file);
+            bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+            testing::write_bytes(file, bytes);
+        };
+    };
+    const struct {
+        const char* file;
+        std::function<void(const fs::path&)> damage;
+    } cases[] = {
+        {"sprites/boss.png", flip(34)},   // the length of the chunk after the header
+        {"sprites/car.png", flip(200)},   // inside the picture data
+        {"sprites/banner.png", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 1); }},
+        {"sprites/freshman.png", [](const fs::path& file) { fs::remove(file); }},
+        {"sfx/ui.wav", [](const fs::path& file) { fs::resize_file(file, 0); }},
+        {"sfx/bgm.wav", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }},
+        {"sfx/hit.wav",
+         [](const fs::path& file) {
+             fs::remove(file);
+             fs::create_symlink("/dev/zero", file);
+         }},
+        {"sprites/spikes.png",
+         [](const fs::path& file) {
+             fs::remove(file);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+         }},
+    };
+    std::ostringstream quiet;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        c.damage(assets / c.file);
+        EXPECT_EQ(damaged_asset(root.path()), std::optional<std::string>(c.file));
+        generate_all(root.path(), quiet);
+        EXPECT_EQ(damaged_asset(root.path()), std::nullopt);
+    }
+}
+
+// A disk that fills up while the assets are written leaves no file cut short:
+// each is there whole or not at all.
+TEST(AssetGeneration, AFullDiskLeavesNoAssetCutShort) {
+    namespace fs = std::filesystem;
+    test::TempFolder root;
+    std::ostringstream quiet;
+    {
+        testing::FileSizeLimit full(4096);
+        EXPECT_ANY_THROW(generate_all(root.path(), quiet));
+    }
+    for (const fs::path& folder : {sprites_dir(root.path()), sfx_dir(root.path())}) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_FALSE(name.starts_with(".")) << name << ": a temporary left behind";
+            const std::uintmax_t size = entry.file_size();
+            EXPECT_GT(size, 0u) << name;
+            if (name.ends_with(".png")) {
+                EXPECT_TRUE(png_chunks_intact(testing::read_bytes(entry.path()))) << name;
+            } else {
+                EXPECT_TRUE(wav_frame_intact(testing::read_bytes(entry.path()))) << name;
+            }
+        }
+    }
+    generate_all(root.path(), quiet);
+    EXPECT_EQ(damaged_asset(root.path()), std::nullopt);
 }
 
 TEST_F(GeneratedAssetsTest, EnemySpritesAreScaledToTheirTargetWidth) {

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include "game/enemy_types.hpp"
 #include "game/tower_types.hpp"
 #include "view/asset_bank.hpp"
+#include "view/asset_files.hpp"
 #include "view/sprite_table.hpp"
 #include "support/temp_folder.hpp"
 #include "view_fixture.hpp"
@@ -240,6 +244,74 @@ TEST_F(AssetBankTest, UndecodableImageStopsLoadingNamingTheFile) {
     }
     EXPECT_FALSE(bank.ready);
 }
+
+// Something other than the game's own file in an asset's place: refused by
+// name at once, never waited on or read without end.
+struct HostileAssetCase {
+    const char* label;
+    const char* file;  // under the assets folder
+    std::function<void(const fs::path&)> make;
+};
+
+class HostileAssetFile : public AssetBankTest, public ::testing::WithParamInterface<HostileAssetCase> {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 512), 0) << Mix_GetError();
+    }
+    void TearDown() override {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+};
+
+// A valid sprite of its size with one byte changed at `at` bytes from the start
+// of its first IDAT chunk.
+std::function<void(const fs::path&)> png_changed_in_idat(std::size_t at, char value) {
+    return [at, value](const fs::path& file) {
+        test::write_png(file, 48, 32);  // the spikes sprite's size
+        std::string bytes = testing::read_bytes(file);
+        const std::size_t idat = bytes.find("IDAT");
+        ASSERT_NE(idat, std::string::npos);
+        bytes[idat - 4 + at] = value;
+        testing::write_bytes(file, bytes);
+    };
+}
+
+TEST_P(HostileAssetFile, IsRefusedByNameAtOnce) {
+    make_folders();
+    const fs::path file = assets_dir(root.path()) / GetParam().file;
+    GetParam().make(file);
+    AssetBank bank(root.path());
+    try {
+        bank.load();
+        FAIL() << "expected AssetLoadError";
+    } catch (const AssetLoadError& e) {
+        EXPECT_NE(std::string(e.what()).find(file.filename().string()), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(bank.ready);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostileAssetFile,
+    ::testing::Values(
+        HostileAssetCase{"pipe_as_sprite", "sprites/spikes.png",
+                         [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }},
+        HostileAssetCase{"pipe_as_sound", "sfx/hit.wav",
+                         [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }},
+        HostileAssetCase{"endless_device_as_sound", "sfx/hit.wav",
+                         [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+        HostileAssetCase{"endless_device_as_sprite", "sprites/spikes.png",
+                         [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+        HostileAssetCase{"empty_sound", "sfx/leak.wav", [](const fs::path& file) { testing::write_bytes(file, ""); }},
+        HostileAssetCase{"sound_past_its_bound", "sfx/ui.wav",
+                         [](const fs::path& file) {
+                             testing::write_bytes(file, std::string(MAX_SOUND_FILE_BYTES + 1, '\0'));
+                         }},
+        // A flipped bit in a chunk's length sent the decoder round for ever.
+        HostileAssetCase{"chunk_length_flipped", "sprites/spikes.png", png_changed_in_idat(1, '\x10')},
+        HostileAssetCase{"chunk_data_flipped", "sprites/spikes.png", png_changed_in_idat(9, '\x55')}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(AssetBankTest, WithoutTheMixerNoSoundIsLoadedAndPlayIsSilent) {
     ASSERT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);

@@ -63,14 +63,23 @@ int main(int argc, char* argv[]) {
     try {
         const std::filesystem::path root = orvel::open_data_folder(line.settings.data_dir);
         orvel::remove_stale_asset_temporaries(root);
+        // The assets are the game's own: missing, damaged or another version's,
+        // they are drawn again, with one line and no more.
+        const auto draw_assets = [&root](std::ostream& out) {
+            orvel::generate_all(root, out);
+            orvel::write_asset_manifest(root);
+        };
+        std::ostream quiet(nullptr);
         if (!std::filesystem::exists(orvel::sprites_dir(root))) {
             std::cout << "Assets missing — generating…" << std::endl;
-            orvel::generate_all(root);
+            draw_assets(std::cout);
         } else if (const std::optional<std::string> damaged = orvel::damaged_asset(root)) {
-            // They are the game's own: drawn again, with one line and no more.
             std::cout << orvel::ASSETS_REDRAWN_LINE << " (" << *damaged << ")" << std::endl;
-            std::ostream quiet(nullptr);
-            orvel::generate_all(root, quiet);
+            draw_assets(quiet);
+        } else if (const std::optional<std::string> stale = orvel::stale_assets(root)) {
+            // An older game's art (from before the manifest, or of another version).
+            std::cout << orvel::ASSETS_RENEWED_LINE << " (" << *stale << ")" << std::endl;
+            draw_assets(quiet);
         }
         orvel::App app(root, line.settings.fullscreen);
         if (replay) app.start_replay(*replay);

@@ -56,6 +56,10 @@ std::vector<std::string> sound_files() {
 
 }  // namespace
 
+// The manifest's first word, and how large it can be.
+constexpr std::string_view ASSET_MANIFEST_HEADER = "orvel-assets";
+constexpr std::uintmax_t MAX_MANIFEST_BYTES = 1 << 16;
+
 std::uintmax_t max_sprite_file_bytes(const SpriteFile& sprite) {
     constexpr std::uintmax_t BYTES_PER_PIXEL = 4;
     constexpr std::uintmax_t SLACK = 2;
@@ -105,6 +109,26 @@ void remove_stale_asset_temporaries(const std::filesystem::path& root) {
     remove_stale_temporaries_in(sfx_dir(root), [&sounds](std::string_view name) {
         return std::find(sounds.begin(), sounds.end(), name) != sounds.end();
     });
+}
+
+std::filesystem::path asset_manifest_path(const std::filesystem::path& root) { return root / "assets" / "manifest"; }
+
+std::string asset_manifest_text() {
+    std::string text = std::string(ASSET_MANIFEST_HEADER) + " " + std::to_string(ASSET_VERSION) + "\n";
+    for (const SpriteFile& sprite : SPRITE_KEYS) text += "sprites/" + std::string(sprite.file) + "\n";
+    for (const std::string& name : sound_files()) text += "sfx/" + name + "\n";
+    return text;
+}
+
+std::optional<std::string> stale_assets(const std::filesystem::path& root) {
+    const std::optional<std::string> stored = read_asset_file(asset_manifest_path(root), MAX_MANIFEST_BYTES);
+    if (!stored) return "no manifest";
+    if (*stored != asset_manifest_text()) return "another version";
+    return std::nullopt;
+}
+
+void write_asset_manifest(const std::filesystem::path& root) {
+    write_file_atomically(asset_manifest_path(root), asset_manifest_text());
 }
 
 std::optional<std::string> damaged_asset(const std::filesystem::path& root) {

@@ -35,6 +35,21 @@ bool wav_frame_intact(std::string_view bytes);
 
 // Said when damaged or missing assets are drawn again at the start.
 inline constexpr std::string_view ASSETS_REDRAWN_LINE = "그림·소리 파일이 손상되어 다시 만듭니다";
+// Said when the assets are another version's and are drawn anew.
+inline constexpr std::string_view ASSETS_RENEWED_LINE = "그림·소리를 새 버전으로 다시 만듭니다";
+
+// The assets' manifest, `assets/manifest`: what the generator makes and under
+// which ASSET_VERSION. A folder whose manifest is another (an older game's, or
+// none) is drawn again at the start, so a player's folder gains new art.
+std::filesystem::path asset_manifest_path(const std::filesystem::path& root);
+// "orvel-assets <version>", then every asset file's path under the assets
+// folder, a line each.
+std::string asset_manifest_text();
+// Why the assets under `root` are not this game's ("no manifest", "another
+// version"); nothing when the manifest is this game's.
+std::optional<std::string> stale_assets(const std::filesystem::path& root);
+// Written once the generator has made every file. Raises FileWriteError.
+void write_asset_manifest(const std::filesystem::path& root);
 
 // Removes what a write of an asset file killed before its rename left in the
 // sprite and sound folders (atomic_file.hpp).

@@ -9,6 +9,11 @@
 
 namespace orvel {
 
+// The generated assets' version: raised whenever the sprite generator draws or
+// the synthesizer sounds anything differently, so that every player's data
+// folder is drawn anew at its next start.
+inline constexpr int ASSET_VERSION = 1;
+
 struct SpriteFile {
     std::string_view key;   // enemy or tower type key, or a picture of the interface
     std::string_view file;  // PNG file in the sprites folder

@@ -83,6 +83,33 @@ TEST_F(ProgramCopy, DrawsADamagedAssetAgainWithOneLine) {
     EXPECT_EQ(read_bytes(root / "err.txt"), "ORVEL DEFENSE: no display (set DISPLAY or start it from a desktop)\n");
 }
 
+// A data folder of an older game (no manifest, or another version's) is drawn
+// anew once, so that the player gains new art; the next start leaves it be.
+TEST_F(ProgramCopy, AnOlderGamesAssetsAreDrawnAnewOnce) {
+    std::ostringstream quiet;
+    generate_all(root.path(), quiet);
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+                                "XDG_RUNTIME_DIR='" + root.path().string() + "' ASAN_OPTIONS=detect_leaks=0 timeout 60";
+    const struct {
+        std::string manifest;  // empty: none
+        std::string said;
+    } cases[] = {
+        {"", std::string(ASSETS_RENEWED_LINE) + " (no manifest)\n"},
+        {"orvel-assets 0\nsprites/car.png\n", std::string(ASSETS_RENEWED_LINE) + " (another version)\n"},
+        {asset_manifest_text(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        fs::remove(asset_manifest_path(root.path()));
+        if (!c.manifest.empty()) write_bytes(asset_manifest_path(root.path()), c.manifest);
+        const int status = run(command);
+        ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
+        EXPECT_EQ(read_bytes(root / "out.txt"), c.said);
+        EXPECT_EQ(stale_assets(root.path()), std::nullopt) << "the manifest is this game's afterwards";
+        EXPECT_EQ(damaged_asset(root.path()), std::nullopt);
+    }
+}
+
 // A machine without a single font: the start says so, and which package gives one.
 TEST_F(ProgramCopy, WithoutAnyFontNamesThePackageThatGivesOne) {
     fs::create_directories(root / "assets/sprites");

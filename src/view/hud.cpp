@@ -74,8 +74,8 @@ std::string hint_text() {
 std::string replay_hint_text() {
     std::string text(REPLAY_MARK_TEXT);
     for (const KeyBinding& binding : KEY_TABLE) {
-        if (binding.scope == KeyScope::play || binding.codes[0] == NO_KEY) continue;
-        text += "  |  " + std::string(binding.keys) + "=" + std::string(binding.ko);
+        if (binding.hint.empty() || !works_in(binding.scope, true)) continue;
+        text += "  |  " + std::string(binding.keys) + "=" + std::string(binding.hint);
     }
     return text;
 }

@@ -72,7 +72,8 @@ inline constexpr std::string_view PLACEMENT_HINT = "도로=스파이크/바리�
 // The hint line while playing: the keys of the key table that have a hint
 // word, the placement hint after the build keys.
 std::string hint_text();
-// The hint line during a replay: the keys that work there, from the key table.
+// The hint line during a replay: the keys that work there and have a hint
+// word, from the key table.
 std::string replay_hint_text();
 
 // Edges of the HUD's fixed panels, in pixels: the status bar's bottom, the

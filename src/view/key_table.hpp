@@ -79,7 +79,8 @@ inline constexpr std::array<KeyBinding, 19> KEY_TABLE{{
     {KeyAction::volume_up, KeyScope::both, "=", {SDLK_EQUALS, NO_KEY}, "볼륨 10% 높이기", "volume up 10%"},
     {KeyAction::fullscreen, KeyScope::both, "F11 · Alt+Enter", {SDLK_F11, NO_KEY}, "전체 화면 / 창",
      "fullscreen / window"},
-    {KeyAction::leave_replay, KeyScope::replay, "Esc", {SDLK_ESCAPE, NO_KEY}, "리플레이 나가기", "leave the replay"},
+    {KeyAction::leave_replay, KeyScope::replay, "Esc", {SDLK_ESCAPE, NO_KEY}, "리플레이 나가기", "leave the replay",
+     "나가기"},
 }};
 
 // The digits of the main keyboard row that choose what to build.

@@ -48,8 +48,8 @@ void App::_offer_saved_game() {
         toast(std::string(SAVE_SET_ASIDE_TOAST));
         return;
     }
-    ui.resume_offer = ResumeOffer{.wave = resumable_->wm.current, .gold = resumable_->gold,
-                                  .score = resumable_->score, .resumable = true};
+    ui.resume_offer = ResumeOffer{.wave = resumable_->wm().current, .gold = resumable_->gold(),
+                                  .score = resumable_->score(), .resumable = true};
 }
 
 std::unique_ptr<GameState> App::_replay_with_progress(const GameLog& log) {
@@ -80,7 +80,7 @@ void App::_handle_offer(const SDL_Event& event) {
 }
 
 void App::_resume() {
-    _new_game(resumable_->difficulty);
+    _new_game(resumable_->difficulty());
     state = std::move(resumable_);
     ui.resume_offer.reset();
     // The player takes up the game when ready.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../tests/support/enemy_test_access.hpp"
+#include "../tests/support/game_test_access.hpp"
 #include "app/app.hpp"
 #include "assetgen/generate_assets.hpp"
 #include "game/enemy_types.hpp"
@@ -60,8 +61,8 @@ void build_defence(GameState& game) {
         {"spikes", {340, 180}},    {"gavel", {261, 243}},
     };
     for (const auto& [kind, at] : towers) {
-        const TowerOptions options{.range_scale = range_scale(TOWER_TYPES.at(kind), game.map->scale)};
-        game.towers.push_back(std::make_shared<Tower>(kind, at.x, at.y, options));
+        const TowerOptions options{.range_scale = range_scale(TOWER_TYPES.at(kind), game.map()->scale)};
+        GameTestAccess::towers(game).push_back(std::make_shared<Tower>(kind, at.x, at.y, options));
     }
 }
 
@@ -69,7 +70,7 @@ void top_up_enemies(GameState& game, std::size_t count) {
     static const char* kinds[] = {"freshman", "athlete", "professor", "swarm", "glider",
                                   "balloon", "shield", "car", "freshman", "athlete"};
     std::size_t i = 0;
-    while (game.enemies.size() < count) {
+    while (game.enemies().size() < count) {
         auto enemy = game.add_enemy(kinds[i % 10], 24);
         EnemyTestAccess::set_distance(*enemy, static_cast<double>((i * 37) % 1400));
         ++i;
@@ -81,9 +82,9 @@ void busy_wave_frames(benchmark::State& bench, int speed, WindowSize window) {
     App app(program_folder_with_assets());
     SDL_SetWindowSize(app.sdl_window(), window.width, window.height);
     app.ui.speed = speed;
-    app.state->gold = 100000;
+    GameTestAccess::set_gold(*app.state, 100000);
     build_defence(*app.state);
-    app.ui.selected_tower = app.state->towers.front();
+    app.ui.selected_tower = app.state->towers().front();
     app.ui.show_hof = true;
     app.ui.hof_entries = {HofEntry{"벤치", 12345, 20, true, "2024-05-01", {}, {}}};
     top_up_enemies(*app.state, 100);
@@ -91,12 +92,12 @@ void busy_wave_frames(benchmark::State& bench, int speed, WindowSize window) {
     for (auto _ : bench) {
         bench.PauseTiming();
         top_up_enemies(*app.state, 100);
-        app.state->museum_hp = app.state->max_museum_hp;
+        GameTestAccess::set_museum_hp(*app.state, app.state->max_museum_hp());
         app.toast("Wave 24 시작!");
         bench.ResumeTiming();
         app.frame(1.0 / 60);
     }
-    bench.counters["enemies"] = static_cast<double>(app.state->enemies.size());
+    bench.counters["enemies"] = static_cast<double>(app.state->enemies().size());
     bench.counters["particles"] = static_cast<double>(app.renderer->particles.size());
     bench.counters["window_w"] = app.screen()->w;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../tests/support/enemy_test_access.hpp"
+#include "../tests/support/game_test_access.hpp"
 #include "game/state.hpp"
 
 namespace {
@@ -36,17 +37,17 @@ const std::vector<Spot> TOWER_SPOTS{
 std::unique_ptr<GameState> wave24_game(RandomSource& source, std::size_t enemies = 0) {
     auto game = std::make_unique<GameState>(GameOptions{.gold = 1000000, .rng = source.fn()});
     GameState& g = *game;
-    const double s = g.map->scale;
-    g.wm.current = 24;
-    g.wm.in_intermission = false;
-    g.wm.active = true;
+    const double s = g.map()->scale;
+    GameTestAccess::wm(g).current = 24;
+    GameTestAccess::wm(g).in_intermission = false;
+    GameTestAccess::wm(g).active = true;
 
     for (const Spot& spot : TOWER_SPOTS) g.place_tower(spot.kind, spot.x * s, spot.y * s);
     g.place_barricade(400 * s, 120 * s);  // tower->e1
     g.place_barricade(300 * s, 160 * s);  // tower->w1
 
     // The whole wave on the field, spread from the spawn to near the museum.
-    const std::vector<SpawnEntry> queue = g.wm.compose(24);
+    const std::vector<SpawnEntry> queue = GameTestAccess::wm(g).compose(24);
     const std::size_t count = enemies == 0 ? queue.size() : enemies;
     for (std::size_t i = 0; i < count; ++i) {
         auto enemy = g.add_enemy(queue[i % queue.size()].type, 24);
@@ -54,7 +55,7 @@ std::unique_ptr<GameState> wave24_game(RandomSource& source, std::size_t enemies
         if (enemy->flying()) {
             EnemyTestAccess::set_flight_seg(*enemy, static_cast<int>(share * 5));
         } else {
-            EnemyTestAccess::walk_to(*enemy, share * g.map->path_length(enemy->node_path()) * 0.95);
+            EnemyTestAccess::walk_to(*enemy, share * g.map()->path_length(enemy->node_path()) * 0.95);
         }
     }
     g.drain_events();
@@ -66,13 +67,14 @@ void run_ticks(benchmark::State& state, std::size_t enemies) {
     {
         const auto sample = wave24_game(source, enemies);
         int spikes = 0;
-        for (const auto& t : sample->towers) spikes += t->kind().contact;
-        state.counters["enemies"] = static_cast<double>(sample->enemies.size());
-        state.counters["towers"] = static_cast<double>(sample->towers.size());
+        for (const auto& t : sample->towers()) spikes += t->kind().contact;
+        state.counters["enemies"] = static_cast<double>(sample->enemies().size());
+        state.counters["towers"] = static_cast<double>(sample->towers().size());
         state.counters["spikes"] = spikes;
-        state.counters["barricades"] = static_cast<double>(sample->barricades.size());
+        state.counters["barricades"] = static_cast<double>(sample->barricades().size());
     }
     std::unique_ptr<GameState> game;
+    std::vector<GameEvent> dropped;
     int ticks_on_this_field = 0;
     for (auto _ : state) {
         // A fresh field every few ticks, so the load stays that of wave 24.
@@ -84,7 +86,7 @@ void run_ticks(benchmark::State& state, std::size_t enemies) {
         }
         benchmark::DoNotOptimize(game->update(1.0 / 60.0));
         ++ticks_on_this_field;
-        game->events.clear();
+        game->drain_events(dropped);
     }
 }
 

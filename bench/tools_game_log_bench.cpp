@@ -31,8 +31,8 @@ void BM_Resume25WaveLog(benchmark::State& state) {
     for (auto _ : state) {
         const GameLogRead read = parse_game_log(file);
         const auto game = replay_log(*read.log);
-        wave = game->wm.current;
-        benchmark::DoNotOptimize(game->score);
+        wave = game->wm().current;
+        benchmark::DoNotOptimize(game->score());
     }
     state.counters["wave"] = wave;
     state.counters["ticks"] = static_cast<double>(whole_game_log().tick_count());

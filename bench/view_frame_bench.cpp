@@ -101,7 +101,7 @@ BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAg
 // box (numbers now and after the next upgrade, prices, record) on top.
 void BM_BusyFrameWithTooltip(benchmark::State& st) {
     Frame& f = frame();
-    const Tower& hovered = *f.state.towers[7];
+    const Tower& hovered = *f.state.towers()[7];
     f.ui.mouse = ScreenPoint{static_cast<int>(hovered.x()) + 2, static_cast<int>(hovered.y()) + 2};
     for (int i = 0; i < 30; ++i) f.renderer->draw(f.state, f.ui);
     for (auto _ : st) {

@@ -249,7 +249,7 @@ void App::_window_event(const SDL_WindowEvent& event) {
 }
 
 void App::reset() {
-    _new_game(state->difficulty);
+    _new_game(state->difficulty());
     toast("새 게임 시작!");
 }
 
@@ -257,12 +257,12 @@ void App::_cycle_difficulty() {
     if (!state->difficulty_choosable()) return;
     // The level sets the starting gold and museum, so the game starts over at
     // it: what was built in the countdown goes, so the player is asked first.
-    const bool built = !state->towers.empty() || !state->barricades.empty();
+    const bool built = !state->towers().empty() || !state->barricades().empty();
     if (built && !_confirmed(Confirmable::change_level, CONFIRM_LEVEL_TOAST)) return;
     const bool paused = ui.paused;
-    _new_game(next_difficulty(state->difficulty));
+    _new_game(next_difficulty(state->difficulty()));
     ui.paused = paused;
-    toast(status_difficulty_text(state->difficulty, false));
+    toast(status_difficulty_text(state->difficulty(), false));
 }
 
 void App::_new_game(Difficulty level) {

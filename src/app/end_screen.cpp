@@ -104,14 +104,14 @@ void App::_save_hof() {
     }
     HofEntry entry;
     entry.name = ui.name_input;
-    entry.score = state->score;
-    entry.wave = state->wm.current;
-    entry.victory = state->status == GameStatus::victory;
+    entry.score = state->score();
+    entry.wave = state->wm().current;
+    entry.victory = state->status() == GameStatus::victory;
     const GameStats stats = state->stats();
     const TowerStats* best = stats.most_valuable();
     entry.game = HofGameStats{stats.kills(), stats.leaks(),
                               best ? std::optional<std::string>(best->kind) : std::nullopt};
-    entry.difficulty = state->difficulty;
+    entry.difficulty = state->difficulty();
     entry.replay = kept_replay_;
     AddedRecord added = add_record(hof_, entry);
     std::vector<HofRecord>& records = added.records;
@@ -129,9 +129,9 @@ void App::_save_hof() {
     ui.hof_saved = true;
     // The record is shown where it landed, at the level just played.
     ui.show_hof = true;
-    ui.hof_view = hof_view_of(state->difficulty);
+    ui.hof_view = hof_view_of(state->difficulty());
     try {
-        save_last_score(save_path(root_), state->score, state->wm.current);
+        save_last_score(save_path(root_), state->score(), state->wm().current);
     } catch (const FileWriteError&) {
         // The hall of fame holds the record; only the last-score file is stale.
         toast("명예의 전당에 기록됨 · 최근 점수 저장 실패");

@@ -5,6 +5,8 @@
 #include <limits>
 #include <map>
 #include <stdexcept>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include <zlib.h>
@@ -61,6 +63,33 @@ private:
     std::string bytes_;
 };
 
+// A command's fields after its name: its key (a tower kind, an upgrade stat
+// or a target mode), its position, then its target by place, plus one (0:
+// none); each only where the command has it.
+void write_target(Writer& out, const ListPlace& place) { out.varint(place ? std::uint64_t{*place} + 1 : 0); }
+void write_fields(Writer& out, const PlaceTower& c) {
+    out.text(c.kind);
+    out.number(c.x);
+    out.number(c.y);
+}
+void write_fields(Writer& out, const PlaceBarricade& c) {
+    out.number(c.x);
+    out.number(c.y);
+}
+void write_fields(Writer& out, const UpgradeTower& c) {
+    out.text(to_string(c.stat));
+    write_target(out, c.tower);
+}
+void write_fields(Writer& out, const SellTower& c) { write_target(out, c.tower); }
+void write_fields(Writer& out, const UpgradeBarricade& c) { write_target(out, c.barricade); }
+void write_fields(Writer& out, const RepairBarricade& c) { write_target(out, c.barricade); }
+void write_fields(Writer& out, const SellBarricade& c) { write_target(out, c.barricade); }
+void write_fields(Writer&, const StartWaveEarly&) {}
+void write_fields(Writer& out, const SetTargetMode& c) {
+    out.text(to_string(c.mode));
+    write_target(out, c.tower);
+}
+
 std::string payload_of(const GameLog& log) {
     Writer out;
     out.varint(log.simulation_version);
@@ -94,16 +123,11 @@ std::string payload_of(const GameLog& log) {
     }
     out.varint(log.commands.size());
     std::uint64_t previous_tick = 0;
-    for (const LogCommand& command : log.commands) {
-        out.varint(command.tick - previous_tick);
-        previous_tick = command.tick;
-        out.text(to_string(command.kind));
-        if (takes_key(command.kind)) out.text(command.key);
-        if (takes_position(command.kind)) {
-            out.number(command.x);
-            out.number(command.y);
-        }
-        if (takes_target(command.kind)) out.varint(command.target ? std::uint64_t{*command.target} + 1 : 0);
+    for (const LogCommand& logged : log.commands) {
+        out.varint(logged.tick - previous_tick);
+        previous_tick = logged.tick;
+        out.text(to_string(kind_of(logged.command)));
+        std::visit([&](const auto& command) { write_fields(out, command); }, logged.command);
     }
     return std::move(out.bytes());
 }
@@ -174,6 +198,60 @@ bool is_date(std::string_view text) {
     return true;
 }
 
+// A command's fields after its name, as write_fields lays them out.
+struct FieldReader {
+    Reader& in;
+
+    std::pair<double, double> position() {
+        const double x = in.number();
+        const double y = in.number();
+        if (!(std::abs(x) <= MAX_COORDINATE && std::abs(y) <= MAX_COORDINATE)) {
+            throw Damaged{"position out of range"};
+        }
+        return {x, y};
+    }
+    ListPlace target() {
+        const std::uint64_t target = in.varint_at_most(MAX_TARGET_PLACE, "target");
+        if (target == 0) return std::nullopt;
+        return static_cast<std::uint32_t>(target - 1);
+    }
+    // An upgrade stat or a target mode.
+    template <class E>
+    E key() {
+        const std::optional<E> value = parse<E>(in.text("command key"));
+        if (!value) throw Damaged{"unknown command key"};
+        return *value;
+    }
+
+    Command command(CommandKind kind) {
+        switch (kind) {
+        case CommandKind::place_tower: {
+            std::string tower_kind = in.text("command key");
+            const auto [x, y] = position();
+            return PlaceTower{std::move(tower_kind), x, y};
+        }
+        case CommandKind::place_barricade: {
+            const auto [x, y] = position();
+            return PlaceBarricade{x, y};
+        }
+        case CommandKind::upgrade_tower: {
+            const UpgradeStat stat = key<UpgradeStat>();
+            return UpgradeTower{target(), stat};
+        }
+        case CommandKind::sell_tower: return SellTower{target()};
+        case CommandKind::upgrade_barricade: return UpgradeBarricade{target()};
+        case CommandKind::repair_barricade: return RepairBarricade{target()};
+        case CommandKind::sell_barricade: return SellBarricade{target()};
+        case CommandKind::start_wave_early: return StartWaveEarly{};
+        case CommandKind::set_target_mode: {
+            const TargetMode mode = key<TargetMode>();
+            return SetTargetMode{target(), mode};
+        }
+        }
+        throw Damaged{"unknown command"};
+    }
+};
+
 GameLog log_of(std::string_view payload) {
     Reader in(payload);
     GameLog log;
@@ -222,27 +300,12 @@ GameLog log_of(std::string_view payload) {
     const std::uint64_t command_count = in.varint_at_most(MAX_GAME_LOG_COMMANDS, "count of commands");
     std::uint64_t tick = 0;
     for (std::uint64_t i = 0; i < command_count; ++i) {
-        LogCommand command;
         const std::uint64_t step = in.varint();
         if (step > ticks - tick) throw Damaged{"command after the last tick"};
         tick += step;
-        command.tick = tick;
-        const std::optional<LogCommandKind> kind = parse_log_command_kind(in.text("command"));
+        const std::optional<CommandKind> kind = parse<CommandKind>(in.text("command"));
         if (!kind) throw Damaged{"unknown command"};
-        command.kind = *kind;
-        if (takes_key(command.kind)) command.key = in.text("command key");
-        if (takes_position(command.kind)) {
-            command.x = in.number();
-            command.y = in.number();
-            if (!(std::abs(command.x) <= MAX_COORDINATE && std::abs(command.y) <= MAX_COORDINATE)) {
-                throw Damaged{"position out of range"};
-            }
-        }
-        if (takes_target(command.kind)) {
-            const std::uint64_t target = in.varint_at_most(MAX_TARGET_PLACE, "target");
-            if (target > 0) command.target = static_cast<std::uint32_t>(target - 1);
-        }
-        log.commands.push_back(std::move(command));
+        log.commands.push_back({tick, FieldReader{in}.command(*kind)});
     }
     if (!in.at_end()) throw Damaged{"bytes after the end"};
     return log;

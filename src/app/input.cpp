@@ -64,7 +64,7 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
 
 void App::_toggle_hof() {
     ui.show_hof = !ui.show_hof;
-    if (ui.show_hof) ui.hof_view = hof_view_of(state->difficulty);
+    if (ui.show_hof) ui.hof_view = hof_view_of(state->difficulty());
     _load_hof();
 }
 
@@ -129,14 +129,14 @@ void App::_click(int x, int y) {
     ui.selected_tower.reset();
     ui.selected_bar.reset();
     double best = SELECT_RADIUS;
-    for (const auto& tower : state->towers) {
+    for (const auto& tower : state->towers()) {
         const double d = distance(tower->x(), tower->y(), x, y);
         if (d < best) {
             best = d;
             ui.selected_tower = tower;
         }
     }
-    for (const auto& bar : state->barricades) {
+    for (const auto& bar : state->barricades()) {
         const double d = distance(bar->x(), bar->y(), x, y);
         if (d < best) {
             best = d;
@@ -173,28 +173,29 @@ PlacementGhost App::_ghost_at(double x, double y, const std::string& key) const 
     if (barricade) {
         ghost.range = BARRICADE_GHOST_RANGE;
     } else if (const TowerType* type = TOWER_TYPES.find(key)) {
-        ghost.range = type->range * range_scale(*type, state->map->scale);
+        ghost.range = type->range * range_scale(*type, state->map()->scale);
     }
     return ghost;
 }
 
 void App::_try_place(double x, double y, const std::string& key) {
     const bool barricade = key == BARRICADE_KEY;
-    const CommandResult result = barricade ? state->place_barricade(x, y) : state->place_tower(key, x, y);
-    if (!result.ok) {
-        toast(std::string(refusal_toast(result.reason)));
+    const std::optional<Refusal> refusal =
+        barricade ? state->place_barricade(x, y).reason : state->place_tower(key, x, y).reason;
+    if (refusal) {
+        toast(std::string(refusal_toast(refusal)));
         return;
     }
     // The placement's event brings the sound.
     const int next_price = barricade ? Barricade::base_cost() : TOWER_TYPES.at(key).cost;
-    if (state->gold < next_price) {
+    if (state->gold() < next_price) {
         ui.mode = UiMode::select;
         ui.place_type.reset();
     }
 }
 
 void App::_start_wave() {
-    const CommandResult result = state->start_wave_early();
+    const EarlyStartResult result = state->start_wave_early();
     if (!result.ok) {
         toast("지금은 시작할 수 없음");
         return;
@@ -204,15 +205,15 @@ void App::_start_wave() {
 
 void App::_sell() {
     if (ui.selected_tower) {
-        const CommandResult result = state->sell_tower(ui.selected_tower->id());
+        const RefundResult result = state->sell_tower(ui.selected_tower->id());
         if (!result.ok) return;
-        toast(message("환불 +", result.refund.value_or(0), "G"));
+        toast(message("환불 +", result.refund, "G"));
         ui.selected_tower.reset();
         play("ui");
     } else if (ui.selected_bar) {
-        const CommandResult result = state->sell_barricade(ui.selected_bar->id());
+        const RefundResult result = state->sell_barricade(ui.selected_bar->id());
         if (!result.ok) return;
-        toast(message("환불 +", result.refund.value_or(0), "G"));
+        toast(message("환불 +", result.refund, "G"));
         ui.selected_bar.reset();
         play("ui");
     }
@@ -221,30 +222,30 @@ void App::_sell() {
 void App::_upgrade() {
     if (ui.selected_tower) {
         for (UpgradeStat stat : UPGRADE_STATS) {
-            const CommandResult result = state->upgrade_tower(ui.selected_tower->id(), stat);
+            const PaidResult result = state->upgrade_tower(ui.selected_tower->id(), stat);
             if (result.ok) {
-                toast(message("강화! -", result.cost.value_or(0), "G"));
+                toast(message("강화! -", result.cost, "G"));
                 play("ui");
                 return;
             }
         }
         toast("강화 불가");
     } else if (ui.selected_bar) {
-        const CommandResult result = state->upgrade_barricade(ui.selected_bar->id());
+        const PaidResult result = state->upgrade_barricade(ui.selected_bar->id());
         if (!result.ok) {
             toast("강화 불가");
             return;
         }
-        toast(message("바리케이드 강화 -", result.cost.value_or(0), "G"));
+        toast(message("바리케이드 강화 -", result.cost, "G"));
         play("ui");
     }
 }
 
 void App::_repair() {
     if (!ui.selected_bar || ui.selected_tower) return;
-    const CommandResult result = state->repair_barricade(ui.selected_bar->id());
+    const PaidResult result = state->repair_barricade(ui.selected_bar->id());
     if (!result.ok) return;
-    toast(message("수리 -", result.cost.value_or(0), "G"));
+    toast(message("수리 -", result.cost, "G"));
     play("ui");
 }
 

@@ -45,8 +45,8 @@ bool App::_keep_replay() {
 
 void App::start_replay(const GameLog& log) {
     // The game in progress goes on after the replay; an untouched one is not worth keeping.
-    if (!replay_ && (!state->log().commands.empty() || state->wm.current > 0)) _save_game();
-    if (!replay_) level_before_replay_ = state->difficulty;
+    if (!replay_ && (!state->log().commands.empty() || state->wm().current > 0)) _save_game();
+    if (!replay_) level_before_replay_ = state->difficulty();
     // The saved game is offered again when the replay is left, not over it.
     resumable_.reset();
     ui.resume_offer.reset();

@@ -65,8 +65,8 @@ void App::_offer_saved_game() {
         toast(std::string(SAVE_SET_ASIDE_TOAST));
         return;
     }
-    ui.resume_offer = ResumeOffer{.wave = resumable_->wm.current, .gold = resumable_->gold,
-                                  .score = resumable_->score, .resumable = true};
+    ui.resume_offer = ResumeOffer{.wave = resumable_->wm().current, .gold = resumable_->gold(),
+                                  .score = resumable_->score(), .resumable = true};
 }
 
 std::unique_ptr<GameState> App::_replay_with_progress(const GameLog& log) {
@@ -100,7 +100,7 @@ void App::_handle_offer(const SDL_Event& event) {
 
 void App::_resume() {
     // Not a new game's start: that would remove the save before it is written again.
-    _fresh_game(resumable_->difficulty);
+    _fresh_game(resumable_->difficulty());
     state = std::move(resumable_);
     ui.resume_offer.reset();
     // The player takes up the game when ready.

@@ -1,6 +1,7 @@
-// The player's commands and the economy around them. Every refusal is checked
-// before anything changes, so a refused command leaves gold, lists and the
-// event queue exactly as they were.
+// The player's commands and the economy around them: the one entry that logs
+// and runs a command, each command's rules, and the wrappers by id. Every
+// refusal is checked before anything changes, so a refused command leaves
+// gold, lists and the event queue exactly as they were.
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,7 @@ std::shared_ptr<T> find_by_id(const std::vector<std::shared_ptr<T>>& list, const
 
 // The place of the first item with that id in its list.
 template <class T>
-std::optional<std::uint32_t> place_of(const std::vector<std::shared_ptr<T>>& list, const std::string& id) {
+ListPlace place_of(const std::vector<std::shared_ptr<T>>& list, const std::string& id) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i]->id() == id) return static_cast<std::uint32_t>(i);
     }
@@ -59,16 +60,16 @@ std::optional<int> repair_price(const Barricade& bar) {
 }
 
 int GameState::shop_wave() const {
-    if (wm.current == 0) return 1;
-    return wm.in_intermission ? wm.current + 1 : wm.current;
+    if (wm_.current == 0) return 1;
+    return wm_.in_intermission ? wm_.current + 1 : wm_.current;
 }
 
 std::shared_ptr<Tower> GameState::find_tower(const std::string& tower_id) const {
-    return find_by_id(towers, tower_id);
+    return find_by_id(towers_, tower_id);
 }
 
 std::shared_ptr<Barricade> GameState::find_barricade(const std::string& bar_id) const {
-    return find_by_id(barricades, bar_id);
+    return find_by_id(barricades_, bar_id);
 }
 
 namespace {
@@ -80,8 +81,16 @@ PlacementCheck& refuse(PlacementCheck& check, bool short_of_gold, Refusal why) {
     return check;
 }
 
-CommandResult refused_by(const PlacementCheck& check) {
-    return CommandResult::refused(*check.refusal, check.refusal == Refusal::placement ? check.zone : std::nullopt);
+// The object at a command's place in its list; null for none.
+template <class T>
+std::shared_ptr<T> at_place(const std::vector<std::shared_ptr<T>>& list, const ListPlace& place) {
+    return place && *place < list.size() ? list[*place] : nullptr;
+}
+
+// A place past the end of the list names nothing, as none does.
+template <class T>
+void keep_in_list(ListPlace& place, const std::vector<std::shared_ptr<T>>& list) {
+    if (place && *place >= list.size()) place.reset();
 }
 
 }  // namespace
@@ -97,17 +106,17 @@ PlacementCheck GameState::check_tower(const std::string& type_key, double x, dou
     check.price = kind->cost;
     // The site rules are still worked out when the gold is short, so that the
     // preview can tell "only the gold" from "not here".
-    const bool short_of_gold = gold < check.price;
+    const bool short_of_gold = gold_ < check.price;
 
-    const PlacementZone zone = tower_zone_at(*map, *kind, x, y);
+    const PlacementZone zone = tower_zone_at(*map_, *kind, x, y);
     if (!Tower::can_place(type_key, zone)) {
         check.zone = zone.type;
         return refuse(check, short_of_gold, Refusal::placement);
     }
 
-    const double margin = ROOF_MARGIN * map->scale;
-    const double overlap = OVERLAP_DIST * map->scale;
-    const double spike_gap = SPIKE_SEPARATION * map->scale;
+    const double margin = ROOF_MARGIN * map_->scale;
+    const double overlap = OVERLAP_DIST * map_->scale;
+    const double spike_gap = SPIKE_SEPARATION * map_->scale;
 
     if (zone.type == ZoneType::rooftop && zone.building) {
         const Building& b = *zone.building;
@@ -120,14 +129,14 @@ PlacementCheck GameState::check_tower(const std::string& type_key, double x, dou
         check.y = zone.snap->y;
         // Contact towers (spike belts) keep a gap between each other along the road.
         if (kind->contact) {
-            for (const auto& other : towers) {
+            for (const auto& other : towers_) {
                 if (other->kind().contact && distance(other->x(), other->y(), check.x, check.y) < spike_gap) {
                     return refuse(check, short_of_gold, Refusal::occupied);
                 }
             }
         }
     }
-    for (const auto& other : towers) {
+    for (const auto& other : towers_) {
         if (distance(other->pad_x(), other->pad_y(), check.x, check.y) < overlap) {
             return refuse(check, short_of_gold, Refusal::occupied);
         }
@@ -139,21 +148,19 @@ PlacementCheck GameState::check_tower(const std::string& type_key, double x, dou
     return check;
 }
 
-CommandResult GameState::place_tower(const std::string& type_key, double x, double y) {
-    log_command({.kind = LogCommandKind::place_tower, .key = type_key, .x = x, .y = y});
-    const PlacementCheck check = check_tower(type_key, x, y);
-    if (!check.ok()) return refused_by(check);
+PlaceTowerResult GameState::run(const PlaceTower& command) {
+    const PlacementCheck check = check_tower(command.kind, command.x, command.y);
+    if (!check.ok()) {
+        return {.reason = check.refusal, .zone = check.refusal == Refusal::placement ? check.zone : std::nullopt};
+    }
 
-    TowerOptions options{check.building_id, check.edge_id, range_scale(TOWER_TYPES.at(type_key), map->scale)};
-    auto tower = std::make_shared<Tower>(type_key, check.x, check.y, std::move(options), rng_);
+    TowerOptions options{check.building_id, check.edge_id, range_scale(TOWER_TYPES.at(command.kind), map_->scale)};
+    auto tower = std::make_shared<Tower>(command.kind, check.x, check.y, std::move(options), rng_);
     spend(GoldUse::towers, check.price);
-    towers.push_back(tower);
+    towers_.push_back(tower);
     stats_.tower_placed(tower);
     emit(TowerPlacedEvent{tower, check.price});
-    CommandResult result;
-    result.ok = true;
-    result.tower = std::move(tower);
-    return result;
+    return {.ok = true, .tower = std::move(tower)};
 }
 
 PlacementCheck GameState::check_barricade(double x, double y) const {
@@ -162,8 +169,8 @@ PlacementCheck GameState::check_barricade(double x, double y) const {
     check.y = y;
     if (!playing()) return refuse(check, false, Refusal::not_playing);
     check.price = Barricade::base_cost();
-    const bool short_of_gold = gold < check.price;
-    const std::optional<RoadSnap> snap = map->find_road_placement(x, y, BARRICADE_REACH);
+    const bool short_of_gold = gold_ < check.price;
+    const std::optional<RoadSnap> snap = map_->find_road_placement(x, y, BARRICADE_REACH);
     if (!snap) return refuse(check, short_of_gold, Refusal::road);
     check.x = snap->x;
     check.y = snap->y;
@@ -172,7 +179,7 @@ PlacementCheck GameState::check_barricade(double x, double y) const {
     EdgeSet blocked = blocked_edges();
     if (blocked.contains(snap->edge.id)) return refuse(check, short_of_gold, Refusal::occupied);
     blocked.insert(snap->edge.id);
-    if (!map->is_path_possible(blocked)) return refuse(check, short_of_gold, Refusal::softlock);
+    if (!map_->is_path_possible(blocked)) return refuse(check, short_of_gold, Refusal::softlock);
     if (short_of_gold) {
         check.only_gold = true;
         return refuse(check, true, Refusal::gold);
@@ -180,119 +187,140 @@ PlacementCheck GameState::check_barricade(double x, double y) const {
     return check;
 }
 
-CommandResult GameState::place_barricade(double x, double y) {
-    log_command({.kind = LogCommandKind::place_barricade, .x = x, .y = y});
-    const PlacementCheck check = check_barricade(x, y);
-    if (!check.ok()) return refused_by(check);
+PlaceBarricadeResult GameState::run(const PlaceBarricade& command) {
+    const PlacementCheck check = check_barricade(command.x, command.y);
+    if (!check.ok()) return {.reason = check.refusal};
 
     spend(GoldUse::barricades, check.price);
     auto barricade = std::make_shared<Barricade>(*check.edge_id, check.x, check.y, check.price);
-    barricades.push_back(barricade);
+    barricades_.push_back(barricade);
     emit(BarricadePlacedEvent{barricade});
-    CommandResult result;
-    result.ok = true;
-    result.barricade = std::move(barricade);
-    return result;
+    return {.ok = true, .barricade = std::move(barricade)};
 }
 
-CommandResult GameState::upgrade_tower(const std::string& tower_id, UpgradeStat stat) {
-    log_command({.kind = LogCommandKind::upgrade_tower, .key = std::string(to_string(stat)), .target = tower_place(tower_id)});
-    const std::shared_ptr<Tower> tower = find_tower(tower_id);
-    if (!tower) return CommandResult::refused();
+PaidResult GameState::run(const UpgradeTower& command) {
+    const std::shared_ptr<Tower> tower = at_place(towers_, command.tower);
+    if (!tower) return {};
     const std::optional<int> price = tower->upgrade_cost();
-    if (!price || gold < *price) return CommandResult::refused();
-    const TowerUpgrade upgrade = tower->upgrade(stat);
-    if (!upgrade.ok) return CommandResult::refused();
+    if (!price || gold_ < *price) return {};
+    const TowerUpgrade upgrade = tower->upgrade(command.stat);
+    if (!upgrade.ok) return {};
     const int cost = upgrade.cost.value_or(*price);
     spend(GoldUse::upgrades, cost);
-    return CommandResult::paid(cost);
+    return {.ok = true, .cost = cost};
 }
 
-CommandResult GameState::sell_tower(const std::string& tower_id) {
-    log_command({.kind = LogCommandKind::sell_tower, .target = tower_place(tower_id)});
-    const std::shared_ptr<Tower> tower = find_tower(tower_id);
-    if (!tower) return CommandResult::refused();
-    remove_first(towers, tower);
+RefundResult GameState::run(const SellTower& command) {
+    const std::shared_ptr<Tower> tower = at_place(towers_, command.tower);
+    if (!tower) return {};
+    remove_first(towers_, tower);
     const int refund = tower->sell_value();
     earn(GoldSource::sales, refund);
-    return CommandResult::refunded(refund);
+    return {.ok = true, .refund = refund};
 }
 
-CommandResult GameState::upgrade_barricade(const std::string& bar_id) {
-    log_command({.kind = LogCommandKind::upgrade_barricade, .target = barricade_place(bar_id)});
-    const std::shared_ptr<Barricade> bar = find_barricade(bar_id);
-    if (!bar || !bar->is_alive()) return CommandResult::refused();
+PaidResult GameState::run(const UpgradeBarricade& command) {
+    const std::shared_ptr<Barricade> bar = at_place(barricades_, command.barricade);
+    if (!bar || !bar->is_alive()) return {};
     const std::optional<int> price = bar->upgrade_cost();
-    if (!price || gold < *price) return CommandResult::refused();
+    if (!price || gold_ < *price) return {};
     const BarricadeUpgrade upgrade = bar->upgrade();
-    if (!upgrade.ok) return CommandResult::refused();
+    if (!upgrade.ok) return {};
     const int cost = upgrade.cost.value_or(*price);
     spend(GoldUse::barricades, cost);
-    return CommandResult::paid(cost);
+    return {.ok = true, .cost = cost};
 }
 
-CommandResult GameState::repair_barricade(const std::string& bar_id) {
-    log_command({.kind = LogCommandKind::repair_barricade, .target = barricade_place(bar_id)});
-    const std::shared_ptr<Barricade> bar = find_barricade(bar_id);
-    if (!bar) return CommandResult::refused();
+PaidResult GameState::run(const RepairBarricade& command) {
+    const std::shared_ptr<Barricade> bar = at_place(barricades_, command.barricade);
+    if (!bar) return {};
     const std::optional<int> price = repair_price(*bar);
-    if (!price || gold < *price) return CommandResult::refused();
+    if (!price || gold_ < *price) return {};
     spend(GoldUse::repairs, *price);
     bar->repair(bar->max_hp() - bar->hp());
-    return CommandResult::paid(*price);
+    return {.ok = true, .cost = *price};
 }
 
-CommandResult GameState::sell_barricade(const std::string& bar_id) {
-    log_command({.kind = LogCommandKind::sell_barricade, .target = barricade_place(bar_id)});
-    const std::shared_ptr<Barricade> bar = find_barricade(bar_id);
-    if (!bar) return CommandResult::refused();
-    remove_first(barricades, bar);
+RefundResult GameState::run(const SellBarricade& command) {
+    const std::shared_ptr<Barricade> bar = at_place(barricades_, command.barricade);
+    if (!bar) return {};
+    remove_first(barricades_, bar);
     const int refund = bar->sell_value();
     earn(GoldSource::sales, refund);
-    return CommandResult::refunded(refund);
+    return {.ok = true, .refund = refund};
 }
 
-CommandResult GameState::start_wave_early() {
-    log_command({.kind = LogCommandKind::start_wave_early});
-    if (!wm.in_intermission) return CommandResult::refused();
+EarlyStartResult GameState::run(const StartWaveEarly&) {
+    if (!wm_.in_intermission) return {};
     const int interest =
-        std::min(max_interest, static_cast<int>(truncate_toward_zero(gold * interest_rate)));
-    const std::optional<WaveStart> started = wm.start_next();
-    if (!started) return CommandResult::refused();
-    stats_.wave_started(started->wave, time);
+        std::min(max_interest_, static_cast<int>(truncate_toward_zero(gold_ * interest_rate_)));
+    const std::optional<WaveStart> started = wm_.start_next();
+    if (!started) return {};
+    stats_.wave_started(started->wave, time_);
     earn(GoldSource::early_start, started->early);
     earn(GoldSource::interest, interest);
     emit(WaveStartEvent{started->wave, started->count, started->early, interest});
-    CommandResult result;
-    result.ok = true;
-    result.wave = started->wave;
-    result.count = started->count;
-    result.early = started->early;
-    result.interest = interest;
-    return result;
+    return {.ok = true, .wave = started->wave, .count = started->count, .early = started->early, .interest = interest};
 }
 
-CommandResult GameState::set_target_mode(const std::string& tower_id, TargetMode mode) {
-    log_command({.kind = LogCommandKind::set_target_mode, .key = std::string(to_string(mode)), .target = tower_place(tower_id)});
-    const std::shared_ptr<Tower> tower = find_tower(tower_id);
-    if (!tower) return CommandResult::refused();
-    tower->set_target_mode(mode);
-    CommandResult result;
-    result.ok = true;
-    return result;
+TargetModeResult GameState::run(const SetTargetMode& command) {
+    const std::shared_ptr<Tower> tower = at_place(towers_, command.tower);
+    if (!tower) return {};
+    tower->set_target_mode(command.mode);
+    return {.ok = true};
 }
 
-void GameState::log_command(LogCommand command) {
-    command.tick = ticks_run_;
-    log_.commands.push_back(std::move(command));
+CommandResult GameState::apply(const Command& command) {
+    log_.commands.push_back({ticks_run_, as_logged(command)});
+    return std::visit([this](const auto& given) -> CommandResult { return run(given); }, command);
 }
 
-std::optional<std::uint32_t> GameState::tower_place(const std::string& tower_id) const {
-    return place_of(towers, tower_id);
+Command GameState::as_logged(Command command) const {
+    std::visit(
+        [this]<class C>([[maybe_unused]] C& c) {
+            if constexpr (requires { &C::tower; }) keep_in_list(c.tower, towers_);
+            if constexpr (requires { &C::barricade; }) keep_in_list(c.barricade, barricades_);
+        },
+        command);
+    return command;
 }
 
-std::optional<std::uint32_t> GameState::barricade_place(const std::string& bar_id) const {
-    return place_of(barricades, bar_id);
+PlaceTowerResult GameState::place_tower(const std::string& type_key, double x, double y) {
+    return apply(PlaceTower{type_key, x, y});
+}
+
+PlaceBarricadeResult GameState::place_barricade(double x, double y) { return apply(PlaceBarricade{x, y}); }
+
+PaidResult GameState::upgrade_tower(const std::string& tower_id, UpgradeStat stat) {
+    return apply(UpgradeTower{tower_place(tower_id), stat});
+}
+
+RefundResult GameState::sell_tower(const std::string& tower_id) { return apply(SellTower{tower_place(tower_id)}); }
+
+PaidResult GameState::upgrade_barricade(const std::string& bar_id) {
+    return apply(UpgradeBarricade{barricade_place(bar_id)});
+}
+
+PaidResult GameState::repair_barricade(const std::string& bar_id) {
+    return apply(RepairBarricade{barricade_place(bar_id)});
+}
+
+RefundResult GameState::sell_barricade(const std::string& bar_id) {
+    return apply(SellBarricade{barricade_place(bar_id)});
+}
+
+EarlyStartResult GameState::start_wave_early() { return apply(StartWaveEarly{}); }
+
+TargetModeResult GameState::set_target_mode(const std::string& tower_id, TargetMode mode) {
+    return apply(SetTargetMode{tower_place(tower_id), mode});
+}
+
+ListPlace GameState::tower_place(const std::string& tower_id) const {
+    return place_of(towers_, tower_id);
+}
+
+ListPlace GameState::barricade_place(const std::string& bar_id) const {
+    return place_of(barricades_, bar_id);
 }
 
 }  // namespace orvel

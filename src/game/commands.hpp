@@ -1,12 +1,14 @@
 #pragma once
-// The answer of every player command (place, upgrade, sell, repair, early
-// start). Refusals are results, not errors: `ok` false, and for the two
-// placements a `reason` that the input layer turns into a toast.
-// The commands themselves are operations of GameState (game/state.hpp).
+// What the player's commands meet and answer: the placement rules they share
+// with the placement preview, and one result record per command. Refusals
+// are results, not errors: `ok` false, and for the two placements a `reason`
+// that the input layer turns into a toast. The commands are values
+// (game/command.hpp) that GameState applies (game/state.hpp).
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "game/campus_map.hpp"
 #include "game/enum_text.hpp"
@@ -68,43 +70,57 @@ struct PlacementCheck {
     bool ok() const { return !refusal; }
 };
 
-struct CommandResult {
+// What each command answers: `ok`, and on success what it did. Refusals
+// change nothing.
+
+// place_tower: the new tower, or why not; with `placement` also the zone found there.
+struct PlaceTowerResult {
     bool ok = false;
-
-    // Refused placements: why; with `placement` also the zone type found there.
-    std::optional<Refusal> reason;
-    std::optional<ZoneType> zone;
-
-    // Successful commands, by command.
-    std::shared_ptr<Tower> tower;          // place_tower
-    std::shared_ptr<Barricade> barricade;  // place_barricade
-    std::optional<int> cost;               // upgrade_tower, upgrade_barricade, repair_barricade
-    std::optional<int> refund;             // sell_tower, sell_barricade
-    std::optional<int> wave;               // start_wave_early: the WaveStart fields ...
-    std::optional<int> count;
-    std::optional<int> early;
-    std::optional<int> interest;           // ... and the interest paid
-
-    static CommandResult refused() { return {}; }
-    static CommandResult refused(Refusal why, std::optional<ZoneType> zone_type = std::nullopt) {
-        CommandResult result;
-        result.reason = why;
-        result.zone = zone_type;
-        return result;
-    }
-    // Successful upgrades and repairs report the gold paid; sales the gold returned.
-    static CommandResult paid(int cost) {
-        CommandResult result;
-        result.ok = true;
-        result.cost = cost;
-        return result;
-    }
-    static CommandResult refunded(int refund) {
-        CommandResult result;
-        result.ok = true;
-        result.refund = refund;
-        return result;
-    }
+    std::shared_ptr<Tower> tower{};
+    std::optional<Refusal> reason{};
+    std::optional<ZoneType> zone{};
 };
+
+// place_barricade: the new barricade, or why not.
+struct PlaceBarricadeResult {
+    bool ok = false;
+    std::shared_ptr<Barricade> barricade{};
+    std::optional<Refusal> reason{};
+};
+
+// upgrade_tower, upgrade_barricade, repair_barricade: the gold paid.
+struct PaidResult {
+    bool ok = false;
+    int cost = 0;
+};
+
+// sell_tower, sell_barricade: the gold returned.
+struct RefundResult {
+    bool ok = false;
+    int refund = 0;
+};
+
+// start_wave_early: the wave's start (as the wave manager reports it) and
+// the interest paid with it.
+struct EarlyStartResult {
+    bool ok = false;
+    int wave = 0;
+    int count = 0;
+    int early = 0;
+    int interest = 0;
+};
+
+// set_target_mode.
+struct TargetModeResult {
+    bool ok = false;
+};
+
+// The answer of any command, of the type its command names.
+using CommandResult = std::variant<PlaceTowerResult, PlaceBarricadeResult, PaidResult, RefundResult,
+                                   EarlyStartResult, TargetModeResult>;
+
+inline bool succeeded(const CommandResult& result) {
+    return std::visit([](const auto& r) { return r.ok; }, result);
+}
 
 }  // namespace orvel

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "game/command.hpp"
 #include "game/difficulty.hpp"
 
 namespace orvel {
@@ -21,38 +21,10 @@ namespace orvel {
 // the order of random draws). A log made under another version is not replayed.
 inline constexpr std::uint32_t SIMULATION_VERSION = 1;
 
-enum class LogCommandKind : std::uint8_t {
-    place_tower,
-    place_barricade,
-    upgrade_tower,
-    sell_tower,
-    upgrade_barricade,
-    repair_barricade,
-    sell_barricade,
-    start_wave_early,
-    set_target_mode,
-};
-
-// The command's name as files write it, and back; absent for any other text.
-std::string_view to_string(LogCommandKind kind);
-std::optional<LogCommandKind> parse_log_command_kind(std::string_view text);
-
-// Which arguments a kind carries.
-bool takes_key(LogCommandKind kind);       // a tower kind, an upgrade stat or a target mode
-bool takes_position(LogCommandKind kind);  // the two placements
-bool takes_target(LogCommandKind kind);    // a tower or barricade
-
 // One command as the player gave it, refused or not.
 struct LogCommand {
     std::uint64_t tick = 0;  // applied before this tick (0: before the first)
-    LogCommandKind kind = LogCommandKind::start_wave_early;
-    std::string key{};       // place_tower: tower kind; upgrade_tower: stat; set_target_mode: mode
-    double x = 0.0;          // placements, window pixels
-    double y = 0.0;
-    // The tower or barricade by its place in the game's list (ids are counted
-    // per run of the program, places are the same in every replay); absent
-    // when the command named none that exists.
-    std::optional<std::uint32_t> target{};
+    Command command;
 
     friend bool operator==(const LogCommand&, const LogCommand&) = default;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Plays a game log back into a fresh game: before each tick the commands
-// logged for it, then the tick with its logged length. The game played back
+// logged for it, given to the game as the player gave them, then the tick
+// with its logged length. The game played back
 // keeps a log of its own that equals the one played, so a resumed game goes
 // on recording where the saved one stopped.
 
@@ -60,9 +61,6 @@ private:
 
 // The fresh game a log is played back into: its seed, level and date.
 std::unique_ptr<GameState> game_for(const GameLog& log);
-
-// Gives the game one logged command, as the player gave it.
-CommandResult apply_log_command(GameState& game, const LogCommand& command);
 
 // Plays the whole log headless: the game as it stood when the log was written,
 // its event queue empty.

@@ -58,38 +58,38 @@ GameState::GameState(GameOptions options)
 
 GameState::GameState(GameOptions options, std::uint64_t seed)
     : rng_(one_source(options.rng, seed)),
-      map(options.map ? std::move(options.map) : std::make_shared<const CampusMap>()),
-      difficulty(options.difficulty),
-      gold(options.gold.value_or(difficulty_rules(options.difficulty).gold)),
-      museum_hp(options.museum_hp.value_or(difficulty_rules(options.difficulty).museum_hp)),
-      max_museum_hp(museum_hp),
-      interest_rate(options.interest_rate),
-      max_interest(options.max_interest),
-      wm(*map, options.total_waves, options.first_prep, options.intermission,
-         [this] { return blocked_edges(); }, [this] { return spike_threat(); }, rng_),
-      stats_(gold, museum_hp) {
-    wm.enemy_hp_factor = difficulty_rules(difficulty).enemy_hp_factor;
+      map_(options.map ? std::move(options.map) : std::make_shared<const CampusMap>()),
+      difficulty_(options.difficulty),
+      gold_(options.gold.value_or(difficulty_rules(options.difficulty).gold)),
+      museum_hp_(options.museum_hp.value_or(difficulty_rules(options.difficulty).museum_hp)),
+      max_museum_hp_(museum_hp_),
+      interest_rate_(options.interest_rate),
+      max_interest_(options.max_interest),
+      wm_(*map_, options.total_waves, options.first_prep, options.intermission,
+          [this] { return blocked_edges(); }, [this] { return spike_threat(); }, rng_),
+      stats_(gold_, museum_hp_) {
+    wm_.enemy_hp_factor = difficulty_rules(difficulty_).enemy_hp_factor;
     log_.seed = seed;
     log_.replayable = !options.rng;
-    log_.difficulty = difficulty;
+    log_.difficulty = difficulty_;
     log_.start_date = std::move(options.start_date);
 }
 
-GameStats GameState::stats() const { return stats_.snapshot(time, score, gold, museum_hp, towers); }
+GameStats GameState::stats() const { return stats_.snapshot(time_, score_, gold_, museum_hp_, towers_); }
 
 void GameState::earn(GoldSource source, int amount) {
-    gold += amount;
+    gold_ += amount;
     stats_.earned(source, amount);
 }
 
 void GameState::spend(GoldUse use, int amount) {
-    gold -= amount;
+    gold_ -= amount;
     stats_.spent(use, amount);
 }
 
 EdgeSet GameState::blocked_edges() const {
     EdgeSet blocked;
-    for (const auto& bar : barricades) {
+    for (const auto& bar : barricades_) {
         if (bar->is_alive()) blocked.insert(bar->edge_id());
     }
     return blocked;
@@ -100,7 +100,7 @@ EdgeThreat GameState::spike_threat() const {
     // when they changed.
     std::size_t same = 0;
     bool changed = false;
-    for (const auto& tower : towers) {
+    for (const auto& tower : towers_) {
         if (!tower->kind().contact) continue;
         if (same == spike_sources_.size() || tower->spike_source() != spike_sources_[same]) {
             changed = true;
@@ -110,20 +110,20 @@ EdgeThreat GameState::spike_threat() const {
     }
     if (changed || same != spike_sources_.size()) {
         std::vector<SpikeSource> spikes;
-        for (const auto& tower : towers) {
+        for (const auto& tower : towers_) {
             if (tower->kind().contact) spikes.push_back(tower->spike_source());
         }
-        spike_threat_ = map->build_spike_threat(spikes);
+        spike_threat_ = map_->build_spike_threat(spikes);
         spike_sources_ = std::move(spikes);
     }
     return spike_threat_;
 }
 
-std::vector<GameEvent> GameState::drain_events() { return std::exchange(events, {}); }
+std::vector<GameEvent> GameState::drain_events() { return std::exchange(events_, {}); }
 
 void GameState::drain_events(std::vector<GameEvent>& into) {
     into.clear();
-    std::swap(into, events);
+    std::swap(into, events_);
 }
 
 TickResult GameState::update(double dt) {
@@ -139,36 +139,36 @@ void GameState::update(double dt, TickResult& result) {
 
     log_.add_tick(dt);
     ++ticks_run_;
-    time += dt;
+    time_ += dt;
 
-    if (combo_timer > 0) {
-        combo_timer -= dt;
-        if (combo_timer <= 0) combo = 0;
+    if (combo_timer_ > 0) {
+        combo_timer_ -= dt;
+        if (combo_timer_ <= 0) combo_ = 0;
     }
 
     // How much nearer any enemy may have come to a tower since the towers'
     // last look: the last moves, unless enemies joined or changed otherwise.
     const bool same_enemies = enemies_as_left();
-    const std::size_t known = enemies.size();
-    WaveTickResult wave_tick = wm.update(dt);
+    const std::size_t known = enemies_.size();
+    WaveTickResult wave_tick = wm_.update(dt);
     if (wave_tick.started) {
-        stats_.wave_started(wave_tick.started->wave, time);
+        stats_.wave_started(wave_tick.started->wave, time_);
         emit(WaveStartEvent{wave_tick.started->wave, wave_tick.started->count, wave_tick.started->early,
                             std::nullopt});
     }
-    enemies.insert(enemies.end(), wave_tick.spawned.begin(), wave_tick.spawned.end());
+    enemies_.insert(enemies_.end(), wave_tick.spawned.begin(), wave_tick.spawned.end());
 
     // A newcomer counts as a step from the nearest enemy already there: the
     // towers resting since their last look stay sure of it, as they are of
     // that enemy. Spawns come out near the last ones, so most of them rest on.
-    const double step = same_enemies ? enemy_step_ + newcomers_leap(enemies, known) : EnemyView::UNKNOWN_STEP;
+    const double step = same_enemies ? enemy_step_ + newcomers_leap(enemies_, known) : EnemyView::UNKNOWN_STEP;
     // Nobody moves while the towers act.
-    tower_view_.assign(enemies, step);
+    tower_view_.assign(enemies_, step);
     // Most towers cool down or rest: one quick pass without branches finds
     // the few that act, and only they are called on.
-    acting_towers_.resize(towers.size());
+    acting_towers_.resize(towers_.size());
     std::size_t acting = 0;
-    for (const auto& tower : towers) {
+    for (const auto& tower : towers_) {
         acting_towers_[acting] = tower.get();
         acting += tower->prepare(dt, step) ? 1 : 0;
     }
@@ -179,7 +179,7 @@ void GameState::update(double dt, TickResult& result) {
         }
     }
 
-    for (const auto& enemy : enemies) {
+    for (const auto& enemy : enemies_) {
         if (!enemy->alive() && enemy->hp() <= 0 && !enemy->reached_end()) _on_kill(enemy);
     }
 
@@ -190,8 +190,8 @@ void GameState::update(double dt, TickResult& result) {
     // Nothing joins or leaves the list during the moves, so walking it by
     // index sees the same enemies a snapshot would.
     double longest_move = 0.0;  // squared
-    for (std::size_t i = 0, movers = enemies.size(); i < movers; ++i) {
-        Enemy* enemy = enemies[i].get();
+    for (std::size_t i = 0, movers = enemies_.size(); i < movers; ++i) {
+        Enemy* enemy = enemies_[i].get();
         if (!enemy->is_alive()) continue;
         // Moving costs hit points only at a barricade's thorns.
         const double hp_before = enemy->hp();
@@ -202,29 +202,29 @@ void GameState::update(double dt, TickResult& result) {
         if (enemy->hp() < hp_before) stats_.thorns(hp_before - enemy->hp());
         if (!move.leaked) continue;
         stats_.leaked(enemy->type());
-        _damage_museum(leak_amount(enemy->type(), wm.current));
-        combo = 0;
+        _damage_museum(leak_amount(enemy->type(), wm_.current));
+        combo_ = 0;
         if (!playing()) break;
     }
 
     enemy_step_ = std::sqrt(longest_move);
-    keep_alive(barricades);
-    keep_alive(enemies);
+    keep_alive(barricades_);
+    keep_alive(enemies_);
     remember_enemy_spots();
 
-    if (wm.active && wm.queue.empty() && enemies.empty() && playing()) {
-        const int cleared = wm.current;
-        wm.notify_cleared();
-        stats_.wave_ended(time, score, gold, museum_hp, true);
+    if (wm_.active && wm_.queue.empty() && enemies_.empty() && playing()) {
+        const int cleared = wm_.current;
+        wm_.notify_cleared();
+        stats_.wave_ended(time_, score_, gold_, museum_hp_, true);
         emit(WaveClearedEvent{cleared});
     }
 
-    if (wm.completed && enemies.empty() && playing()) {
-        status = GameStatus::victory;
-        emit(VictoryEvent{score});
+    if (wm_.completed && enemies_.empty() && playing()) {
+        status_ = GameStatus::victory;
+        emit(VictoryEvent{score_});
     }
 
-    if (!playing()) log_.result = GameResult{score, wm.current, status == GameStatus::victory};
+    if (!playing()) log_.result = GameResult{score_, wm_.current, status_ == GameStatus::victory};
     result.spawned = std::move(wave_tick.spawned);
 }
 
@@ -232,20 +232,20 @@ const MoveContext& GameState::move_context() {
     // Built again only when a barricade came, went, broke or was mended: most
     // ticks reuse the last one. It holds the barricades it names, so no
     // address in the key can belong to a newer one.
-    bool same = move_context_key_.size() == barricades.size();
-    for (std::size_t i = 0; same && i < barricades.size(); ++i) {
-        same = move_context_key_[i] == std::pair<const Barricade*, bool>{barricades[i].get(), barricades[i]->is_alive()};
+    bool same = move_context_key_.size() == barricades_.size();
+    for (std::size_t i = 0; same && i < barricades_.size(); ++i) {
+        same = move_context_key_[i] == std::pair<const Barricade*, bool>{barricades_[i].get(), barricades_[i]->is_alive()};
     }
     if (same) return move_context_;
 
     move_context_ = MoveContext{};
     move_context_.blocked = blocked_edges();
-    move_context_.closed.assign(map->edges.size(), false);
+    move_context_.closed.assign(map_->edges.size(), false);
     move_context_key_.clear();
-    for (const auto& bar : barricades) {
+    for (const auto& bar : barricades_) {
         if (bar->is_alive()) {
             move_context_.barricades.emplace(bar->edge_id(), bar);
-            if (const std::optional<int> edge = map->edge_index(bar->edge_id())) {
+            if (const std::optional<int> edge = map_->edge_index(bar->edge_id())) {
                 move_context_.closed[static_cast<std::size_t>(*edge)] = true;
             }
         }
@@ -255,9 +255,9 @@ const MoveContext& GameState::move_context() {
 }
 
 bool GameState::enemies_as_left() const {
-    if (enemies.size() != enemy_spots_.size()) return false;
-    for (std::size_t i = 0; i < enemies.size(); ++i) {
-        const Enemy* enemy = enemies[i].get();
+    if (enemies_.size() != enemy_spots_.size()) return false;
+    for (std::size_t i = 0; i < enemies_.size(); ++i) {
+        const Enemy* enemy = enemies_[i].get();
         const EnemySpot& spot = enemy_spots_[i];
         if (!enemy || enemy != spot.enemy || enemy->x() != spot.x || enemy->y() != spot.y) return false;
     }
@@ -266,7 +266,7 @@ bool GameState::enemies_as_left() const {
 
 void GameState::remember_enemy_spots() {
     enemy_spots_.clear();
-    for (const auto& enemy : enemies) {
+    for (const auto& enemy : enemies_) {
         if (enemy) enemy_spots_.push_back({enemy.get(), enemy->x(), enemy->y()});
     }
 }
@@ -284,35 +284,35 @@ void GameState::_on_kill(const std::shared_ptr<Enemy>& enemy) {
     }
     const int reward = static_cast<int>(round_half_even(base * factor));
 
-    combo += 1;
-    combo_timer = COMBO_WINDOW;
-    const int bonus = combo >= COMBO_STEP ? (combo / COMBO_STEP) * COMBO_STEP_GOLD : 0;
+    combo_ += 1;
+    combo_timer_ = COMBO_WINDOW;
+    const int bonus = combo_ >= COMBO_STEP ? (combo_ / COMBO_STEP) * COMBO_STEP_GOLD : 0;
     const int paid = reward + bonus;
 
     earn(GoldSource::kills, reward);
     earn(GoldSource::combo, bonus);
     stats_.killed();
-    score += paid * 10 + static_cast<int>(truncate_toward_zero(enemy->max_hp())) + combo * 5;
+    score_ += paid * 10 + static_cast<int>(truncate_toward_zero(enemy->max_hp())) + combo_ * 5;
     emit(EnemyKilledEvent{enemy, paid});
 }
 
 void GameState::_damage_museum(int amount) {
-    const int before = museum_hp;
-    museum_hp = std::max(0, museum_hp - amount);
-    stats_.lost_lives(before - museum_hp);
+    const int before = museum_hp_;
+    museum_hp_ = std::max(0, museum_hp_ - amount);
+    stats_.lost_lives(before - museum_hp_);
     emit(MuseumDamageEvent{amount});
-    if (museum_hp <= 0 && playing()) {
-        status = GameStatus::gameover;
-        stats_.wave_ended(time, score, gold, museum_hp, false);
-        emit(GameoverEvent{score, wm.current});
+    if (museum_hp_ <= 0 && playing()) {
+        status_ = GameStatus::gameover;
+        stats_.wave_ended(time_, score_, gold_, museum_hp_, false);
+        emit(GameoverEvent{score_, wm_.current});
     }
 }
 
 std::shared_ptr<Enemy> GameState::add_enemy(const std::string& type_key, int wave,
                                             const std::optional<EnemyOverrides>& overrides) {
     const double avoid_chance = ENEMY_TYPES.at(type_key).avoid_chance;
-    std::optional<NodePath> route = map->pick_invasion_path(blocked_edges(), rng_, spike_threat(), avoid_chance);
-    EnemyOverrides stats = wm.enemy_stats(type_key, wave);
+    std::optional<NodePath> route = map_->pick_invasion_path(blocked_edges(), rng_, spike_threat(), avoid_chance);
+    EnemyOverrides stats = wm_.enemy_stats(type_key, wave);
     if (overrides) {
         const EnemyOverrides& o = *overrides;
         if (o.name) stats.name = o.name;
@@ -326,8 +326,8 @@ std::shared_ptr<Enemy> GameState::add_enemy(const std::string& type_key, int wav
         if (o.color) stats.color = o.color;
         if (o.bash) stats.bash = o.bash;
     }
-    auto enemy = std::make_shared<Enemy>(type_key, *map, std::move(route), std::move(stats));
-    enemies.push_back(enemy);
+    auto enemy = std::make_shared<Enemy>(type_key, *map_, std::move(route), std::move(stats));
+    enemies_.push_back(enemy);
     return enemy;
 }
 

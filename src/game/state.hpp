@@ -3,7 +3,8 @@
 // manager, towers, barricades and enemies, gold, score, the kill combo and the
 // museum. `update(dt)` advances everything by one tick; the player's commands
 // (commands.cpp) act on it between ticks. What happens is reported through an
-// event queue that the application drains once per frame.
+// event queue that the application drains once per frame. Everything else
+// reads what it holds and never writes it.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "game/barricade.hpp"
 #include "game/campus_map.hpp"
+#include "game/command.hpp"
 #include "game/commands.hpp"
 #include "game/difficulty.hpp"
 #include "game/enemy.hpp"
@@ -79,36 +81,31 @@ public:
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;
 
-private:
-    GameState(GameOptions options, std::uint64_t seed);
+    // ---- What the game holds, to read: it changes only through the
+    // operations below (the commands and the tick). ----
 
-    // The game's one random source, shared with the wave manager; declared
-    // first so that it exists before the manager takes its copy.
-    RandomFn rng_;
+    const std::shared_ptr<const CampusMap>& map() const { return map_; }
+    Difficulty difficulty() const { return difficulty_; }
+    int gold() const { return gold_; }  // this, the hit points and the interest start as GameOptions says
+    int museum_hp() const { return museum_hp_; }
+    int max_museum_hp() const { return max_museum_hp_; }
+    int score() const { return score_; }
+    int combo() const { return combo_; }
+    double combo_timer() const { return combo_timer_; }
+    // Enemies in spawn order; towers and barricades in placement order.
+    const std::vector<std::shared_ptr<Enemy>>& enemies() const { return enemies_; }
+    const std::vector<std::shared_ptr<Tower>>& towers() const { return towers_; }
+    const std::vector<std::shared_ptr<Barricade>>& barricades() const { return barricades_; }
+    GameStatus status() const { return status_; }
+    double time() const { return time_; }  // seconds played
+    double interest_rate() const { return interest_rate_; }
+    int max_interest() const { return max_interest_; }
+    const std::vector<GameEvent>& events() const { return events_; }  // the queue, oldest first
+    const WaveManager& wm() const { return wm_; }
 
-public:
-
-    std::shared_ptr<const CampusMap> map;
-    Difficulty difficulty = Difficulty::normal;
-    int gold = 0;  // this, the hit points and the interest start as GameOptions says
-    int museum_hp = 0;
-    int max_museum_hp = 0;
-    int score = 0;
-    int combo = 0;
-    double combo_timer = 0.0;
-    std::vector<std::shared_ptr<Enemy>> enemies;        // spawn order
-    std::vector<std::shared_ptr<Tower>> towers;         // placement order
-    std::vector<std::shared_ptr<Barricade>> barricades; // placement order
-    GameStatus status = GameStatus::playing;
-    double time = 0.0;                                  // seconds played
-    double interest_rate = 0.0;
-    int max_interest = 0;
-    std::vector<GameEvent> events;                      // the queue, oldest first
-    WaveManager wm;
-
-    bool playing() const { return status == GameStatus::playing; }
+    bool playing() const { return status_ == GameStatus::playing; }
     // The level may still be chosen: no wave has started yet.
-    bool difficulty_choosable() const { return playing() && wm.current == 0; }
+    bool difficulty_choosable() const { return playing() && wm_.current == 0; }
 
     // Every tick and command so far (game_log.hpp), with the result once ended.
     const GameLog& log() const { return log_; }
@@ -124,9 +121,6 @@ public:
     // again only when the belts changed: every spawn asks.
     EdgeThreat spike_threat() const;
 
-    // Queues an event stamped with the current time.
-    template <GameEventPayload P>
-    void emit(P payload) { events.emplace_back(time, std::move(payload)); }
     // The queued events, oldest first; leaves the queue empty.
     std::vector<GameEvent> drain_events();
     // The same into `into` (its old contents dropped), trading buffers with
@@ -146,39 +140,91 @@ public:
 
     // ---- Player commands (commands.cpp) ----
 
+    // The one way a command acts: logged as given, refused or not, then
+    // applied; answers with the result record its kind names.
+    CommandResult apply(const Command& command);
+    template <PlayerCommand C>
+    typename C::Result apply(const C& command) {
+        return std::get<typename C::Result>(apply(Command{command}));
+    }
+
+    // The same by the ids the player sees; an id no object has names none.
+    PlaceTowerResult place_tower(const std::string& type_key, double x, double y);
+    PlaceBarricadeResult place_barricade(double x, double y);
+    PaidResult upgrade_tower(const std::string& tower_id, UpgradeStat stat);
+    RefundResult sell_tower(const std::string& tower_id);
+    PaidResult upgrade_barricade(const std::string& bar_id);
+    PaidResult repair_barricade(const std::string& bar_id);
+    RefundResult sell_barricade(const std::string& bar_id);
+    EarlyStartResult start_wave_early();
+    // The way a tower picks its target.
+    TargetModeResult set_target_mode(const std::string& tower_id, TargetMode mode);
+
     // The wave whose shop is open: 1 before wave 1, n while wave n runs,
     // n + 1 in the countdown after it.
     int shop_wave() const;
-    CommandResult place_tower(const std::string& type_key, double x, double y);
-    CommandResult place_barricade(double x, double y);
-    // What those two would meet at (x, y); changes nothing.
+    // What the two placements would meet at (x, y); changes nothing.
     PlacementCheck check_tower(const std::string& type_key, double x, double y) const;
     PlacementCheck check_barricade(double x, double y) const;
-    CommandResult upgrade_tower(const std::string& tower_id, UpgradeStat stat);
-    CommandResult sell_tower(const std::string& tower_id);
-    CommandResult upgrade_barricade(const std::string& bar_id);
-    CommandResult repair_barricade(const std::string& bar_id);
-    CommandResult sell_barricade(const std::string& bar_id);
-    CommandResult start_wave_early();
-    // The way a tower picks its target.
-    CommandResult set_target_mode(const std::string& tower_id, TargetMode mode);
 
     // First object with that id in list order, or null.
     std::shared_ptr<Tower> find_tower(const std::string& tower_id) const;
     std::shared_ptr<Barricade> find_barricade(const std::string& bar_id) const;
+    // Its place in the list, as commands name it; none for an id no object has.
+    ListPlace tower_place(const std::string& tower_id) const;
+    ListPlace barricade_place(const std::string& bar_id) const;
+
+private:
+    friend struct GameTestAccess;  // the tests' hook: sets up games without playing up to them
+
+    GameState(GameOptions options, std::uint64_t seed);
+
+    // The game's one random source, shared with the wave manager; declared
+    // first so that it exists before the manager takes its copy.
+    RandomFn rng_;
+
+    std::shared_ptr<const CampusMap> map_;
+    Difficulty difficulty_ = Difficulty::normal;
+    int gold_ = 0;
+    int museum_hp_ = 0;
+    int max_museum_hp_ = 0;
+    int score_ = 0;
+    int combo_ = 0;
+    double combo_timer_ = 0.0;
+    std::vector<std::shared_ptr<Enemy>> enemies_;
+    std::vector<std::shared_ptr<Tower>> towers_;
+    std::vector<std::shared_ptr<Barricade>> barricades_;
+    GameStatus status_ = GameStatus::playing;
+    double time_ = 0.0;
+    double interest_rate_ = 0.0;
+    int max_interest_ = 0;
+    std::vector<GameEvent> events_;
+    WaveManager wm_;
+
+    // Queues an event stamped with the current time.
+    template <GameEventPayload P>
+    void emit(P payload) { events_.emplace_back(time_, std::move(payload)); }
 
     // ---- Internal steps of the tick ----
     void _on_kill(const std::shared_ptr<Enemy>& enemy);
     void _damage_museum(int amount);
 
-private:
     // Every change of gold goes through these two, so the statistics see it.
     void earn(GoldSource source, int amount);
     void spend(GoldUse use, int amount);
-    // Logs a command before it runs, refused or not.
-    void log_command(LogCommand command);
-    std::optional<std::uint32_t> tower_place(const std::string& tower_id) const;
-    std::optional<std::uint32_t> barricade_place(const std::string& bar_id) const;
+
+    // Each command once it is logged (commands.cpp).
+    PlaceTowerResult run(const PlaceTower& command);
+    PlaceBarricadeResult run(const PlaceBarricade& command);
+    PaidResult run(const UpgradeTower& command);
+    RefundResult run(const SellTower& command);
+    PaidResult run(const UpgradeBarricade& command);
+    PaidResult run(const RepairBarricade& command);
+    RefundResult run(const SellBarricade& command);
+    EarlyStartResult run(const StartWaveEarly& command);
+    TargetModeResult run(const SetTargetMode& command);
+    // The command as the log keeps it: a place past the end of its list names none.
+    Command as_logged(Command command) const;
 
     // The barricades as the enemies meet them this tick.
     const MoveContext& move_context();
@@ -209,7 +255,7 @@ private:
     // The enemies as the towers see them this tick; kept to reuse its room.
     EnemyView tower_view_;
     // The towers that act this tick, in list order (room for every tower, the
-    // first few used); kept to reuse its room. Owned by `towers`, which
+    // first few used); kept to reuse its room. Owned by `towers_`, which
     // nothing changes during the tick.
     std::vector<Tower*> acting_towers_;
 

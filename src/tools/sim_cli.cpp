@@ -89,7 +89,7 @@ int verify(const std::string& path, std::ostream& out, std::ostream& err) {
     }
     const std::unique_ptr<GameState> game = replay_log(log);
     if (game->playing()) {
-        out << "unfinished at wave " << game->wm.current << ", score " << game->score << "\n";
+        out << "unfinished at wave " << game->wm().current << ", score " << game->score() << "\n";
     } else {
         out << describe(*game->log().result) << "\n";
     }

@@ -39,7 +39,7 @@ GameReport play_game(const SimOptions& options, const TickObserver& observe) {
     // One tick's result and events at a time, their room kept from tick to tick.
     TickResult tick;
     std::vector<GameEvent> events;
-    while (game.playing() && game.time < options.time_limit) {
+    while (game.playing() && game.time() < options.time_limit) {
         strategy->act(game);
         for (int i = 0; i < frame.count && game.playing(); ++i) {
             game.update(frame.dt, tick);
@@ -51,21 +51,21 @@ GameReport play_game(const SimOptions& options, const TickObserver& observe) {
                 } else if (event.is<MuseumDamageEvent>()) {
                     ++report.leaks;
                 } else if (const auto* cleared = event.get_if<WaveClearedEvent>()) {
-                    report.waves.push_back({cleared->wave, game.time, game.gold, game.score, game.museum_hp,
-                                            static_cast<int>(game.towers.size()), report.leaks});
+                    report.waves.push_back({cleared->wave, game.time(), game.gold(), game.score(), game.museum_hp(),
+                                            static_cast<int>(game.towers().size()), report.leaks});
                 }
             }
             if (observe) observe(game, tick, events);
         }
     }
 
-    report.status = game.status;
-    report.wave = game.wm.current;
-    report.score = game.score;
-    report.gold = game.gold;
-    report.museum_hp = game.museum_hp;
-    report.max_museum_hp = game.max_museum_hp;
-    report.time = game.time;
+    report.status = game.status();
+    report.wave = game.wm().current;
+    report.score = game.score();
+    report.gold = game.gold();
+    report.museum_hp = game.museum_hp();
+    report.max_museum_hp = game.max_museum_hp();
+    report.time = game.time();
     report.stats = game.stats();
     report.log = game.log();
     return report;

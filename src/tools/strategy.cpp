@@ -42,7 +42,7 @@ bool waits(const PlacementCheck& check) {
 bool placement_waits(const GameState& game, const std::string& kind) {
     const TowerType* type = TOWER_TYPES.find(kind);
     if (!game.playing() || type == nullptr) return false;
-    return !type->unlocked_in(game.shop_wave()) || game.gold < type->cost;
+    return !type->unlocked_in(game.shop_wave()) || game.gold() < type->cost;
 }
 
 namespace {
@@ -116,21 +116,21 @@ void PlanStrategy::act(GameState& game) {
 }
 
 bool PlanStrategy::try_step(GameState& game, const PlanStep& step) {
-    const double s = game.map->scale;
+    const double s = game.map()->scale;
     switch (step.kind) {
     case Kind::tower: {
         // Waits for gold or the unlock by asking, not by commanding: the
         // game's log keeps every command, and a player does not click in vain
         // sixty times a second.
         if (placement_waits(game, step.tower) || waits(game.check_tower(step.tower, step.x * s, step.y * s))) return false;
-        const CommandResult result = game.place_tower(step.tower, step.x * s, step.y * s);
+        const PlaceTowerResult result = game.apply(PlaceTower{step.tower, step.x * s, step.y * s});
         if (result.ok) return true;
         // A spot that does not suit is skipped.
         return result.reason != Refusal::gold && result.reason != Refusal::locked;
     }
     case Kind::barricade: {
         if (waits(game.check_barricade(step.x * s, step.y * s))) return false;
-        const CommandResult result = game.place_barricade(step.x * s, step.y * s);
+        const PlaceBarricadeResult result = game.apply(PlaceBarricade{step.x * s, step.y * s});
         if (result.ok) {
             barricades_.emplace_back(next_, result.barricade);
             return true;
@@ -140,23 +140,23 @@ bool PlanStrategy::try_step(GameState& game, const PlanStep& step) {
     case Kind::fill:
         return fill(game, step);
     case Kind::upgrade_all:
-        if (upgrade_wait_ && upgrade_wait_->step == next_ && upgrade_wait_->towers == game.towers.size() &&
-            game.gold < upgrade_wait_->price) {
+        if (upgrade_wait_ && upgrade_wait_->step == next_ && upgrade_wait_->towers == game.towers().size() &&
+            game.gold() < upgrade_wait_->price) {
             return false;
         }
         upgrade_wait_.reset();
         // Lowest level first, earliest placed on a tie.
         while (true) {
             std::shared_ptr<Tower> lowest;
-            for (const auto& t : game.towers) {
+            for (const auto& t : game.towers()) {
                 const bool chosen = step.tower.empty() || t->type() == step.tower;
                 if (chosen && t->level() < step.level && (!lowest || t->level() < lowest->level())) lowest = t;
             }
             if (!lowest) return true;
             const std::optional<int> price = lowest->upgrade_cost();
             if (!price) return false;
-            if (game.gold < *price) {
-                upgrade_wait_ = UpgradeWait{next_, game.towers.size(), *price};
+            if (game.gold() < *price) {
+                upgrade_wait_ = UpgradeWait{next_, game.towers().size(), *price};
                 return false;
             }
             const auto turn = static_cast<std::size_t>(lowest->level() - 1);
@@ -173,14 +173,15 @@ bool PlanStrategy::fill(GameState& game, const PlanStep& step) {
         fill_spots_step_ = next_;
     }
     const std::vector<Point>& spots = fill_spots_;
-    const double s = game.map->scale;
+    const double s = game.map()->scale;
     for (; fill_next_ < spots.size(); ++fill_next_) {
         // Saving up for the next spot: no need to look at it yet.
         if (placement_waits(game, step.tower)) return false;
         const PlacementCheck check = game.check_tower(step.tower, spots[fill_next_].x * s, spots[fill_next_].y * s);
         if (waits(check)) return false;
         if (!check.ok()) continue;  // a spot that does not suit
-        const CommandResult result = game.place_tower(step.tower, spots[fill_next_].x * s, spots[fill_next_].y * s);
+        const PlaceTowerResult result =
+            game.apply(PlaceTower{step.tower, spots[fill_next_].x * s, spots[fill_next_].y * s});
         if (!result.ok && (result.reason == Refusal::gold || result.reason == Refusal::locked)) return false;
     }
     fill_next_ = 0;
@@ -188,31 +189,31 @@ bool PlanStrategy::fill(GameState& game, const PlanStep& step) {
 }
 
 void PlanStrategy::keep_barricades(GameState& game) {
-    const double s = game.map->scale;
+    const double s = game.map()->scale;
     for (auto& [step, bar] : barricades_) {
         if (bar->is_alive()) {
             const std::optional<int> price = repair_price(*bar);
-            if (bar->hp() < bar->max_hp() * REPAIR_BELOW && price && game.gold >= *price) {
+            if (bar->hp() < bar->max_hp() * REPAIR_BELOW && price && game.gold() >= *price) {
                 game.repair_barricade(bar->id());
             }
             continue;
         }
         // Broken: build it again where it stood, once it can be.
         if (!game.check_barricade(plan_[step].x * s, plan_[step].y * s).ok()) continue;
-        const CommandResult result = game.place_barricade(plan_[step].x * s, plan_[step].y * s);
+        const PlaceBarricadeResult result = game.apply(PlaceBarricade{plan_[step].x * s, plan_[step].y * s});
         if (result.ok) bar = result.barricade;
     }
 }
 
 void PlanStrategy::maybe_start_early(GameState& game, bool waiting) {
-    if (game.wm.current != wave_seen_) {
-        wave_seen_ = game.wm.current;
-        hp_at_wave_start_ = game.museum_hp;
+    if (game.wm().current != wave_seen_) {
+        wave_seen_ = game.wm().current;
+        hp_at_wave_start_ = game.museum_hp();
     }
     // Strong enough: the last wave leaked nothing, and the build order waits
     // for money, which the early bonus and interest bring.
-    const bool leaked = game.museum_hp < hp_at_wave_start_;
-    if (game.wm.in_intermission && waiting && !leaked && game.enemies.empty()) game.start_wave_early();
+    const bool leaked = game.museum_hp() < hp_at_wave_start_;
+    if (game.wm().in_intermission && waiting && !leaked && game.enemies().empty()) game.apply(StartWaveEarly{});
 }
 
 namespace {

@@ -166,16 +166,16 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
 
     // Status bar.
     panel("status", layout.status, 200);
-    const WaveProgress progress = state.wm.progress();
+    const WaveProgress progress = state.wm().progress();
     struct Item {
         std::string text;
         Rgb color;
     };
     std::vector<Item> items{
-        {"골드 " + std::to_string(state.gold), ACCENT},
-        {"점수 " + std::to_string(state.score), TEXT},
-        {"역사관 " + std::to_string(state.museum_hp) + "/" + std::to_string(state.max_museum_hp), TEXT},
-        {status_wave_text(progress, state.wm.total), TEXT},
+        {"골드 " + std::to_string(state.gold()), ACCENT},
+        {"점수 " + std::to_string(state.score()), TEXT},
+        {"역사관 " + std::to_string(state.museum_hp()) + "/" + std::to_string(state.max_museum_hp()), TEXT},
+        {status_wave_text(progress, state.wm().total), TEXT},
     };
     int x = 20;
     for (const Item& item : items) x += _text(*font, item.text, item.color, x, 18) + 28;
@@ -183,9 +183,9 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     // click on it does what D does.
     const bool choosable = state.difficulty_choosable() && !ui.replay;
     const int level_x = x;
-    x += _text(*font, status_difficulty_text(state.difficulty, choosable), choosable ? TEXT : MUTED, x, 18) + 28;
+    x += _text(*font, status_difficulty_text(state.difficulty(), choosable), choosable ? TEXT : MUTED, x, 18) + 28;
     const ScreenRect level_rect{level_x - 6, 12, x - 28 - level_x + 12, 36};
-    if (state.combo >= 3) _text(*font, "COMBO x" + std::to_string(state.combo), ACCENT, x, 18);
+    if (state.combo() >= 3) _text(*font, "COMBO x" + std::to_string(state.combo()), ACCENT, x, 18);
     if (ui.muted) _draw_mute_mark(w - 8 - MUTE_MARK_MARGIN - MUTE_MARK_SIZE, 8 + (44 - MUTE_MARK_SIZE) / 2);
     if (ui.replay) {
         // Left of the mute mark's place: a triangle and the word.
@@ -341,7 +341,7 @@ void Renderer::_draw_end_overlay(const GameState& state, const UiState& ui) {
     canvas_.blend_rect({0, 0, w, h}, {10, 16, 24}, 180);
     // A replay shows the result its log records, and takes no name.
     const GameResult shown = ui.replay ? ui.replay->recorded
-                                       : GameResult{state.score, state.wm.current, state.status == GameStatus::victory};
+                                       : GameResult{state.score(), state.wm().current, state.status() == GameStatus::victory};
     if (shown.victory) {
         _text_centred(*font_xl, "VICTORY — 캠퍼스 사수!", {100, 220, 140}, h / 2 - 80);
     } else {

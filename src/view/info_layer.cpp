@@ -61,7 +61,7 @@ auto nearest(const List& list, double x, double y, double& best) -> typename Lis
 std::shared_ptr<Enemy> enemy_under(const GameState& state, double x, double y) {
     std::shared_ptr<Enemy> found;
     double best = std::numeric_limits<double>::infinity();
-    for (const auto& enemy : state.enemies) {
+    for (const auto& enemy : state.enemies()) {
         if (!enemy || !enemy->is_alive()) continue;
         const double d = distance(enemy->x(), enemy->y(), x, y);
         if (d <= enemy->radius() + ENEMY_HOVER_SLACK && d < best) {
@@ -93,7 +93,7 @@ void Renderer::_draw_info(const GameState& state, UiState& ui) {
             if (row.key != *key) continue;
             const ScreenRect* rect = find_rect(ui.shop_rects, *key);
             const ScreenPoint anchor{w - SHOP_PANEL_RIGHT - SHOP_BOX_GAP, rect->y};
-            ui.info_box = _draw_box(shop_info(row, state.shop_wave(), *state.map), anchor, 0, BoxSide::left, mouse);
+            ui.info_box = _draw_box(shop_info(row, state.shop_wave(), *state.map()), anchor, 0, BoxSide::left, mouse);
         }
         return;
     }
@@ -108,8 +108,8 @@ void Renderer::_draw_info(const GameState& state, UiState& ui) {
         const double mx = mouse.x - shake_x;
         const double my = mouse.y - shake_y;
         double best = HOVER_RADIUS;
-        const std::shared_ptr<Tower> tower = nearest(state.towers, mx, my, best);
-        const std::shared_ptr<Barricade> bar = nearest(state.barricades, mx, my, best);
+        const std::shared_ptr<Tower> tower = nearest(state.towers(), mx, my, best);
+        const std::shared_ptr<Barricade> bar = nearest(state.barricades(), mx, my, best);
         if (bar) {
             ui.info_box = _draw_box(barricade_info(*bar), at_piece(bar->x(), bar->y()), BOX_GAP, BoxSide::right, mouse);
             return;

@@ -202,7 +202,7 @@ InfoBox enemy_info(const Enemy& enemy) {
 }
 
 std::optional<WaveStrip> wave_strip(const GameState& state) {
-    const WaveManager& wm = state.wm;
+    const WaveManager& wm = state.wm();
     const std::vector<KindCount> coming = wm.upcoming();
     if (coming.empty()) return std::nullopt;
     WaveStrip strip{wm.in_intermission ? "다음 Wave " + std::to_string(wm.current + 1) : std::string("남은 적"), {}};

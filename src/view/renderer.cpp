@@ -179,7 +179,7 @@ void Renderer::draw(const GameState& state, UiState& ui) {
     _draw_info(state, ui);
     // A replay ends with its last recorded tick, even one whose game goes on.
     const bool ended = ui.replay ? ui.replay->ended
-                                 : state.status == GameStatus::gameover || state.status == GameStatus::victory;
+                                 : state.status() == GameStatus::gameover || state.status() == GameStatus::victory;
     if (ended) _draw_end_overlay(state, ui);
     // Over the end screen's summary too: it shows the record just made.
     ui.hof_rows.clear();
@@ -203,14 +203,14 @@ void Renderer::_present_canvas() {
 }
 
 SDL_Surface* Renderer::_backdrop(const GameState& state) {
-    if (backdrop_ && backdrop_map_.lock() == state.map) return backdrop_.get();
+    if (backdrop_ && backdrop_map_.lock() == state.map()) return backdrop_.get();
     if (!backdrop_) backdrop_.reset(make_surface(w, h, false));
     SDL_BlitSurface(bg.get(), nullptr, backdrop_.get(), nullptr);
     ScreenCanvas on(backdrop_.get());
-    _draw_roads(on, *state.map);
-    _draw_buildings(on, *state.map);
+    _draw_roads(on, *state.map());
+    _draw_buildings(on, *state.map());
     on.surface();  // hand the finished pixels back to SDL
-    backdrop_map_ = state.map;
+    backdrop_map_ = state.map();
     return backdrop_.get();
 }
 
@@ -255,19 +255,19 @@ void Renderer::_draw_buildings(ScreenCanvas& on, const CampusMap& m) {
 
 // The museum's health bar, the one part of a building that changes.
 void Renderer::_draw_museum_bar(const GameState& state, int ox, int oy) {
-    for (const Building& b : state.map->buildings) {
+    for (const Building& b : state.map()->buildings) {
         if (!b.is_goal) continue;
         const ScreenRect r = building_rect(b, ox, oy);
         const ScreenRect frame{r.x + 8, r.y + r.h - 14, r.w - 16, 6};
         canvas_.fill_rect(frame, {40, 40, 40});
-        const double ratio = static_cast<double>(state.museum_hp) / std::max(1, state.max_museum_hp);
+        const double ratio = static_cast<double>(state.museum_hp()) / std::max(1, state.max_museum_hp());
         const Rgb fill = ratio > 0.35 ? Rgb{70, 200, 120} : Rgb{230, 80, 70};
         canvas_.fill_rect({frame.x, frame.y, trunc_int((r.w - 16) * ratio), 6}, fill);
     }
 }
 
 void Renderer::_draw_barricades(const GameState& state, int ox, int oy) {
-    for (const auto& bar : state.barricades) {
+    for (const auto& bar : state.barricades()) {
         if (!bar || !bar->is_alive()) continue;
         const ScreenRect b{trunc_int(bar->x() - 16 + ox), trunc_int(bar->y() - 10 + oy), 32, 20};
         canvas_.fill_rect(b, bar->color(), 3);
@@ -279,7 +279,7 @@ void Renderer::_draw_barricades(const GameState& state, int ox, int oy) {
 }
 
 void Renderer::_draw_towers(const GameState& state, const UiState& ui, int ox, int oy) {
-    for (const auto& tower : state.towers) {
+    for (const auto& tower : state.towers()) {
         if (!tower) continue;
         SDL_Surface* image = assets.image(tower->type());
         const int cx = trunc_int(tower->x() + ox);
@@ -350,8 +350,8 @@ void Renderer::_tower_fallback(int x, int y, Rgb color) {
 
 void Renderer::_draw_enemies(const GameState& state, int ox, int oy) {
     std::vector<const Enemy*> order;
-    order.reserve(state.enemies.size());
-    for (const auto& e : state.enemies) {
+    order.reserve(state.enemies().size());
+    for (const auto& e : state.enemies()) {
         if (e) order.push_back(e.get());
     }
     // Lower on the screen is drawn later; equal heights keep spawn order.
@@ -359,7 +359,7 @@ void Renderer::_draw_enemies(const GameState& state, int ox, int oy) {
     for (const Enemy* e : order) {
         const int cx = trunc_int(e->x() + ox);
         const int cy = trunc_int(e->y() + oy);
-        if (SDL_Surface* image = assets.enemy_sprite(e->type(), state.time)) {
+        if (SDL_Surface* image = assets.enemy_sprite(e->type(), state.time())) {
             const int target = std::max(28, trunc_int(e->radius() * 3.2));
             if (image->w != target) {
                 const double f = static_cast<double>(target) / std::max(image->w, 1);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "support/game_test_access.hpp"
 #include "support/temp_folder.hpp"
 
 namespace orvel::testing {
@@ -82,7 +83,7 @@ protected:
 
     std::shared_ptr<Tower> add_tower(const std::string& kind, double x, double y) {
         auto tower = std::make_shared<Tower>(kind, x, y);
-        game().towers.push_back(tower);
+        GameTestAccess::towers(game()).push_back(tower);
         return tower;
     }
 

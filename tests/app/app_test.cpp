@@ -10,6 +10,7 @@
 #include "support/barricade_test_access.hpp"
 #include "support/game_snapshot.hpp"
 #include "support/enemy_test_access.hpp"
+#include "support/game_test_access.hpp"
 #include "game/frame_time.hpp"
 #include "view/hof_panel.hpp"
 #include "view/hud_layout.hpp"
@@ -61,10 +62,10 @@ TEST_F(AppFrame, QuitStillHandlesTheBatchAndRunsTheFrame) {
     SDL_Event key = testing::key_event(SDLK_6);
     SDL_PushEvent(&quit);
     SDL_PushEvent(&key);
-    const double before = game().time;
+    const double before = game().time();
     EXPECT_FALSE(app->frame(0.25));
     EXPECT_EQ(ui().place_type, "barricade");
-    EXPECT_DOUBLE_EQ(game().time, before + 0.25);
+    EXPECT_DOUBLE_EQ(game().time(), before + 0.25);
 }
 
 TEST_F(AppFrame, PreviewOnlyLeftOfTheSidePanel) {
@@ -74,7 +75,7 @@ TEST_F(AppFrame, PreviewOnlyLeftOfTheSidePanel) {
     ASSERT_TRUE(ui().ghost);
     EXPECT_TRUE(ui().ghost->ok);
     EXPECT_NE(ui().ghost->x, 400.0) << "a spike belt stands on the road's snap point";
-    EXPECT_EQ(ui().ghost->range, TOWER_TYPES.at("spikes").range * game().map->scale)
+    EXPECT_EQ(ui().ghost->range, TOWER_TYPES.at("spikes").range * game().map()->scale)
         << "the reach a belt placed here gets: the map's scale";
 
     mouse = {SIDE_PANEL_X, 300};
@@ -98,10 +99,10 @@ TEST_F(AppFrame, BarricadePreviewAwayFromRoads) {
 }
 
 TEST_F(AppFrame, EndedGameIsFrozenAndInputGoesToTheEndScreen) {
-    game().status = GameStatus::gameover;
-    const double time = game().time;
+    GameTestAccess::set_status(game(), GameStatus::gameover);
+    const double time = game().time();
     app->frame(1.0);
-    EXPECT_EQ(game().time, time);
+    EXPECT_EQ(game().time(), time);
     press(SDLK_1);
     EXPECT_EQ(ui().mode, UiMode::select) << "hotkeys do nothing on the end screen";
 }
@@ -188,8 +189,8 @@ TEST_F(AppKeys, TCyclesTheTargetModeOfTheSelectedTower) {
 
 TEST_F(AppKeys, TRAndXWithoutAFittingSelectionDoNothing) {
     ASSERT_TRUE(game().place_barricade(400, 560).ok);
-    ui().selected_bar = game().barricades.back();
-    const int gold = game().gold;
+    ui().selected_bar = game().barricades().back();
+    const int gold = game().gold();
     press(SDLK_t);
     ui().selected_bar.reset();
     ui().selected_tower = add_tower("megaphone", GROUND.x, GROUND.y);
@@ -199,7 +200,7 @@ TEST_F(AppKeys, TRAndXWithoutAFittingSelectionDoNothing) {
     press(SDLK_u);
     EXPECT_FALSE(ui().toast);
     EXPECT_THAT(sounds, IsEmpty());
-    EXPECT_EQ(game().gold, gold);
+    EXPECT_EQ(game().gold(), gold);
 }
 
 // ---- clicks ---------------------------------------------------------------------
@@ -214,10 +215,10 @@ TEST_F(AppClicks, PlacementStaysOnWhileAnotherPieceIsAffordable) {
         SCOPED_TRACE(c.gold);
         app->reset();
         sounds.clear();
-        game().gold = c.gold;
+        GameTestAccess::set_gold(game(), c.gold);
         press(SDLK_1);
         click(GROUND);
-        EXPECT_EQ(game().gold, c.left);
+        EXPECT_EQ(game().gold(), c.left);
         EXPECT_EQ(ui().mode, c.mode);
         EXPECT_EQ(ui().place_type.has_value(), c.mode == UiMode::place);
         app->_process_events();
@@ -240,14 +241,14 @@ TEST_F(AppClicks, RefusedPlacementsTellWhyAndStayInPlacement) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hotkey_kind);
-        game().gold = c.gold;
+        GameTestAccess::set_gold(game(), c.gold);
         press(c.key);
         click(c.at);
         EXPECT_EQ(toast(), c.message);
         EXPECT_EQ(ui().mode, UiMode::place);
         EXPECT_EQ(ui().place_type, c.hotkey_kind);
     }
-    game().gold = 520;
+    GameTestAccess::set_gold(game(), 520);
     press(SDLK_1);
     click(GROUND);
     click(GROUND.x + 10, GROUND.y);
@@ -265,7 +266,7 @@ TEST_F(AppClicks, SelectionRadiusIsStrictlyUnder28Pixels) {
 
 TEST_F(AppClicks, TowerWinsATieWithABarricade) {
     ASSERT_TRUE(game().place_barricade(400, 560).ok);
-    auto bar = game().barricades.back();
+    auto bar = game().barricades().back();
     BarricadeTestAccess::place(*bar, 500, 300);
     auto tower = add_tower("megaphone", 480, 300);
     click(490, 300);
@@ -296,15 +297,15 @@ TEST_F(AppClicks, AnyClickOnlyClosesAnOpenHall) {
     ui().show_hof = true;
     click(centre_of(ui().buttons, UiButton::start));
     EXPECT_FALSE(ui().show_hof);
-    EXPECT_EQ(game().wm.current, 0);
+    EXPECT_EQ(game().wm().current, 0);
     EXPECT_THAT(sounds, IsEmpty());
 }
 
 TEST_F(AppClicks, StartButtonDuringCountdownAndDuringAWave) {
     click(centre_of(ui().buttons, UiButton::start));
-    EXPECT_EQ(game().wm.current, 1);
+    EXPECT_EQ(game().wm().current, 1);
     // 18 s left: 36 early bonus, and 6 interest on 520 gold.
-    EXPECT_EQ(game().gold, 520 + 42);
+    EXPECT_EQ(game().gold(), 520 + 42);
     app->_process_events();
     // The start's event alone reports it: one wave sound, the bonus toast.
     EXPECT_THAT(sounds, ElementsAre("ui", "wave"));
@@ -321,10 +322,10 @@ TEST_F(AppClicks, StartButtonDuringCountdownAndDuringAWave) {
 TEST_F(AppClicks, SidePanelClicksAreIgnoredButX1060StillPlaces) {
     press(SDLK_1);
     click(SIDE_PANEL_X + 1, 300);
-    EXPECT_TRUE(game().towers.empty());
+    EXPECT_TRUE(game().towers().empty());
     click(SIDE_PANEL_X, 300);
-    ASSERT_EQ(game().towers.size(), 1u);
-    EXPECT_EQ(game().towers[0]->x(), SIDE_PANEL_X);
+    ASSERT_EQ(game().towers().size(), 1u);
+    EXPECT_EQ(game().towers()[0]->x(), SIDE_PANEL_X);
 }
 
 // The HUD's panels lie over the map: a click or the mouse there never means the
@@ -340,7 +341,7 @@ TEST_F(AppClicks, HudPanelsAreNeverTheMap) {
         {"gap between two buttons", {222, 686}},
         {"gap between sell and upgrade", {334, 670}},
     };
-    game().gold = 100000;
+    GameTestAccess::set_gold(game(), 100000);
     press(SDLK_1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -349,12 +350,12 @@ TEST_F(AppClicks, HudPanelsAreNeverTheMap) {
         app->frame(0.0);
         EXPECT_FALSE(ui().ghost) << "no preview over a panel";
         click(c.at);
-        EXPECT_TRUE(game().towers.empty());
-        EXPECT_EQ(game().gold, 100000);
+        EXPECT_TRUE(game().towers().empty());
+        EXPECT_EQ(game().gold(), 100000);
     }
     // Just outside the status bar the map takes the click again.
     click(700, 53);
-    EXPECT_EQ(game().towers.size(), 1u);
+    EXPECT_EQ(game().towers().size(), 1u);
 
     // The selection box hides the tower it does not describe.
     press(SDLK_ESCAPE);
@@ -389,13 +390,13 @@ TEST_F(AppCommands, UpgradeRaisesDamageOrTellsItCannot) {
     press(SDLK_u);
     EXPECT_EQ(toast(), "강화! -120G");
     EXPECT_EQ(tower->up().damage, 1);
-    EXPECT_EQ(game().gold, 400);
+    EXPECT_EQ(game().gold(), 400);
     EXPECT_THAT(sounds, ElementsAre("ui"));
 
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(tower->upgrade(UpgradeStat::damage).ok);  // level 4: no gold taken
     press(SDLK_u);
     EXPECT_EQ(toast(), "강화 불가");
-    EXPECT_EQ(game().gold, 400);
+    EXPECT_EQ(game().gold(), 400);
 }
 
 TEST_F(AppCommands, SellTowerRefundsAndClearsSelection) {
@@ -408,16 +409,16 @@ TEST_F(AppCommands, SellTowerRefundsAndClearsSelection) {
     press(SDLK_x);
     EXPECT_EQ(toast(), "환불 +110G");
     EXPECT_FALSE(ui().selected_tower);
-    EXPECT_TRUE(game().towers.empty());
+    EXPECT_TRUE(game().towers().empty());
     EXPECT_THAT(sounds, ElementsAre("ui"));
 }
 
 TEST_F(AppCommands, BarricadeUpgradeRepairAndSale) {
     ASSERT_TRUE(game().place_barricade(400, 560).ok);
-    auto bar = game().barricades.back();
+    auto bar = game().barricades().back();
     ui().selected_bar = bar;
     press(SDLK_u);
-    EXPECT_EQ(toast(), "바리케이드 강화 -" + std::to_string(520 - 100 - game().gold) + "G");
+    EXPECT_EQ(toast(), "바리케이드 강화 -" + std::to_string(520 - 100 - game().gold()) + "G");
     BarricadeTestAccess::set_hp(*bar, bar->hp() - 100);
     press(SDLK_r);
     EXPECT_EQ(toast(), "수리 -15G");
@@ -428,11 +429,11 @@ TEST_F(AppCommands, BarricadeUpgradeRepairAndSale) {
 
 TEST_F(AppCommands, BrokenSelectedBarricade) {
     ASSERT_TRUE(game().place_barricade(400, 560).ok);
-    auto bar = game().barricades.back();
+    auto bar = game().barricades().back();
     ui().selected_bar = bar;
     bar->take_damage(bar->hp() + 1);
-    game().barricades.clear();  // the tick's purge
-    const int gold = game().gold;
+    GameTestAccess::barricades(game()).clear();  // the tick's purge
+    const int gold = game().gold();
     press(SDLK_x);
     EXPECT_FALSE(ui().toast);
     press(SDLK_r);
@@ -440,13 +441,13 @@ TEST_F(AppCommands, BrokenSelectedBarricade) {
     press(SDLK_u);
     EXPECT_EQ(toast(), "강화 불가");
     EXPECT_EQ(ui().selected_bar, bar);
-    EXPECT_EQ(game().gold, gold);
+    EXPECT_EQ(game().gold(), gold);
 }
 
 // ---- events and shots --------------------------------------------------------------
 
 TEST_F(AppEffects, KillEventWithAndWithoutEnemy) {
-    game().emit(EnemyKilledEvent{nullptr, 5});
+    GameTestAccess::emit(game(), EnemyKilledEvent{nullptr, 5});
     app->_process_events();
     EXPECT_THAT(sounds, ElementsAre("hit"));
     EXPECT_TRUE(app->renderer->particles.empty());
@@ -454,7 +455,7 @@ TEST_F(AppEffects, KillEventWithAndWithoutEnemy) {
 
     auto enemy = game().add_enemy("freshman");
     EnemyTestAccess::place(*enemy, 200, 300);
-    game().emit(EnemyKilledEvent{enemy, 12});
+    GameTestAccess::emit(game(), EnemyKilledEvent{enemy, 12});
     app->_process_events();
     EXPECT_EQ(app->renderer->particles.size(), 12u);
     ASSERT_EQ(app->renderer->floats.size(), 1u);
@@ -464,10 +465,10 @@ TEST_F(AppEffects, KillEventWithAndWithoutEnemy) {
 }
 
 TEST_F(AppEffects, EventsBecomeSoundsShakeAndToasts) {
-    game().emit(MuseumDamageEvent{3});
-    game().emit(WaveStartEvent{4, 20, 0, std::nullopt});
-    game().emit(WaveClearedEvent{4});
-    game().emit(GameoverEvent{100, 4});
+    GameTestAccess::emit(game(), MuseumDamageEvent{3});
+    GameTestAccess::emit(game(), WaveStartEvent{4, 20, 0, std::nullopt});
+    GameTestAccess::emit(game(), WaveClearedEvent{4});
+    GameTestAccess::emit(game(), GameoverEvent{100, 4});
     app->_process_events();
     EXPECT_THAT(sounds, ElementsAre("leak", "wave", "explode"));
     EXPECT_DOUBLE_EQ(app->renderer->shake, 2.5);
@@ -475,10 +476,10 @@ TEST_F(AppEffects, EventsBecomeSoundsShakeAndToasts) {
 
     app->reset();
     app->renderer->shake = 0;
-    game().emit(MuseumDamageEvent{5});
+    GameTestAccess::emit(game(), MuseumDamageEvent{5});
     app->_process_events();
     EXPECT_DOUBLE_EQ(app->renderer->shake, 1.2 + 5 * 0.4);
-    game().emit(WaveStartEvent{2, 9, 0, std::nullopt});
+    GameTestAccess::emit(game(), WaveStartEvent{2, 9, 0, std::nullopt});
     app->_process_events();
     EXPECT_EQ(toast(), "Wave 2 시작!");
 }
@@ -510,9 +511,9 @@ TEST_F(AppEffects, ResetStartsANewGameAndKeepsTheHall) {
     ui().name_input = "abc";
     ui().hof_saved = true;
     ui().show_hof = true;
-    game().gold = 5;
+    GameTestAccess::set_gold(game(), 5);
     app->reset();
-    EXPECT_EQ(game().gold, 520);
+    EXPECT_EQ(game().gold(), 520);
     EXPECT_EQ(ui().hof_entries.size(), 1u);
     EXPECT_EQ(ui().name_input, "");
     EXPECT_FALSE(ui().hof_saved);
@@ -546,28 +547,28 @@ TEST_F(AppTime, TwiceTheSpeedEndsExactlyAsOnceWithEveryFramePlayedTwice) {
     const std::string once = play(1, 2);
     const std::string twice = play(2, 1);
     EXPECT_EQ(once, twice);
-    EXPECT_GT(game().score, 0) << "towers have killed";
-    EXPECT_GT(game().wm.spawned, 0) << "the wave has come";
+    EXPECT_GT(game().score(), 0) << "towers have killed";
+    EXPECT_GT(game().wm().spawned, 0) << "the wave has come";
 }
 
 TEST_F(AppTime, AFrameCountsForAtMostAQuarterSecond) {
-    const double before = game().time;
+    const double before = game().time();
     app->frame(5.0);
-    EXPECT_DOUBLE_EQ(game().time, before + MAX_FRAME_DT);
+    EXPECT_DOUBLE_EQ(game().time(), before + MAX_FRAME_DT);
     ui().speed = 3;
     app->frame(0.1);
-    EXPECT_NEAR(game().time, before + MAX_FRAME_DT + 0.3, 1e-12);
+    EXPECT_NEAR(game().time(), before + MAX_FRAME_DT + 0.3, 1e-12);
 }
 
 TEST_F(AppTime, PausedTheGameStandsButCommandsToastsAndSoundsGoOn) {
     press(SDLK_p);
     ASSERT_TRUE(ui().paused);
-    const double time = game().time;
-    const double countdown = game().wm.intermission_left;
+    const double time = game().time();
+    const double countdown = game().wm().intermission_left;
     app->renderer->float_text(500, 300, "+10");
     app->frame(0.5);
-    EXPECT_EQ(game().time, time);
-    EXPECT_EQ(game().wm.intermission_left, countdown);
+    EXPECT_EQ(game().time(), time);
+    EXPECT_EQ(game().wm().intermission_left, countdown);
     ASSERT_EQ(app->renderer->floats.size(), 1u);
     EXPECT_EQ(app->renderer->floats[0].y, 300) << "effects hold still";
 
@@ -575,13 +576,13 @@ TEST_F(AppTime, PausedTheGameStandsButCommandsToastsAndSoundsGoOn) {
     press(SDLK_1);
     EXPECT_EQ(toast(), "배치: 학생회 확성기");
     click(GROUND);
-    EXPECT_EQ(game().towers.size(), 1u);
+    EXPECT_EQ(game().towers().size(), 1u);
     press(SDLK_SPACE);
-    EXPECT_EQ(game().wm.current, 1) << "an early start works while paused";
+    EXPECT_EQ(game().wm().current, 1) << "an early start works while paused";
     app->frame(2.0);
-    EXPECT_EQ(game().time, time);
+    EXPECT_EQ(game().time(), time);
     EXPECT_THAT(sounds, ElementsAre("ui", "place", "wave"));
-    EXPECT_TRUE(game().events.empty()) << "the commands' events are handled in their frame";
+    EXPECT_TRUE(game().events().empty()) << "the commands' events are handled in their frame";
     EXPECT_EQ(toast().rfind("Wave 1! (+", 0), 0u) << "the start's event brings its toast";
     app->frame(2.0);
     EXPECT_FALSE(ui().toast) << "toasts count real time, uncapped";
@@ -589,7 +590,7 @@ TEST_F(AppTime, PausedTheGameStandsButCommandsToastsAndSoundsGoOn) {
     press(SDLK_p);
     EXPECT_FALSE(ui().paused);
     app->frame(0.1);
-    EXPECT_DOUBLE_EQ(game().time, time + 0.1);
+    EXPECT_DOUBLE_EQ(game().time(), time + 0.1);
 }
 
 TEST_F(AppTime, KeysAndButtonsPauseAndCycleTheSpeed) {
@@ -609,9 +610,9 @@ TEST_F(AppTime, KeysAndButtonsPauseAndCycleTheSpeed) {
     // After the design's four, before the status bar's level item.
     EXPECT_EQ(ui().buttons[HUD_BUTTONS.size() - 1].key, UiButton::speed);
 
-    const double time = game().time;
+    const double time = game().time();
     app->frame(0.01);
-    EXPECT_NEAR(game().time, time + 0.03, 1e-12) << "three ticks of the frame's time";
+    EXPECT_NEAR(game().time(), time + 0.03, 1e-12) << "three ticks of the frame's time";
 
     press(SDLK_p);
     app->reset();
@@ -635,42 +636,42 @@ TEST_F(AppTime, LosingFocusOrMinimisingPausesUntilThePlayerResumes) {
 // ---- level of play ---------------------------------------------------------
 
 TEST_F(AppDifficulty, DCyclesTheLevelBeforeTheFirstWaveWithAFreshGame) {
-    EXPECT_EQ(game().difficulty, Difficulty::normal);
+    EXPECT_EQ(game().difficulty(), Difficulty::normal);
     const std::vector<std::pair<Difficulty, std::string>> cycle{
         {Difficulty::hard, "난이도: 어려움"}, {Difficulty::easy, "난이도: 쉬움"}, {Difficulty::normal, "난이도: 보통"}};
     for (const auto& [level, message] : cycle) {
-        game().gold = 3;
+        GameTestAccess::set_gold(game(), 3);
         press(SDLK_d);
-        EXPECT_EQ(game().difficulty, level);
-        EXPECT_EQ(game().gold, difficulty_rules(level).gold) << "the level's own start";
-        EXPECT_EQ(game().museum_hp, difficulty_rules(level).museum_hp);
+        EXPECT_EQ(game().difficulty(), level);
+        EXPECT_EQ(game().gold(), difficulty_rules(level).gold) << "the level's own start";
+        EXPECT_EQ(game().museum_hp(), difficulty_rules(level).museum_hp);
         EXPECT_EQ(toast(), message);
     }
 }
 
 TEST_F(AppDifficulty, AClickOnTheStatusBarItemDoesWhatDDoes) {
     click(centre_of(ui().buttons, UiButton::difficulty));
-    EXPECT_EQ(game().difficulty, Difficulty::hard);
+    EXPECT_EQ(game().difficulty(), Difficulty::hard);
     EXPECT_THAT(sounds, ElementsAre("ui"));
 }
 
 TEST_F(AppDifficulty, TheLevelIsFixedOnceAWaveHasStartedAndKeptByANewGame) {
     press(SDLK_d);
     press(SDLK_d);
-    ASSERT_EQ(game().difficulty, Difficulty::easy);
+    ASSERT_EQ(game().difficulty(), Difficulty::easy);
     press(SDLK_SPACE);
-    ASSERT_EQ(game().wm.current, 1);
-    const int gold = game().gold;
+    ASSERT_EQ(game().wm().current, 1);
+    const int gold = game().gold();
     press(SDLK_d);
-    EXPECT_EQ(game().difficulty, Difficulty::easy);
-    EXPECT_EQ(game().gold, gold);
-    EXPECT_EQ(game().wm.current, 1) << "the running game goes on";
+    EXPECT_EQ(game().difficulty(), Difficulty::easy);
+    EXPECT_EQ(game().gold(), gold);
+    EXPECT_EQ(game().wm().current, 1) << "the running game goes on";
     app->frame(0.0);
     EXPECT_EQ(find_rect(ui().buttons, UiButton::difficulty), nullptr);
 
     app->reset();
-    EXPECT_EQ(game().difficulty, Difficulty::easy);
-    EXPECT_EQ(game().gold, difficulty_rules(Difficulty::easy).gold);
+    EXPECT_EQ(game().difficulty(), Difficulty::easy);
+    EXPECT_EQ(game().gold(), difficulty_rules(Difficulty::easy).gold);
 }
 
 // Building in the countdown and then changing the level throws the building
@@ -679,23 +680,23 @@ TEST_F(AppDifficulty, AfterBuildingDAsksFirstAndKeepsThePause) {
     press(SDLK_p);
     ASSERT_TRUE(ui().paused);
     press(SDLK_d);
-    EXPECT_EQ(game().difficulty, Difficulty::hard) << "nothing built: no question";
+    EXPECT_EQ(game().difficulty(), Difficulty::hard) << "nothing built: no question";
     EXPECT_TRUE(ui().paused);
 
     mouse = GROUND;
     press(SDLK_1);
     click(GROUND);
-    ASSERT_EQ(game().towers.size(), 1u);
+    ASSERT_EQ(game().towers().size(), 1u);
     press(SDLK_d);
     EXPECT_EQ(toast(), CONFIRM_LEVEL_TOAST);
-    EXPECT_EQ(game().difficulty, Difficulty::hard);
-    EXPECT_EQ(game().towers.size(), 1u);
+    EXPECT_EQ(game().difficulty(), Difficulty::hard);
+    EXPECT_EQ(game().towers().size(), 1u);
     press(SDLK_u);  // any other key cancels
     press(SDLK_d);
-    EXPECT_EQ(game().towers.size(), 1u) << "asked again after the cancel";
+    EXPECT_EQ(game().towers().size(), 1u) << "asked again after the cancel";
     press(SDLK_d);
-    EXPECT_EQ(game().difficulty, Difficulty::easy);
-    EXPECT_TRUE(game().towers.empty());
+    EXPECT_EQ(game().difficulty(), Difficulty::easy);
+    EXPECT_TRUE(game().towers().empty());
     EXPECT_TRUE(ui().paused) << "the pause is the player's";
 }
 
@@ -704,23 +705,23 @@ TEST_F(AppDifficulty, AfterBuildingDAsksFirstAndKeepsThePause) {
 TEST_F(AppKeys, TheHallOfFameAndTheHelpStandTheGameStill) {
     for (SDL_Keycode key : {SDLK_h, SDLK_F1}) {
         SCOPED_TRACE(SDL_GetKeyName(key));
-        const double countdown = game().wm.progress().remaining.value_or(0.0);
+        const double countdown = game().wm().progress().remaining.value_or(0.0);
         press(key);
         app->frame(1.0);
-        EXPECT_EQ(game().wm.progress().remaining.value_or(0.0), countdown) << "the countdown waits";
+        EXPECT_EQ(game().wm().progress().remaining.value_or(0.0), countdown) << "the countdown waits";
         EXPECT_FALSE(ui().paused) << "the player's own pause is untouched";
         press(key);
         app->frame(0.5);
-        EXPECT_LT(game().wm.progress().remaining.value_or(0.0), countdown) << "closing resumes";
+        EXPECT_LT(game().wm().progress().remaining.value_or(0.0), countdown) << "closing resumes";
     }
     // Paused by the player: closing the panel leaves it paused.
     press(SDLK_p);
     press(SDLK_h);
     press(SDLK_h);
-    const double time = game().time;
+    const double time = game().time();
     app->frame(0.5);
     EXPECT_TRUE(ui().paused);
-    EXPECT_EQ(game().time, time);
+    EXPECT_EQ(game().time(), time);
 }
 
 TEST_F(AppKeys, TheHallOfFameShowsOneLevelAtATimeAndTabCycles) {
@@ -753,8 +754,8 @@ TEST_F(AppKeys, TheHallOfFameShowsOneLevelAtATimeAndTabCycles) {
 
 TEST_F(AppDifficulty, TheRecordedGameCarriesItsLevel) {
     press(SDLK_d);  // hard
-    game().museum_hp = 1;
-    game()._damage_museum(1);
+    GameTestAccess::set_museum_hp(game(), 1);
+    GameTestAccess::damage_museum(game(), 1);
     app->frame(0.0);
     type("lee");
     press(SDLK_RETURN);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.hpp"
+#include "support/game_test_access.hpp"
 #include "view/letterbox.hpp"
 
 namespace orvel {
@@ -73,14 +74,14 @@ TEST_F(DisplaySettings, ScaledFrameShowsTheSamePicture) {
 }
 
 TEST_F(DisplaySettings, ClicksBuildWhereTheScaledMapShows) {
-    game().gold = 100000;
+    GameTestAccess::set_gold(game(), 100000);
     for (const auto& [w, h] : {std::pair{800, 450}, {1600, 900}, {1920, 1200}}) {
         resize(w, h);
-        const std::size_t before = game().towers.size();
+        const std::size_t before = game().towers().size();
         press(SDLK_1);
         click_frame_point({GROUND.x + 150 * static_cast<int>(before), GROUND.y});
-        ASSERT_EQ(game().towers.size(), before + 1) << w << "x" << h << ": " << toast();
-        const Tower& tower = *game().towers.back();
+        ASSERT_EQ(game().towers().size(), before + 1) << w << "x" << h << ": " << toast();
+        const Tower& tower = *game().towers().back();
         // A window pixel covers up to 1.6 frame pixels at 800 x 450.
         EXPECT_NEAR(tower.x(), GROUND.x + 150 * static_cast<int>(before), 2.0) << w << "x" << h;
         EXPECT_NEAR(tower.y(), GROUND.y, 2.0) << w << "x" << h;
@@ -91,13 +92,13 @@ TEST_F(DisplaySettings, ClicksBuildWhereTheScaledMapShows) {
 TEST_F(DisplaySettings, AClickOnABarDoesNothing) {
     resize(1920, 1200);  // bars of 60 rows above and below
     press(SDLK_1);
-    const int gold = game().gold;
+    const int gold = game().gold();
     ui().toast.reset();
     for (const SDL_Point bar : {SDL_Point{375, 59}, SDL_Point{375, 1140}, SDL_Point{1900, 1199}, SDL_Point{0, 0}}) {
         click(bar.x, bar.y);
     }
-    EXPECT_TRUE(game().towers.empty());
-    EXPECT_EQ(game().gold, gold);
+    EXPECT_TRUE(game().towers().empty());
+    EXPECT_EQ(game().gold(), gold);
     EXPECT_FALSE(ui().toast);
     EXPECT_EQ(ui().mode, UiMode::place);  // not even a cancel
 }
@@ -150,7 +151,7 @@ TEST_F(DisplaySettings, LeavingFullscreenGivesBackThePlayersWindowSize) {
 }
 
 TEST_F(DisplaySettings, AltEnterOnTheEndScreenIsNoNameEntry) {
-    game().status = GameStatus::gameover;
+    GameTestAccess::set_status(game(), GameStatus::gameover);
     type("kim");
     press(SDLK_RETURN, KMOD_RALT);
     EXPECT_TRUE(app->settings().fullscreen);

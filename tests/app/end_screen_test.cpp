@@ -8,6 +8,7 @@
 #include "app/read_only_folder.hpp"
 #include "app/utf8.hpp"
 #include "support/enemy_test_access.hpp"
+#include "support/game_test_access.hpp"
 #include "view/hof_panel.hpp"
 
 namespace orvel {
@@ -23,9 +24,9 @@ protected:
         end_game(GameStatus::gameover, 4321, 9);
     }
     void end_game(GameStatus status, int score, int wave) {
-        game().status = status;
-        game().score = score;
-        game().wm.current = wave;
+        GameTestAccess::set_status(game(), status);
+        GameTestAccess::set_score(game(), score);
+        GameTestAccess::wm(game()).current = wave;
     }
     std::filesystem::path hof() const { return hof_path(folder.path()); }
     std::filesystem::path save() const { return save_path(folder.path()); }
@@ -61,21 +62,21 @@ TEST_F(EndScreen, FirstRecordingWritesBothFilesExactly) {
 
 TEST_F(EndScreen, TheRecordKeepsTheGamesKillsLeaksAndBestTower) {
     GameState& g = game();
-    g.status = GameStatus::playing;
-    const Building& library = *std::find_if(g.map->buildings.begin(), g.map->buildings.end(),
+    GameTestAccess::set_status(g, GameStatus::playing);
+    const Building& library = *std::find_if(g.map()->buildings.begin(), g.map()->buildings.end(),
                                             [](const Building& b) { return b.id == "library"; });
-    const CommandResult placed = g.place_tower("cannon", library.x + library.w / 2, library.y + library.h / 2);
+    const auto placed = g.place_tower("cannon", library.x + library.w / 2, library.y + library.h / 2);
     ASSERT_TRUE(placed.ok);
     const NodePath route{"spawn", "gate", "tower", "c1", "c2", "e4", "s2", "museum"};
     for (int i = 0; i < 3; ++i) {
-        auto dead = std::make_shared<Enemy>("freshman", *g.map, route);
+        auto dead = std::make_shared<Enemy>("freshman", *g.map(), route);
         dead->take_damage(1e9, true);
         dead->record_killer(placed.tower);
-        g.enemies.push_back(dead);
+        GameTestAccess::enemies(g).push_back(dead);
     }
-    auto leaker = std::make_shared<Enemy>("freshman", *g.map, route);
+    auto leaker = std::make_shared<Enemy>("freshman", *g.map(), route);
     EnemyTestAccess::about_to_leak(*leaker);
-    g.enemies.push_back(leaker);
+    GameTestAccess::enemies(g).push_back(leaker);
     g.update(0.01);
     end_game(GameStatus::gameover, 50, 1);
 
@@ -162,7 +163,7 @@ TEST_F(EndScreen, OnceRecordedNEnterOrEscStartANewGame) {
         const std::string recorded = read_bytes(hof());
         press(k.key, k.mod);
         EXPECT_TRUE(game().playing());
-        EXPECT_EQ(game().score, 0);
+        EXPECT_EQ(game().score(), 0);
         EXPECT_EQ(ui().name_input, "");
         EXPECT_FALSE(ui().hof_saved);
         EXPECT_FALSE(ui().show_hof);

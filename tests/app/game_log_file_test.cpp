@@ -34,15 +34,15 @@ GameLog sample_log() {
     log.start_date = "2026-12-15";
     log.ticks = {{1.0 / 60, 300}, {0.017, 1}, {0.0, 2}, {1.0 / 60, 40}};
     log.commands = {
-        {0, LogCommandKind::place_tower, "megaphone", 300.5, 620.25, {}},
-        {0, LogCommandKind::place_barricade, "", 201.0, 419.0, {}},
-        {12, LogCommandKind::upgrade_tower, "damage", 0, 0, 0u},
-        {12, LogCommandKind::set_target_mode, "closest", 0, 0, 0u},
-        {40, LogCommandKind::sell_tower, "", 0, 0, std::nullopt},
-        {41, LogCommandKind::upgrade_barricade, "", 0, 0, 0u},
-        {41, LogCommandKind::repair_barricade, "", 0, 0, 0u},
-        {200, LogCommandKind::sell_barricade, "", 0, 0, 3u},
-        {343, LogCommandKind::start_wave_early, "", 0, 0, {}},
+        {0, PlaceTower{"megaphone", 300.5, 620.25}},
+        {0, PlaceBarricade{201.0, 419.0}},
+        {12, UpgradeTower{0u, UpgradeStat::damage}},
+        {12, SetTargetMode{0u, TargetMode::closest}},
+        {40, SellTower{std::nullopt}},
+        {41, UpgradeBarricade{0u}},
+        {41, RepairBarricade{0u}},
+        {200, SellBarricade{3u}},
+        {343, StartWaveEarly{}},
     };
     log.result = GameResult{15120, 12, false};
     return log;
@@ -69,7 +69,7 @@ TEST(GameLogFile, ALongGameIsSmall) {
     GameLog log;
     for (int i = 0; i < 2 * 3600 * 60; ++i) log.add_tick(i % 3 == 0 ? 0.017 : 0.016);
     for (std::uint64_t t = 0; t < log.tick_count(); t += 600)
-        log.commands.push_back({t, LogCommandKind::place_tower, "laser", 300.0 + t % 97, 500.0 + t % 53, {}});
+        log.commands.push_back({t, PlaceTower{"laser", 300.0 + t % 97, 500.0 + t % 53}});
     EXPECT_LT(game_log_bytes(log).size(), 100u * 1024);
 }
 
@@ -221,6 +221,8 @@ std::vector<DamagedCase> damaged_cases() {
         {"command after the last tick", with_command([](Payload& p) { p.varint(101).text("start_wave_early"); }), "after the last tick"},
         {"command tick wraps", with_command([](Payload& p) { p.varint(~0ULL).text("start_wave_early"); }), "after the last tick"},
         {"command key too long", with_command([](Payload& p) { p.varint(0).text("place_tower").text(std::string(33, 'k')); }), "command key too long"},
+        {"no such upgrade stat", with_command([](Payload& p) { p.varint(0).text("upgrade_tower").text("speed").varint(1); }), "unknown command key"},
+        {"no such target mode", with_command([](Payload& p) { p.varint(0).text("set_target_mode").text("random").varint(1); }), "unknown command key"},
         {"position NaN", with_command([](Payload& p) { p.varint(0).text("place_barricade").number(nan).number(1); }), "position out of range"},
         {"position infinite", with_command([](Payload& p) { p.varint(0).text("place_tower").text("laser").number(1).number(-inf); }), "position out of range"},
         {"position far away", with_command([](Payload& p) { p.varint(0).text("place_barricade").number(1e9).number(1); }), "position out of range"},

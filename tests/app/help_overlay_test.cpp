@@ -27,11 +27,11 @@ TEST_F(HelpOverlay, F1OpensAndF1OrEscapeCloses) {
 TEST_F(HelpOverlay, AClickOnlyClosesIt) {
     press(SDLK_1);
     press(SDLK_F1);
-    const int gold = game().gold;
+    const int gold = game().gold();
     click(GROUND);
     EXPECT_FALSE(ui().show_help);
-    EXPECT_EQ(game().gold, gold) << "nothing was placed through the overlay";
-    EXPECT_TRUE(game().towers.empty());
+    EXPECT_EQ(game().gold(), gold) << "nothing was placed through the overlay";
+    EXPECT_TRUE(game().towers().empty());
 }
 
 TEST_F(HelpOverlay, EachFrameRecordsThePointerForTheHoverBoxes) {

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "app/app_fixture.hpp"
+#include "support/game_test_access.hpp"
 
 namespace orvel {
 namespace {
@@ -20,13 +23,13 @@ using PlacementPreview = AppFixture;
 
 // A point `t` of the way along the road from node `a` to node `b`.
 Point along(const GameState& game, const char* a, const char* b, double t) {
-    const Point pa = game.map->nodes.at(a);
-    const Point pb = game.map->nodes.at(b);
+    const Point pa = game.map()->nodes.at(a);
+    const Point pb = game.map()->nodes.at(b);
     return {pa.x + (pb.x - pa.x) * t, pa.y + (pb.y - pa.y) * t};
 }
 
 void add_megaphone(GameState& game, double x, double y) {
-    game.towers.push_back(std::make_shared<Tower>("megaphone", x, y));
+    GameTestAccess::towers(game).push_back(std::make_shared<Tower>("megaphone", x, y));
 }
 
 Ring ring_of(const PlacementGhost& ghost) {
@@ -45,7 +48,7 @@ TEST_F(PlacementPreview, PreviewAndCommandAgreeOnEveryRefusal) {
     const auto ground = [](GameState&) { return Point{double(GROUND.x), double(GROUND.y)}; };
     const auto poor = [](int gold) {
         return [gold](GameState& g) {
-            g.gold = gold;
+            GameTestAccess::set_gold(g, gold);
             return Point{double(GROUND.x), double(GROUND.y)};
         };
     };
@@ -65,7 +68,7 @@ TEST_F(PlacementPreview, PreviewAndCommandAgreeOnEveryRefusal) {
         {"overlapping, and poor", "megaphone",
          [](GameState& g) {
              add_megaphone(g, GROUND.x, GROUND.y);
-             g.gold = 10;
+             GameTestAccess::set_gold(g, 10);
              return Point{GROUND.x + 20.0, double(GROUND.y)};
          },
          "gold", Ring::red},
@@ -82,7 +85,7 @@ TEST_F(PlacementPreview, PreviewAndCommandAgreeOnEveryRefusal) {
          nullptr, Ring::green},
         {"barricade, only the gold", "barricade",
          [](GameState& g) {
-             g.gold = 99;
+             GameTestAccess::set_gold(g, 99);
              return along(g, "tower", "c1", 0.5);
          },
          "gold", Ring::amber},
@@ -98,7 +101,7 @@ TEST_F(PlacementPreview, PreviewAndCommandAgreeOnEveryRefusal) {
          [](GameState& g) { return along(g, "spawn", "gate", 0.5); }, "softlock", Ring::red},
         {"game over", "megaphone",
          [](GameState& g) {
-             g.status = GameStatus::gameover;
+             GameTestAccess::set_status(g, GameStatus::gameover);
              return Point{double(GROUND.x), double(GROUND.y)};
          },
          "not_playing", Ring::red},
@@ -107,32 +110,38 @@ TEST_F(PlacementPreview, PreviewAndCommandAgreeOnEveryRefusal) {
         SCOPED_TRACE(c.name);
         app->reset();
         const Point at = c.setup(game());
-        const int gold = game().gold;
-        const std::size_t towers = game().towers.size();
-        const std::size_t bars = game().barricades.size();
-        const std::size_t events = game().events.size();
+        const int gold = game().gold();
+        const std::size_t towers = game().towers().size();
+        const std::size_t bars = game().barricades().size();
+        const std::size_t events = game().events().size();
 
         const PlacementGhost ghost = app->_ghost_at(at.x, at.y, c.key);
         EXPECT_EQ(ring_of(ghost), c.ring);
-        EXPECT_EQ(game().gold, gold) << "the preview changes nothing";
-        EXPECT_EQ(game().towers.size(), towers);
-        EXPECT_EQ(game().barricades.size(), bars);
-        EXPECT_EQ(game().events.size(), events);
+        EXPECT_EQ(game().gold(), gold) << "the preview changes nothing";
+        EXPECT_EQ(game().towers().size(), towers);
+        EXPECT_EQ(game().barricades().size(), bars);
+        EXPECT_EQ(game().events().size(), events);
 
         const std::string key = c.key;
-        const CommandResult result =
-            key == "barricade" ? game().place_barricade(at.x, at.y) : game().place_tower(key, at.x, at.y);
-        EXPECT_EQ(result.ok, ghost.ok);
+        const auto [ok, reason] = [&]() -> std::pair<bool, std::optional<Refusal>> {
+            if (key == "barricade") {
+                const auto placed = game().place_barricade(at.x, at.y);
+                return {placed.ok, placed.reason};
+            }
+            const auto placed = game().place_tower(key, at.x, at.y);
+            return {placed.ok, placed.reason};
+        }();
+        EXPECT_EQ(ok, ghost.ok);
         if (c.reason) {
-            EXPECT_EQ(result.reason, parse<Refusal>(c.reason)) << c.reason;
+            EXPECT_EQ(reason, parse<Refusal>(c.reason)) << c.reason;
         } else {
-            EXPECT_FALSE(result.reason);
+            EXPECT_FALSE(reason);
         }
     }
 }
 
 TEST_F(PlacementPreview, TheFrameShowsAmberWhenOnlyTheGoldIsShort) {
-    game().gold = 150;
+    GameTestAccess::set_gold(game(), 150);
     press(SDLK_1);
     mouse = GROUND;
     app->frame(0.0);

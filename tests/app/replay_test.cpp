@@ -43,9 +43,9 @@ protected:
         mouse = GROUND;
         press(SDLK_1);
         click(GROUND);
-        ASSERT_EQ(game().towers.size(), 1u);
+        ASSERT_EQ(game().towers().size(), 1u);
         while (game().playing()) {
-            if (game().wm.progress().phase == WavePhase::intermission) game().start_wave_early();
+            if (game().wm().progress().phase == WavePhase::intermission) game().start_wave_early();
             game().update(0.02);
         }
         game().drain_events();
@@ -97,11 +97,11 @@ TEST_F(Replays, AFinishedGameIsKeptNamedByItsRecordAndPlayedBackToItsEnd) {
     ASSERT_TRUE(ui().replay);
     EXPECT_EQ(ui().replay->recorded, *played.result);
     EXPECT_FALSE(ui().show_hof);
-    EXPECT_EQ(game().difficulty, Difficulty::hard);
+    EXPECT_EQ(game().difficulty(), Difficulty::hard);
 
     // Watching only: build keys, map clicks, Space and the shop do nothing.
     app->frame(0.1);
-    ASSERT_EQ(game().towers.size(), 1u) << "the recorded megaphone";
+    ASSERT_EQ(game().towers().size(), 1u) << "the recorded megaphone";
     mouse = OTHER_GROUND;
     press(SDLK_1);
     click(OTHER_GROUND);
@@ -109,7 +109,7 @@ TEST_F(Replays, AFinishedGameIsKeptNamedByItsRecordAndPlayedBackToItsEnd) {
     click(centre_of(ui().shop_rects, "cannon"));
     click(centre_of(ui().buttons, UiButton::start));
     app->frame(0.0);
-    EXPECT_EQ(game().towers.size(), 1u);
+    EXPECT_EQ(game().towers().size(), 1u);
     const std::vector<LogCommand>& given = game().log().commands;
     ASSERT_LE(given.size(), played.commands.size());
     EXPECT_TRUE(std::equal(given.begin(), given.end(), played.commands.begin())) << "only recorded commands";
@@ -157,7 +157,7 @@ TEST_F(Replays, AGameInProgressIsSavedForTheReplayAndOfferedAfterEsc) {
     mouse = OTHER_GROUND;
     press(SDLK_1);
     click(OTHER_GROUND);
-    ASSERT_EQ(game().towers.size(), 1u);
+    ASSERT_EQ(game().towers().size(), 1u);
 
     app->start_replay(*log.log);
     EXPECT_TRUE(fs::exists(savegame_path(folder.path())));
@@ -170,8 +170,8 @@ TEST_F(Replays, AGameInProgressIsSavedForTheReplayAndOfferedAfterEsc) {
     EXPECT_FALSE(app->replaying());
     ASSERT_TRUE(ui().resume_offer);
     press(SDLK_RETURN);
-    ASSERT_EQ(game().towers.size(), 1u);
-    EXPECT_EQ(game().towers[0]->x(), OTHER_GROUND.x);
+    ASSERT_EQ(game().towers().size(), 1u);
+    EXPECT_EQ(game().towers()[0]->x(), OTHER_GROUND.x);
 }
 
 TEST_F(Replays, ALineOffersOnlyAReplayThatCanBePlayed) {

@@ -14,6 +14,7 @@
 #include "app/replays.hpp"
 #include "support/file_size_limit.hpp"
 #include "support/game_snapshot.hpp"
+#include "support/game_test_access.hpp"
 
 namespace orvel {
 namespace {
@@ -31,11 +32,11 @@ protected:
         mouse = GROUND;
         press(SDLK_1);
         click(GROUND);
-        ASSERT_EQ(game().towers.size(), 1u);
+        ASSERT_EQ(game().towers().size(), 1u);
         press(SDLK_SPACE);
-        for (int i = 0; i < 80 && game().enemies.empty(); ++i) app->frame(0.1);
+        for (int i = 0; i < 80 && game().enemies().empty(); ++i) app->frame(0.1);
         for (int i = 0; i < 10; ++i) app->frame(0.1);
-        ASSERT_GT(game().wm.spawned, 0);
+        ASSERT_GT(game().wm().spawned, 0);
     }
 
     void quit() {
@@ -69,7 +70,7 @@ TEST_F(SavedGame, AClosedGameIsOfferedAtTheNextStartAndResumedExactlyAndPaused) 
     play_a_while();
     quit();
     const std::string before = whole_state(game());
-    const int gold = game().gold;
+    const int gold = game().gold();
     const GameLog log = game().log();
     ASSERT_TRUE(std::filesystem::exists(save()));
 
@@ -89,14 +90,14 @@ TEST_F(SavedGame, AClosedGameIsOfferedAtTheNextStartAndResumedExactlyAndPaused) 
     EXPECT_TRUE(ui().paused);
     EXPECT_EQ(whole_state(game()), before);
     EXPECT_TRUE(game().log().same_play(log));
-    EXPECT_EQ(game().towers.size(), 1u);
+    EXPECT_EQ(game().towers().size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(save())) << "kept until the game ends";
 }
 
 TEST_F(SavedGame, TheOfferNamesTheWaveGoldAndScore) {
     play_a_while();
-    const int gold = game().gold;
-    const int score = game().score;
+    const int gold = game().gold();
+    const int score = game().score();
     quit();
     restart();
     ASSERT_TRUE(ui().resume_offer);
@@ -112,7 +113,7 @@ TEST_F(SavedGame, NStartsANewGameAndRemovesTheSave) {
     ASSERT_TRUE(ui().resume_offer);
     press(SDLK_n);
     EXPECT_FALSE(ui().resume_offer);
-    EXPECT_TRUE(game().towers.empty());
+    EXPECT_TRUE(game().towers().empty());
     EXPECT_FALSE(std::filesystem::exists(save()));
     app->frame(0.1);
     EXPECT_FALSE(std::filesystem::exists(save()));
@@ -133,7 +134,7 @@ TEST_F(SavedGame, AStopSignalEndsTheLoopAndSaves) {
 TEST_F(SavedGame, TheStartOfEveryIntermissionSaves) {
     app->frame(0.1);
     EXPECT_FALSE(std::filesystem::exists(save()));
-    game().emit(WaveClearedEvent{1});
+    GameTestAccess::emit(game(), WaveClearedEvent{1});
     app->frame(0.1);
     const GameLogRead read = read_game_log(save());
     ASSERT_TRUE(read.log) << read.error;
@@ -142,10 +143,10 @@ TEST_F(SavedGame, TheStartOfEveryIntermissionSaves) {
 
 TEST_F(SavedGame, TheEndOfTheGameRemovesTheSave) {
     play_a_while();
-    game().emit(WaveClearedEvent{1});
+    GameTestAccess::emit(game(), WaveClearedEvent{1});
     app->frame(0.1);
     ASSERT_TRUE(std::filesystem::exists(save()));
-    game()._damage_museum(game().museum_hp);
+    GameTestAccess::damage_museum(game(), game().museum_hp());
     app->frame(0.1);
     EXPECT_FALSE(std::filesystem::exists(save()));
     quit();

@@ -10,6 +10,7 @@
 #include "app/app_fixture.hpp"
 #include "app/read_only_folder.hpp"
 #include "app/record_file.hpp"
+#include "support/game_test_access.hpp"
 #include "view/hud_layout.hpp"
 
 namespace orvel {
@@ -273,7 +274,7 @@ TEST_F(SoundSettings, AFailedWriteIsToldAndTheChangeStillHolds) {
 }
 
 TEST_F(SoundSettings, SoundKeysAreLettersOnTheEndScreen) {
-    game().status = GameStatus::gameover;
+    GameTestAccess::set_status(game(), GameStatus::gameover);
     press(SDLK_m);
     type("m");
     EXPECT_FALSE(app->settings().muted);

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "game/state.hpp"
 #include "support/barricade_test_access.hpp"
+#include "support/game_test_access.hpp"
 
 namespace orvel {
 namespace {
@@ -21,29 +21,30 @@ protected:
 
     // Opens the shop of `wave` (a wave that is running).
     void open_shop(int wave) {
-        game.wm.current = wave;
-        game.wm.in_intermission = false;
-        game.wm.active = true;
+        GameTestAccess::wm(game).current = wave;
+        GameTestAccess::wm(game).in_intermission = false;
+        GameTestAccess::wm(game).active = true;
     }
 
     // Runs `command` and checks that it was refused and left everything as it was.
-    CommandResult expect_refused(const std::function<CommandResult()>& command) {
-        const int gold = game.gold;
-        const auto towers = game.towers;
-        const auto barricades = game.barricades;
-        const std::size_t events = game.events.size();
-        const int current = game.wm.current;
-        CommandResult result = command();
+    template <class Give>
+    auto expect_refused(Give command) {
+        const int gold = game.gold();
+        const auto towers = game.towers();
+        const auto barricades = game.barricades();
+        const std::size_t events = game.events().size();
+        const int current = game.wm().current;
+        const auto result = command();
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(game.gold, gold);
-        EXPECT_EQ(game.towers, towers);
-        EXPECT_EQ(game.barricades, barricades);
-        EXPECT_EQ(game.events.size(), events);
-        EXPECT_EQ(game.wm.current, current);
+        EXPECT_EQ(game.gold(), gold);
+        EXPECT_EQ(game.towers(), towers);
+        EXPECT_EQ(game.barricades(), barricades);
+        EXPECT_EQ(game.events().size(), events);
+        EXPECT_EQ(game.wm().current, current);
         return result;
     }
 
-    Point node(const char* id) const { return game.map->nodes.at(id); }
+    Point node(const char* id) const { return game.map()->nodes.at(id); }
 
     // A point `t` of the way along the edge from node `a` to node `b`.
     Point along(const char* a, const char* b, double t) const {
@@ -53,7 +54,7 @@ protected:
     }
 
     const Building& building(const std::string& id) const {
-        for (const Building& b : game.map->buildings) {
+        for (const Building& b : game.map()->buildings) {
             if (b.id == id) return b;
         }
         throw std::out_of_range(id);
@@ -85,15 +86,15 @@ TEST_F(CommandsTest, TowerRefusalsComeInOrder) {
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
         open_shop(c.shop_wave);
-        game.gold = c.gold;
-        const CommandResult result = expect_refused([&] { return game.place_tower(c.kind, c.x, c.y); });
+        GameTestAccess::set_gold(game, c.gold);
+        const auto result = expect_refused([&] { return game.place_tower(c.kind, c.x, c.y); });
         EXPECT_EQ(result.reason, c.reason);
         EXPECT_EQ(result.zone, c.zone);
     }
 }
 
 TEST_F(CommandsTest, PlacementsRefuseOnceTheGameHasEnded) {
-    game.status = GameStatus::victory;
+    GameTestAccess::set_status(game, GameStatus::victory);
     EXPECT_EQ(expect_refused([&] { return game.place_tower("nonsense", 0, 0); }).reason, Refusal::not_playing);
     EXPECT_EQ(expect_refused([&] { return game.place_barricade(0, 0); }).reason, Refusal::not_playing);
 }
@@ -103,12 +104,12 @@ TEST_F(CommandsTest, UnlocksFollowTheShopWave) {
     EXPECT_EQ(game.shop_wave(), 1);
     open_shop(3);
     EXPECT_EQ(game.shop_wave(), 3);
-    game.wm.in_intermission = true;
-    game.wm.active = false;
+    GameTestAccess::wm(game).in_intermission = true;
+    GameTestAccess::wm(game).active = false;
     EXPECT_EQ(game.shop_wave(), 4);
 
-    game.wm.current = 1;  // shop of wave 2: tesla (unlock 2) is on sale, bookCannon (3) is not
-    game.gold = 5000;
+    GameTestAccess::wm(game).current = 1;  // shop of wave 2: tesla (unlock 2) is on sale, bookCannon (3) is not
+    GameTestAccess::set_gold(game, 5000);
     const Building& eng1 = building("eng1");
     EXPECT_TRUE(game.place_tower("tesla", eng1.x + eng1.w / 2, eng1.y + eng1.h / 2).ok);
     const Building& library = building("library");
@@ -119,7 +120,7 @@ TEST_F(CommandsTest, UnlocksFollowTheShopWave) {
 
 TEST_F(CommandsTest, ATowerOnARoofIsPulledInside) {
     const Building& library = building("library");
-    const CommandResult result = game.place_tower("megaphone", library.x + 1, library.y + library.h);
+    const auto result = game.place_tower("megaphone", library.x + 1, library.y + library.h);
     ASSERT_TRUE(result.ok);
     ASSERT_TRUE(result.tower);
     EXPECT_EQ(result.tower->building_id(), "library");
@@ -129,9 +130,9 @@ TEST_F(CommandsTest, ATowerOnARoofIsPulledInside) {
     EXPECT_DOUBLE_EQ(result.tower->pad_x(), result.tower->x());
     EXPECT_DOUBLE_EQ(result.tower->base_range(), 120.0);  // only spike belts grow with the map
 
-    EXPECT_EQ(game.gold, 320);
-    ASSERT_EQ(game.towers.size(), 1u);
-    EXPECT_EQ(game.towers[0], result.tower);
+    EXPECT_EQ(game.gold(), 320);
+    ASSERT_EQ(game.towers().size(), 1u);
+    EXPECT_EQ(game.towers()[0], result.tower);
     const auto events = game.drain_events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].get<TowerPlacedEvent>().tower, result.tower);
@@ -140,11 +141,11 @@ TEST_F(CommandsTest, ATowerOnARoofIsPulledInside) {
 
 TEST_F(CommandsTest, ASpikeBeltSnapsOntoTheRoad) {
     const Point near_road = along("gate", "tower", 0.5);
-    const CommandResult result = game.place_tower("spikes", near_road.x + 3, near_road.y - 30);
+    const auto result = game.place_tower("spikes", near_road.x + 3, near_road.y - 30);
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.tower->edge_id(), "gate->tower");
     EXPECT_FALSE(result.tower->building_id());
-    const auto snap = game.map->closest_point_on_edge("gate->tower", result.tower->x(), result.tower->y());
+    const auto snap = game.map()->closest_point_on_edge("gate->tower", result.tower->x(), result.tower->y());
     ASSERT_TRUE(snap);
     EXPECT_NEAR(snap->distance, 0.0, 1e-9);
     EXPECT_DOUBLE_EQ(result.tower->base_range(), 48.0);  // 36 x the map scale
@@ -155,21 +156,21 @@ TEST_F(CommandsTest, SpikeBeltsKeepTheirDistance) {
     const Point first = along("e4", "s2", 0.2);
     ASSERT_TRUE(game.place_tower("spikes", first.x, first.y).ok);
 
-    const CommandResult too_close =
+    const auto too_close =
         expect_refused([&] { return game.place_tower("spikes", first.x, first.y + 47); });
     EXPECT_EQ(too_close.reason, Refusal::occupied);
-    const CommandResult apart = game.place_tower("spikes", first.x, first.y + 48);
+    const auto apart = game.place_tower("spikes", first.x, first.y + 48);
     ASSERT_TRUE(apart.ok);
     EXPECT_NEAR(apart.tower->y() - first.y, 48.0, 1e-9);
 }
 
 TEST_F(CommandsTest, NoTowerWithinReachOfAnotherPad) {
     open_shop(8);
-    game.gold = 10000;
+    GameTestAccess::set_gold(game, 10000);
     const Building& library = building("library");
     const double cx = library.x + library.w / 2;
     const double cy = library.y + library.h / 2;
-    const CommandResult drone = game.place_tower("patrolDrone", cx, cy);
+    const auto drone = game.place_tower("patrolDrone", cx, cy);
     ASSERT_TRUE(drone.ok);
     game.update(1.0);  // the drone flies off its pad
     ASSERT_GT(distance(drone.tower->x(), drone.tower->y(), cx, cy), 40.0);
@@ -183,12 +184,12 @@ TEST_F(CommandsTest, BarricadeRules) {
     const Point east = along("tower", "e1", 0.5);
     const Point west = along("tower", "w1", 0.5);
 
-    const CommandResult placed = game.place_barricade(centre.x + 10, centre.y);
+    const auto placed = game.place_barricade(centre.x + 10, centre.y);
     ASSERT_TRUE(placed.ok);
     ASSERT_TRUE(placed.barricade);
     EXPECT_EQ(placed.barricade->edge_id(), "tower->c1");
     EXPECT_EQ(placed.barricade->invested(), 100);
-    EXPECT_EQ(game.gold, 420);
+    EXPECT_EQ(game.gold(), 420);
     const auto events = game.drain_events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].get<BarricadePlacedEvent>().barricade, placed.barricade);
@@ -205,7 +206,7 @@ TEST_F(CommandsTest, BarricadeRules) {
     placed.barricade->take_damage(1e9);
     EXPECT_TRUE(game.place_barricade(centre.x, centre.y).ok);
 
-    game.gold = 99;
+    GameTestAccess::set_gold(game, 99);
     EXPECT_EQ(expect_refused([&] { return game.place_barricade(west.x, west.y); }).reason, Refusal::gold);
 }
 
@@ -226,16 +227,16 @@ TEST_F(CommandsTest, RepairPrices) {
         SCOPED_TRACE(c.missing);
         auto bar = std::make_shared<Barricade>("tower->c1", 0, 0);
         BarricadeTestAccess::set_hp(*bar, bar->max_hp() - c.missing);
-        game.barricades = {bar};
+        GameTestAccess::barricades(game) = {bar};
         EXPECT_EQ(repair_price(*bar), c.price) << "the price the command asks is the one shown";
-        game.gold = c.price - 1;
+        GameTestAccess::set_gold(game, c.price - 1);
         expect_refused([&] { return game.repair_barricade(bar->id()); });  // no partial repair
 
-        game.gold = 100;
-        const CommandResult result = game.repair_barricade(bar->id());
+        GameTestAccess::set_gold(game, 100);
+        const auto result = game.repair_barricade(bar->id());
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.cost, c.price);
-        EXPECT_EQ(game.gold, 100 - c.price);
+        EXPECT_EQ(game.gold(), 100 - c.price);
         EXPECT_DOUBLE_EQ(bar->hp(), bar->max_hp());
         expect_refused([&] { return game.repair_barricade(bar->id()); });  // nothing missing
         EXPECT_FALSE(repair_price(*bar));
@@ -244,18 +245,18 @@ TEST_F(CommandsTest, RepairPrices) {
 
 TEST_F(CommandsTest, BarricadeUpgradeRepairAndSale) {
     auto bar = std::make_shared<Barricade>("tower->c1", 0, 0, 100);
-    game.barricades = {bar};
+    GameTestAccess::barricades(game) = {bar};
     expect_refused([&] { return game.upgrade_barricade("b0"); });
 
-    const CommandResult up = game.upgrade_barricade(bar->id());
+    const auto up = game.upgrade_barricade(bar->id());
     ASSERT_TRUE(up.ok);
     EXPECT_EQ(up.cost, 200);
     EXPECT_EQ(bar->tier(), 1);
-    EXPECT_EQ(game.gold, 320);
+    EXPECT_EQ(game.gold(), 320);
 
-    game.gold = 199;
+    GameTestAccess::set_gold(game, 199);
     expect_refused([&] { return game.upgrade_barricade(bar->id()); });
-    game.gold = 5000;
+    GameTestAccess::set_gold(game, 5000);
     ASSERT_TRUE(game.upgrade_barricade(bar->id()).ok);
     ASSERT_TRUE(game.upgrade_barricade(bar->id()).ok);
     expect_refused([&] { return game.upgrade_barricade(bar->id()); });  // top tier
@@ -265,53 +266,53 @@ TEST_F(CommandsTest, BarricadeUpgradeRepairAndSale) {
     expect_refused([&] { return game.repair_barricade(bar->id()); });
 
     // A broken barricade can still be sold, for nothing.
-    const CommandResult sold = game.sell_barricade(bar->id());
+    const auto sold = game.sell_barricade(bar->id());
     ASSERT_TRUE(sold.ok);
     EXPECT_EQ(sold.refund, 0);
-    EXPECT_TRUE(game.barricades.empty());
+    EXPECT_TRUE(game.barricades().empty());
     expect_refused([&] { return game.sell_barricade(bar->id()); });
 
     auto fresh = std::make_shared<Barricade>("tower->e1", 0, 0, 100);
-    game.barricades = {fresh};
-    const int before = game.gold;
+    GameTestAccess::barricades(game) = {fresh};
+    const int before = game.gold();
     EXPECT_EQ(game.sell_barricade(fresh->id()).refund, 50);
-    EXPECT_EQ(game.gold, before + 50);
-    EXPECT_TRUE(game.events.empty());
+    EXPECT_EQ(game.gold(), before + 50);
+    EXPECT_TRUE(game.events().empty());
 }
 
 TEST_F(CommandsTest, TowerUpgradeAndSale) {
-    const CommandResult placed = game.place_tower("megaphone", 30, 400);
+    const auto placed = game.place_tower("megaphone", 30, 400);
     ASSERT_TRUE(placed.ok);
     const std::string id = placed.tower->id();
     game.drain_events();
 
     EXPECT_FALSE(parse<UpgradeStat>("speed")) << "no such stat to ask for";
     expect_refused([&] { return game.upgrade_tower("t0", UpgradeStat::damage); });
-    const CommandResult up = game.upgrade_tower(id, UpgradeStat::damage);
+    const auto up = game.upgrade_tower(id, UpgradeStat::damage);
     ASSERT_TRUE(up.ok);
     EXPECT_EQ(up.cost, 120);
-    EXPECT_EQ(game.gold, 200);
+    EXPECT_EQ(game.gold(), 200);
     EXPECT_EQ(placed.tower->level(), 2);
 
-    game.gold = 219;
+    GameTestAccess::set_gold(game, 219);
     expect_refused([&] { return game.upgrade_tower(id, UpgradeStat::fire); });
-    game.gold = 1000;
+    GameTestAccess::set_gold(game, 1000);
     ASSERT_TRUE(game.upgrade_tower(id, UpgradeStat::fire).ok);
     ASSERT_TRUE(game.upgrade_tower(id, UpgradeStat::range).ok);
     expect_refused([&] { return game.upgrade_tower(id, UpgradeStat::range); });  // top level
-    EXPECT_EQ(game.gold, 400);
+    EXPECT_EQ(game.gold(), 400);
 
-    const CommandResult sold = game.sell_tower(id);
+    const auto sold = game.sell_tower(id);
     ASSERT_TRUE(sold.ok);
     EXPECT_EQ(sold.refund, 506);  // 920 invested
-    EXPECT_TRUE(game.towers.empty());
-    EXPECT_TRUE(game.events.empty());
+    EXPECT_TRUE(game.towers().empty());
+    EXPECT_TRUE(game.events().empty());
     expect_refused([&] { return game.sell_tower(id); });
 }
 
 TEST_F(CommandsTest, RefundsFollowWhatWasInvested) {
-    const CommandResult plain = game.place_tower("megaphone", 30, 400);
-    const CommandResult upgraded = game.place_tower("megaphone", 30, 500);
+    const auto plain = game.place_tower("megaphone", 30, 400);
+    const auto upgraded = game.place_tower("megaphone", 30, 500);
     ASSERT_TRUE(plain.ok && upgraded.ok);
     ASSERT_TRUE(game.upgrade_tower(upgraded.tower->id(), UpgradeStat::range).ok);
     EXPECT_EQ(game.sell_tower(plain.tower->id()).refund, 110);
@@ -329,14 +330,14 @@ TEST_F(CommandsTest, EarlyStartPaysTheBonusAndInterest) {
         SCOPED_TRACE(c.gold);
         GameState fresh{GameOptions{.gold = c.gold, .rng = source.fn()}};
         fresh.update(5.7);  // 12.3 s of the first countdown left
-        const CommandResult result = fresh.start_wave_early();
+        const auto result = fresh.start_wave_early();
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.interest, c.interest);
         EXPECT_EQ(result.early, 24);
         EXPECT_EQ(result.wave, 1);
         EXPECT_EQ(result.count, 4);
-        EXPECT_EQ(fresh.gold, c.gold + 24 + c.interest);
-        EXPECT_EQ(fresh.wm.current, 1);
+        EXPECT_EQ(fresh.gold(), c.gold + 24 + c.interest);
+        EXPECT_EQ(fresh.wm().current, 1);
         const auto events = fresh.drain_events();
         ASSERT_EQ(events.size(), 1u);
         const auto& start = events[0].get<WaveStartEvent>();
@@ -354,10 +355,10 @@ TEST_F(CommandsTest, EarlyStartOnlyDuringACountdown) {
 
     // After the last wave there is nothing left to start.
     GameState done{GameOptions{.total_waves = 0, .rng = source.fn()}};
-    const int gold = done.gold;
+    const int gold = done.gold();
     EXPECT_FALSE(done.start_wave_early().ok);
-    EXPECT_EQ(done.gold, gold);
-    EXPECT_TRUE(done.events.empty());
+    EXPECT_EQ(done.gold(), gold);
+    EXPECT_TRUE(done.events().empty());
 }
 
 }  // namespace

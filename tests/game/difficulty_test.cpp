@@ -10,6 +10,7 @@
 #include "game/difficulty.hpp"
 #include "game/enemy.hpp"
 #include "game/state.hpp"
+#include "support/game_test_access.hpp"
 
 namespace orvel {
 namespace {
@@ -43,10 +44,10 @@ TEST(DifficultyTest, NormalKeepsTheGamesOwnNumbers) {
     EXPECT_EQ(normal.enemy_hp_factor, 1.0);
 
     const GameState game;
-    EXPECT_EQ(game.difficulty, Difficulty::normal);
-    EXPECT_EQ(game.gold, 520);
-    EXPECT_EQ(game.museum_hp, 28);
-    EXPECT_EQ(game.max_museum_hp, 28);
+    EXPECT_EQ(game.difficulty(), Difficulty::normal);
+    EXPECT_EQ(game.gold(), 520);
+    EXPECT_EQ(game.museum_hp(), 28);
+    EXPECT_EQ(game.max_museum_hp(), 28);
 }
 
 TEST(DifficultyTest, EasyIsGentlerAndHardIsHarderOnEveryNumber) {
@@ -65,16 +66,16 @@ TEST(DifficultyTest, AGameStartsWithItsLevelsGoldAndMuseum) {
     for (const Difficulty level : ALL_LEVELS) {
         SCOPED_TRACE(std::string(to_string(level)));
         const GameState game{GameOptions{.difficulty = level}};
-        EXPECT_EQ(game.difficulty, level);
-        EXPECT_EQ(game.gold, difficulty_rules(level).gold);
-        EXPECT_EQ(game.museum_hp, difficulty_rules(level).museum_hp);
-        EXPECT_EQ(game.max_museum_hp, difficulty_rules(level).museum_hp);
+        EXPECT_EQ(game.difficulty(), level);
+        EXPECT_EQ(game.gold(), difficulty_rules(level).gold);
+        EXPECT_EQ(game.museum_hp(), difficulty_rules(level).museum_hp);
+        EXPECT_EQ(game.max_museum_hp(), difficulty_rules(level).museum_hp);
     }
     // Explicit starting values still win over the level's.
     const GameState custom{GameOptions{.difficulty = Difficulty::easy, .gold = 7, .museum_hp = 3}};
-    EXPECT_EQ(custom.gold, 7);
-    EXPECT_EQ(custom.museum_hp, 3);
-    EXPECT_EQ(custom.max_museum_hp, 3);
+    EXPECT_EQ(custom.gold(), 7);
+    EXPECT_EQ(custom.museum_hp(), 3);
+    EXPECT_EQ(custom.max_museum_hp(), 3);
 }
 
 // Hit points of the first enemy of a real wave of `level`, with its kind's
@@ -88,10 +89,10 @@ struct FirstSpawn {
 FirstSpawn first_spawn_of_wave(Difficulty level, int wave) {
     RandomSource source{99};
     GameState game{GameOptions{.difficulty = level, .rng = source.fn()}};
-    game.wm.current = wave - 1;  // the countdown before `wave`
+    GameTestAccess::wm(game).current = wave - 1;  // the countdown before `wave`
     EXPECT_TRUE(game.start_wave_early().ok);
-    while (game.enemies.empty()) game.update(0.05);
-    const Enemy& enemy = *game.enemies.front();
+    while (game.enemies().empty()) game.update(0.05);
+    const Enemy& enemy = *game.enemies().front();
     return {enemy.max_hp(), enemy.hp(), *scale_for_wave(enemy.type(), wave).max_hp};
 }
 

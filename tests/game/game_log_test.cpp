@@ -31,12 +31,11 @@ TEST(GameLog, TicksOfTheSameLengthShareARun) {
 }
 
 TEST(GameLog, KindsReadBackFromTheirNames) {
-    for (int k = 0; k <= static_cast<int>(LogCommandKind::set_target_mode); ++k) {
-        const auto kind = static_cast<LogCommandKind>(k);
-        EXPECT_EQ(parse_log_command_kind(to_string(kind)), kind);
+    for (const auto& [kind, name] : COMMAND_KIND_TEXT) {
+        EXPECT_EQ(parse<CommandKind>(to_string(kind)), kind);
     }
-    EXPECT_EQ(parse_log_command_kind("place"), std::nullopt);
-    EXPECT_EQ(parse_log_command_kind(""), std::nullopt);
+    EXPECT_EQ(parse<CommandKind>("place"), std::nullopt);
+    EXPECT_EQ(parse<CommandKind>(""), std::nullopt);
 }
 
 TEST(GameLog, AGameLogsItsSeedLevelTicksAndEveryCommandRefusedOrNot) {
@@ -50,10 +49,10 @@ TEST(GameLog, AGameLogsItsSeedLevelTicksAndEveryCommandRefusedOrNot) {
     game.update(0.016);
     game.update(0.016);
     EXPECT_FALSE(game.place_tower("megaphone", GROUND_X, GROUND_Y).ok) << "occupied";
-    const std::string id = game.towers[0]->id();
+    const std::string id = game.towers()[0]->id();
     EXPECT_TRUE(game.set_target_mode(id, TargetMode::strongest).ok);
     EXPECT_FALSE(game.set_target_mode("t999", TargetMode::closest).ok) << "no such tower";
-    EXPECT_EQ(game.towers[0]->target_mode(), TargetMode::strongest);
+    EXPECT_EQ(game.towers()[0]->target_mode(), TargetMode::strongest);
     game.update(0.017);
     EXPECT_TRUE(game.upgrade_tower(id, UpgradeStat::damage).ok);
     EXPECT_FALSE(game.sell_tower("t0").ok) << "no such tower";
@@ -62,13 +61,13 @@ TEST(GameLog, AGameLogsItsSeedLevelTicksAndEveryCommandRefusedOrNot) {
     const GameLog& log = game.log();
     EXPECT_EQ(log.tick_count(), 3u);
     ASSERT_EQ(log.commands.size(), 7u);
-    EXPECT_EQ(log.commands[0], (LogCommand{0, LogCommandKind::place_tower, "megaphone", GROUND_X, GROUND_Y, {}}));
+    EXPECT_EQ(log.commands[0], (LogCommand{0, PlaceTower{"megaphone", GROUND_X, GROUND_Y}}));
     EXPECT_EQ(log.commands[1].tick, 2u);
-    EXPECT_EQ(log.commands[2], (LogCommand{2, LogCommandKind::set_target_mode, "strongest", 0, 0, 0u}));
-    EXPECT_EQ(log.commands[3], (LogCommand{2, LogCommandKind::set_target_mode, "closest", 0, 0, std::nullopt}));
-    EXPECT_EQ(log.commands[4], (LogCommand{3, LogCommandKind::upgrade_tower, "damage", 0, 0, 0u}));
-    EXPECT_EQ(log.commands[5], (LogCommand{3, LogCommandKind::sell_tower, "", 0, 0, std::nullopt}));
-    EXPECT_EQ(log.commands[6], (LogCommand{3, LogCommandKind::sell_tower, "", 0, 0, 0u}));
+    EXPECT_EQ(log.commands[2], (LogCommand{2, SetTargetMode{0u, TargetMode::strongest}}));
+    EXPECT_EQ(log.commands[3], (LogCommand{2, SetTargetMode{std::nullopt, TargetMode::closest}}));
+    EXPECT_EQ(log.commands[4], (LogCommand{3, UpgradeTower{0u, UpgradeStat::damage}}));
+    EXPECT_EQ(log.commands[5], (LogCommand{3, SellTower{std::nullopt}}));
+    EXPECT_EQ(log.commands[6], (LogCommand{3, SellTower{0u}}));
     EXPECT_FALSE(log.result);
 }
 
@@ -82,7 +81,7 @@ TEST(GameLog, TheEndOfAGameIsLoggedWithItsResult) {
     GameState game{GameOptions{.museum_hp = 1, .first_prep = 0.5, .seed = 5}};
     while (game.playing()) game.update(0.02);
     ASSERT_TRUE(game.log().result);
-    EXPECT_EQ(*game.log().result, (GameResult{game.score, game.wm.current, false}));
+    EXPECT_EQ(*game.log().result, (GameResult{game.score(), game.wm().current, false}));
     const std::uint64_t ticks = game.log().tick_count();
     game.update(0.02);
     EXPECT_EQ(game.log().tick_count(), ticks) << "an ended game ticks no more";
@@ -98,12 +97,12 @@ TEST(LogPlayer, PlaysBackTheSameGameWithTheSameLog) {
     game.place_barricade(ROAD_X, ROAD_Y);
     for (; frame < 900; ++frame) {
         if (frame == 100) game.start_wave_early();
-        if (frame == 200 && !game.towers.empty()) game.set_target_mode(game.towers[0]->id(), TargetMode::weakest);
-        if (frame == 300 && !game.towers.empty()) game.upgrade_tower(game.towers[0]->id(), UpgradeStat::fire);
-        if (frame == 400 && !game.barricades.empty()) game.upgrade_barricade(game.barricades[0]->id());
-        if (frame == 450 && !game.barricades.empty()) game.repair_barricade(game.barricades[0]->id());
+        if (frame == 200 && !game.towers().empty()) game.set_target_mode(game.towers()[0]->id(), TargetMode::weakest);
+        if (frame == 300 && !game.towers().empty()) game.upgrade_tower(game.towers()[0]->id(), UpgradeStat::fire);
+        if (frame == 400 && !game.barricades().empty()) game.upgrade_barricade(game.barricades()[0]->id());
+        if (frame == 450 && !game.barricades().empty()) game.repair_barricade(game.barricades()[0]->id());
         if (frame == 500) game.place_tower("cryo", GROUND_X + 60, GROUND_Y);
-        if (frame == 600 && !game.barricades.empty()) game.sell_barricade(game.barricades[0]->id());
+        if (frame == 600 && !game.barricades().empty()) game.sell_barricade(game.barricades()[0]->id());
         game.update(lengths[frame % 5]);
     }
     game.start_wave_early();  // after the last tick
@@ -114,7 +113,7 @@ TEST(LogPlayer, PlaysBackTheSameGameWithTheSameLog) {
     EXPECT_EQ(player.ticks_done(), 900u);
     EXPECT_EQ(whole_state(player.game()), whole_state(game));
     EXPECT_TRUE(player.game().log().same_play(game.log()));
-    EXPECT_TRUE(player.game().events.empty());
+    EXPECT_TRUE(player.game().events().empty());
 }
 
 TEST(LogPlayer, ReportsProgressAndStopsWhereTheGameEnded) {

@@ -10,6 +10,7 @@
 #include "game/state.hpp"
 #include "support/barricade_test_access.hpp"
 #include "support/enemy_test_access.hpp"
+#include "support/game_test_access.hpp"
 
 namespace orvel {
 namespace {
@@ -22,52 +23,52 @@ protected:
     GameState game{GameOptions{.gold = 2000, .total_waves = 3, .rng = source.fn()}};
 
     const Building& building(const std::string& id) const {
-        for (const Building& b : game.map->buildings) {
+        for (const Building& b : game.map()->buildings) {
             if (b.id == id) return b;
         }
         throw std::out_of_range(id);
     }
     std::shared_ptr<Tower> place_on_roof(const std::string& kind, const std::string& roof, double dx = 0) {
         const Building& b = building(roof);
-        const CommandResult placed = game.place_tower(kind, b.x + b.w / 2 + dx, b.y + b.h / 2);
+        const auto placed = game.place_tower(kind, b.x + b.w / 2 + dx, b.y + b.h / 2);
         EXPECT_TRUE(placed.ok) << kind;
         return placed.tower;
     }
     Point along(const char* a, const char* b, double t) const {
-        const Point pa = game.map->nodes.at(a);
-        const Point pb = game.map->nodes.at(b);
+        const Point pa = game.map()->nodes.at(a);
+        const Point pb = game.map()->nodes.at(b);
         return {pa.x + (pb.x - pa.x) * t, pa.y + (pb.y - pa.y) * t};
     }
     // An enemy of `kind` that `killer` has just killed; paid on the next tick.
     std::shared_ptr<Enemy> killed_by(const std::shared_ptr<Tower>& killer, const std::string& kind = "freshman") {
-        auto enemy = std::make_shared<Enemy>(kind, *game.map, CENTRE_ROUTE, scale_for_wave(kind, 1));
+        auto enemy = std::make_shared<Enemy>(kind, *game.map(), CENTRE_ROUTE, scale_for_wave(kind, 1));
         enemy->take_damage(1e9, true);
         enemy->record_killer(killer);
-        game.enemies.push_back(enemy);
+        GameTestAccess::enemies(game).push_back(enemy);
         return enemy;
     }
     // An enemy of `kind` that reaches the museum on the next tick.
     std::shared_ptr<Enemy> leaking(const std::string& kind) {
-        auto enemy = std::make_shared<Enemy>(kind, *game.map, CENTRE_ROUTE, scale_for_wave(kind, 1));
+        auto enemy = std::make_shared<Enemy>(kind, *game.map(), CENTRE_ROUTE, scale_for_wave(kind, 1));
         EnemyTestAccess::about_to_leak(*enemy);
-        game.enemies.push_back(enemy);
+        GameTestAccess::enemies(game).push_back(enemy);
         return enemy;
     }
     // Runs ticks until the wave manager has started wave `n`.
     void run_until_wave(int n) {
-        for (int i = 0; i < 100000 && game.wm.current < n; ++i) game.update(0.05);
-        ASSERT_EQ(game.wm.current, n);
+        for (int i = 0; i < 100000 && game.wm().current < n; ++i) game.update(0.05);
+        ASSERT_EQ(game.wm().current, n);
     }
     void clear_field() {
-        game.wm.queue.clear();
-        game.enemies.clear();
+        GameTestAccess::wm(game).queue.clear();
+        GameTestAccess::enemies(game).clear();
     }
 };
 
 TEST_F(StatsTest, BuildingBeforeAWaveCountsTowardIt) {
     const auto megaphone = place_on_roof("megaphone", "library");
     const Point centre = along("tower", "c1", 0.5);
-    const CommandResult bar = game.place_barricade(centre.x, centre.y);
+    const auto bar = game.place_barricade(centre.x, centre.y);
     ASSERT_TRUE(bar.ok);
     ASSERT_TRUE(game.upgrade_tower(megaphone->id(), UpgradeStat::damage).ok);
     ASSERT_TRUE(game.upgrade_barricade(bar.barricade->id()).ok);
@@ -84,11 +85,11 @@ TEST_F(StatsTest, BuildingBeforeAWaveCountsTowardIt) {
     EXPECT_EQ(first.spent[GoldUse::upgrades], 120);
     EXPECT_EQ(first.spent[GoldUse::barricades], bar.barricade->invested());  // placed, then one tier up
     EXPECT_EQ(first.spent[GoldUse::repairs], 6);
-    EXPECT_EQ(first.gold, game.gold);
-    EXPECT_EQ(stats.start_gold + stats.earned().total(), stats.spent().total() + game.gold);
+    EXPECT_EQ(first.gold, game.gold());
+    EXPECT_EQ(stats.start_gold + stats.earned().total(), stats.spent().total() + game.gold());
 
     // Selling is income of the same row.
-    const int refund = *game.sell_tower(megaphone->id()).refund;
+    const int refund = game.sell_tower(megaphone->id()).refund;
     stats = game.stats();
     EXPECT_EQ(stats.waves[0].earned[GoldSource::sales], refund);
     ASSERT_EQ(stats.towers.size(), 1u);
@@ -98,14 +99,14 @@ TEST_F(StatsTest, BuildingBeforeAWaveCountsTowardIt) {
 
 TEST_F(StatsTest, EarlyStartBonusAndInterestGoToTheStartingWave) {
     game.update(6.0);  // 12 s of the first countdown left
-    const CommandResult started = game.start_wave_early();
+    const auto started = game.start_wave_early();
     ASSERT_TRUE(started.ok);
     const GameStats stats = game.stats();
     ASSERT_EQ(stats.waves.size(), 1u);
-    EXPECT_EQ(stats.waves[0].earned[GoldSource::early_start], *started.early);
-    EXPECT_EQ(stats.waves[0].earned[GoldSource::interest], *started.interest);
-    EXPECT_GT(*started.early, 0);
-    EXPECT_GT(*started.interest, 0);
+    EXPECT_EQ(stats.waves[0].earned[GoldSource::early_start], started.early);
+    EXPECT_EQ(stats.waves[0].earned[GoldSource::interest], started.interest);
+    EXPECT_GT(started.early, 0);
+    EXPECT_GT(started.interest, 0);
 }
 
 TEST_F(StatsTest, KillGoldAndComboBonusAreCountedApart) {
@@ -125,20 +126,20 @@ TEST_F(StatsTest, KillGoldAndComboBonusAreCountedApart) {
     EXPECT_EQ(wave.leaks, (std::map<std::string, int>{{"freshman", 1}, {"professor", 1}}));
     EXPECT_EQ(wave.leak_count(), 2);
     EXPECT_EQ(wave.lives_lost, 3);
-    EXPECT_EQ(wave.lives, game.museum_hp);
-    EXPECT_EQ(wave.score, game.score);
+    EXPECT_EQ(wave.lives, game.museum_hp());
+    EXPECT_EQ(wave.score, game.score());
     EXPECT_GT(wave.seconds, 0.0);
 }
 
 TEST_F(StatsTest, AClearedWaveClosesItsRowAndOpensTheNext) {
     run_until_wave(1);
-    const double started_at = game.time;
+    const double started_at = game.time();
     clear_field();
     game.update(0.5);
-    ASSERT_TRUE(game.wm.in_intermission);
-    const int gold_at_clear = game.gold;
-    const int score_at_clear = game.score;
-    const double cleared_at = game.time;
+    ASSERT_TRUE(game.wm().in_intermission);
+    const int gold_at_clear = game.gold();
+    const int score_at_clear = game.score();
+    const double cleared_at = game.time();
 
     place_on_roof("megaphone", "library");  // built for wave 2
     game.update(1.0);
@@ -160,14 +161,14 @@ TEST_F(StatsTest, AClearedWaveClosesItsRowAndOpensTheNext) {
 
 TEST_F(StatsTest, TheLostWaveKeepsItsRowAndTheLivesThatWereLeft) {
     GameState fragile{GameOptions{.museum_hp = 2, .rng = source.fn()}};
-    for (int i = 0; i < 100000 && fragile.wm.current < 1; ++i) fragile.update(0.05);
-    fragile.wm.queue.clear();
-    auto boss = std::make_shared<Enemy>("professor", *fragile.map, CENTRE_ROUTE, scale_for_wave("professor", 1));
+    for (int i = 0; i < 100000 && fragile.wm().current < 1; ++i) fragile.update(0.05);
+    GameTestAccess::wm(fragile).queue.clear();
+    auto boss = std::make_shared<Enemy>("professor", *fragile.map(), CENTRE_ROUTE, scale_for_wave("professor", 1));
     EnemyTestAccess::about_to_leak(*boss);
-    fragile.enemies.push_back(boss);
-    auto extra = std::make_shared<Enemy>("professor", *fragile.map, CENTRE_ROUTE, scale_for_wave("professor", 1));
+    GameTestAccess::enemies(fragile).push_back(boss);
+    auto extra = std::make_shared<Enemy>("professor", *fragile.map(), CENTRE_ROUTE, scale_for_wave("professor", 1));
     EnemyTestAccess::about_to_leak(*extra);
-    fragile.enemies.push_back(extra);
+    GameTestAccess::enemies(fragile).push_back(extra);
     fragile.update(0.01);
     ASSERT_FALSE(fragile.playing());
 

@@ -133,7 +133,7 @@ TEST(SaveAndResume, AResumedGamePlaysOnExactlyAsTheUnsavedOne) {
             while (next < full.commands.size() && full.commands[next].tick < tick) ++next;
             for (std::uint64_t t = tick; t < lengths.size(); ++t) {
                 while (next < full.commands.size() && full.commands[next].tick == t) {
-                    apply_log_command(*game, full.commands[next++]);
+                    game->apply(full.commands[next++].command);
                 }
                 game->update(lengths[t]);
                 ASSERT_EQ(events_text(game->drain_events()), events[t]) << "tick " << t;

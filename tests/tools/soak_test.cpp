@@ -21,23 +21,23 @@ class InvariantChecker {
 public:
     void operator()(const GameState& game, const TickResult&, const std::vector<GameEvent>& events) {
         ++ticks_;
-        ASSERT_GE(game.gold, 0);
-        ASSERT_GE(game.museum_hp, 0);
-        ASSERT_LE(game.museum_hp, game.max_museum_hp);
-        ASSERT_GE(game.combo, 0);
-        ASSERT_GE(game.time, last_time_);
-        last_time_ = game.time;
-        for (const GameEvent& event : events) ASSERT_LE(event.t, game.time);
+        ASSERT_GE(game.gold(), 0);
+        ASSERT_GE(game.museum_hp(), 0);
+        ASSERT_LE(game.museum_hp(), game.max_museum_hp());
+        ASSERT_GE(game.combo(), 0);
+        ASSERT_GE(game.time(), last_time_);
+        last_time_ = game.time();
+        for (const GameEvent& event : events) ASSERT_LE(event.t, game.time());
 
-        check_list(game.enemies, "enemy");
-        check_list(game.towers, "tower");
-        check_list(game.barricades, "barricade");
+        check_list(game.enemies(), "enemy");
+        check_list(game.towers(), "tower");
+        check_list(game.barricades(), "barricade");
 
         if (ended_) {
-            ASSERT_EQ(game.status, final_status_) << "an ended game changed its status";
+            ASSERT_EQ(game.status(), final_status_) << "an ended game changed its status";
         } else if (!game.playing()) {
             ended_ = true;
-            final_status_ = game.status;
+            final_status_ = game.status();
         }
     }
 
@@ -125,19 +125,19 @@ TEST(SoakTest, AnEndedGameStaysEnded) {
     RandomSource source{5};
     GameState game{GameOptions{.rng = source.fn()}};
     while (game.playing()) game.update(0.1);
-    ASSERT_EQ(game.status, GameStatus::gameover);
+    ASSERT_EQ(game.status(), GameStatus::gameover);
     game.drain_events();
-    const double time = game.time;
-    const auto enemies = game.enemies;
+    const double time = game.time();
+    const auto enemies = game.enemies();
     for (int i = 0; i < 100; ++i) {
         const TickResult tick = game.update(0.1);
         EXPECT_TRUE(tick.shots.empty());
         EXPECT_TRUE(tick.spawned.empty());
     }
-    EXPECT_EQ(game.status, GameStatus::gameover);
-    EXPECT_DOUBLE_EQ(game.time, time);
-    EXPECT_EQ(game.enemies, enemies);
-    EXPECT_TRUE(game.events.empty());
+    EXPECT_EQ(game.status(), GameStatus::gameover);
+    EXPECT_DOUBLE_EQ(game.time(), time);
+    EXPECT_EQ(game.enemies(), enemies);
+    EXPECT_TRUE(game.events().empty());
     EXPECT_FALSE(game.place_tower("megaphone", 30, 400).ok);
 }
 

@@ -22,15 +22,15 @@ public:
 
     void act(GameState& game) {
         const double roll = random_.uniform();
-        if (roll < 0.002 && !game.towers.empty()) {
-            const auto& victim = game.towers[static_cast<std::size_t>(random_.uniform() * game.towers.size())];
+        if (roll < 0.002 && !game.towers().empty()) {
+            const auto& victim = game.towers()[static_cast<std::size_t>(random_.uniform() * game.towers().size())];
             game.sell_tower(victim->id());
-        } else if (roll < 0.004 && !game.barricades.empty()) {
-            const auto& bar = game.barricades[static_cast<std::size_t>(random_.uniform() * game.barricades.size())];
+        } else if (roll < 0.004 && !game.barricades().empty()) {
+            const auto& bar = game.barricades()[static_cast<std::size_t>(random_.uniform() * game.barricades().size())];
             game.upgrade_barricade(bar->id());
             game.repair_barricade(bar->id());
-        } else if (roll < 0.005 && !game.barricades.empty()) {
-            game.sell_barricade(game.barricades.front()->id());
+        } else if (roll < 0.005 && !game.barricades().empty()) {
+            game.sell_barricade(game.barricades().front()->id());
         }
     }
 
@@ -52,7 +52,7 @@ PlayedGame play(std::uint64_t seed, const std::string& strategy_name) {
     GameState& game = *played.game;
     std::unique_ptr<Strategy> strategy = make_strategy(strategy_name);
     Meddler meddler{seed * 7919};
-    while (game.playing() && game.time < 3600.0) {
+    while (game.playing() && game.time() < 3600.0) {
         strategy->act(game);
         meddler.act(game);
         TickResult tick = game.update(1.0 / 60.0);
@@ -75,7 +75,7 @@ TEST(StatsAccountingTest, SeededGamesAddUp) {
             ASSERT_FALSE(stats.waves.empty());
 
             // Money in = money out + gold left, for the game and wave by wave.
-            EXPECT_EQ(stats.start_gold + stats.earned().total(), stats.spent().total() + game.gold);
+            EXPECT_EQ(stats.start_gold + stats.earned().total(), stats.spent().total() + game.gold());
             int gold = stats.start_gold;
             int lives = stats.start_lives;
             for (const WaveStats& wave : stats.waves) {
@@ -85,9 +85,9 @@ TEST(StatsAccountingTest, SeededGamesAddUp) {
                 EXPECT_EQ(wave.gold, gold);
                 EXPECT_EQ(wave.lives, lives);
             }
-            EXPECT_EQ(stats.waves.back().gold, game.gold);
-            EXPECT_EQ(stats.waves.back().score, game.score);
-            EXPECT_EQ(lives, game.museum_hp);
+            EXPECT_EQ(stats.waves.back().gold, game.gold());
+            EXPECT_EQ(stats.waves.back().score, game.score());
+            EXPECT_EQ(lives, game.museum_hp());
 
             // Every kill and every leak is in some row, once.
             EXPECT_EQ(stats.kills(), played.kill_events);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_test_access.hpp"
 #include "tools/strategy.hpp"
 
 namespace orvel::tools {
@@ -33,9 +34,9 @@ TEST(PlacementWaitsTest, AgreesWithTheGamesCheckAtEverySpot) {
                                    {3, 3},    {600, 650}, {110, 118}, {245, 90}};
     for (const Case& c : cases) {
         GameState game({.gold = 10000, .seed = 7});
-        const double s = game.map->scale;
+        const double s = game.map()->scale;
         ASSERT_TRUE(game.place_tower("megaphone", 245 * s, 83 * s).ok);
-        game.gold = c.gold;
+        GameTestAccess::set_gold(game, c.gold);
         const bool shortcut = placement_waits(game, c.kind);
         EXPECT_EQ(shortcut, c.waits) << c.kind << " with " << c.gold;
         for (const Point& spot : spots) {
@@ -47,7 +48,7 @@ TEST(PlacementWaitsTest, AgreesWithTheGamesCheckAtEverySpot) {
 
 TEST(PlacementWaitsTest, AnEndedGameNeverWaits) {
     GameState game({.gold = 0, .museum_hp = 1, .seed = 7});
-    game._damage_museum(1);
+    GameTestAccess::damage_museum(game, 1);
     ASSERT_FALSE(game.playing());
     EXPECT_FALSE(placement_waits(game, "megaphone"));
     EXPECT_FALSE(check_waits(game.check_tower("megaphone", 100, 100)));

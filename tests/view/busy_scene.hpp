@@ -10,6 +10,7 @@
 
 #include "../support/barricade_test_access.hpp"
 #include "../support/enemy_test_access.hpp"
+#include "../support/game_test_access.hpp"
 #include "game/state.hpp"
 #include "game/tower_types.hpp"
 #include "view/renderer.hpp"
@@ -29,7 +30,7 @@ inline Point along_edge(const CampusMap& map, std::size_t index, double t) {
 
 inline void fill_busy_scene(GameState& state, Renderer& renderer, UiState& ui, int enemies = 100, int towers = 30,
                             int barricades = 5, int particles = 200, int floats = 20) {
-    const CampusMap& map = *state.map;
+    const CampusMap& map = *state.map();
     for (int i = 0; i < enemies; ++i) {
         auto enemy = state.add_enemy(ENEMY_KINDS[static_cast<std::size_t>(i) % ENEMY_KINDS.size()], 3);
         const Point p = along_edge(map, static_cast<std::size_t>(i) * 7, 0.1 + 0.8 * ((i * 37) % 100) / 100.0);
@@ -41,7 +42,7 @@ inline void fill_busy_scene(GameState& state, Renderer& renderer, UiState& ui, i
     for (int i = 0; i < towers; ++i) {
         const Point p = along_edge(map, static_cast<std::size_t>(i) * 5 + 3, 0.5);
         const double side = (i % 2 == 0) ? 34.0 : -34.0;
-        state.towers.push_back(std::make_shared<Tower>(kinds[static_cast<std::size_t>(i) % kinds.size()], p.x + side,
+        GameTestAccess::towers(state).push_back(std::make_shared<Tower>(kinds[static_cast<std::size_t>(i) % kinds.size()], p.x + side,
                                                        p.y + side * 0.5));
     }
     for (int i = 0; i < barricades; ++i) {
@@ -50,7 +51,7 @@ inline void fill_busy_scene(GameState& state, Renderer& renderer, UiState& ui, i
         auto bar = std::make_shared<Barricade>(map.edges[edge % map.edges.size()].id, p.x, p.y);
         for (int k = 0; k < i % 4; ++k) bar->upgrade();
         if (i == 2) BarricadeTestAccess::set_hp(*bar, bar->max_hp() * 0.4);
-        state.barricades.push_back(bar);
+        GameTestAccess::barricades(state).push_back(bar);
     }
     RandomSource source(11);
     for (int i = 0; i < particles / 10; ++i) {
@@ -64,15 +65,15 @@ inline void fill_busy_scene(GameState& state, Renderer& renderer, UiState& ui, i
         renderer.float_text(p.x, p.y - 20, reward);
     }
     // Streaks from the first towers to every third enemy, as many as both lists allow.
-    const std::size_t streaks = std::min({std::size_t{8}, state.towers.size(), state.enemies.size()});
+    const std::size_t streaks = std::min({std::size_t{8}, state.towers().size(), state.enemies().size()});
     for (std::size_t i = 0; i < streaks; ++i) {
-        const auto& tower = state.towers[i];
-        const auto& enemy = state.enemies[(i * 3) % state.enemies.size()];
+        const auto& tower = state.towers()[i];
+        const auto& enemy = state.enemies()[(i * 3) % state.enemies().size()];
         renderer.spawn_projectile(tower->x(), tower->y(), enemy->x(), enemy->y(), tower->kind().color);
     }
     renderer.update_fx(0.05, source.fn());
     ui.toast = Toast{"Wave 3 시작!", 1.5};
-    if (!state.towers.empty()) ui.selected_tower = state.towers[std::min<std::size_t>(4, state.towers.size() - 1)];
+    if (!state.towers().empty()) ui.selected_tower = state.towers()[std::min<std::size_t>(4, state.towers().size() - 1)];
 }
 
 }  // namespace orvel::test

@@ -21,6 +21,7 @@
 #include "renderer_fixture.hpp"
 #include "support/barricade_test_access.hpp"
 #include "support/enemy_test_access.hpp"
+#include "support/game_test_access.hpp"
 #include "support/tower_test_access.hpp"
 #include "view/hud_layout.hpp"
 #include "view/info_texts.hpp"
@@ -172,14 +173,14 @@ TEST_F(GeneratedAssetsTest, EnemySpritesAreScaledToTheirTargetWidth) {
     } cases[] = {{"swarm", 28}, {"glider", 35}, {"balloon", 51}, {"boss", 70}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        state.enemies.clear();
+        GameTestAccess::enemies(state).clear();
         renderer.draw(state, ui);
         SurfacePtr empty(SDL_ConvertSurface(screen.get(), screen->format, 0));
         auto enemy = state.add_enemy(c.kind, 1);
         EnemyTestAccess::place(*enemy, 500, 420);
         renderer.draw(state, ui);
         const SDL_Rect box = changed_box(empty.get(), screen.get());
-        SDL_Surface* image = bank.enemy_sprite(c.kind, state.time);
+        SDL_Surface* image = bank.enemy_sprite(c.kind, state.time());
         ASSERT_NE(image, nullptr);
         const double f = static_cast<double>(c.target) / image->w;
         EXPECT_NEAR(box.w, content_width(image) * f, 2.5);
@@ -200,7 +201,7 @@ TEST_F(GeneratedAssetsTest, SpriteTowersUseTheirImages) {
     UiState ui;
     renderer.draw(state, ui);
     SurfacePtr empty(SDL_ConvertSurface(screen.get(), screen->format, 0));
-    state.towers.push_back(std::make_shared<Tower>("cannon", 500.0, 420.0));
+    GameTestAccess::towers(state).push_back(std::make_shared<Tower>("cannon", 500.0, 420.0));
     renderer.draw(state, ui);
     const SDL_Rect box = changed_box(empty.get(), screen.get());
     SDL_Surface* image = bank.image("cannon");
@@ -228,7 +229,7 @@ TEST_F(GeneratedAssetsTest, BusyFrameIsWrittenToAPngFile) {
     UiState ui;
     test::fill_busy_scene(state, renderer, ui);
     ui.ghost = PlacementGhost{330, 410, true, 120.0};
-    state.combo = 4;
+    GameTestAccess::set_combo(state, 4);
     renderer.draw(state, ui);
 
     const std::filesystem::path file = std::filesystem::path(ORVEL_BINARY_DIR) / "view_frame.png";
@@ -297,7 +298,7 @@ TEST_F(GeneratedAssetsTest, BusyFramesMatchTheirReferencePictures) {
         UiState ui;
         test::fill_busy_scene(state, renderer, ui);
         ui.ghost = PlacementGhost{330, 410, true, 120.0};
-        state.combo = 4;
+        GameTestAccess::set_combo(state, 4);
         renderer.draw(state, ui);  // lays out the shop rows
         scene.extra(state, ui, ui.shop_rects);
         renderer.draw(state, ui);
@@ -340,7 +341,7 @@ TEST(ReferenceTexts, TooltipsSayWhatTheyAlwaysSaid) {
     GameState state;
     std::ostringstream out;
     for (const ShopRow& row : shop_rows()) {
-        for (const int wave : {1, 12}) write_box(out, shop_info(row, wave, *state.map));
+        for (const int wave : {1, 12}) write_box(out, shop_info(row, wave, *state.map()));
     }
     const std::array<UpgradeStat, 3> stats{UpgradeStat::range, UpgradeStat::damage, UpgradeStat::fire};
     for (const auto& [key, type] : TOWER_TYPES) {

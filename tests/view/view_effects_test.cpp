@@ -136,7 +136,7 @@ TEST_F(EffectsTest, ShakeShiftsTheWorldButNotTheHud) {
     renderer->shake_y = 3;
     draw();
     // A building clear of the panels moved by the offset...
-    const Building& b = *std::find_if(state.map->buildings.begin(), state.map->buildings.end(),
+    const Building& b = *std::find_if(state.map()->buildings.begin(), state.map()->buildings.end(),
                                       [](const Building& b) { return b.y > 200 && b.x + b.w < 1000; });
     const int bx = static_cast<int>(b.x) + 2;
     const int by = static_cast<int>(b.y + b.h) - 3;

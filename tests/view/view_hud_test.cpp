@@ -6,6 +6,7 @@
 
 #include "game/tower_types.hpp"
 #include "renderer_fixture.hpp"
+#include "support/game_test_access.hpp"
 #include "view/hof_panel.hpp"
 #include "view/hud_layout.hpp"
 #include "view/key_table.hpp"
@@ -83,8 +84,8 @@ TEST_F(HudTest, RowsUnlockByTheShopWave) {
     } cases[] = {{0, true, 1}, {1, false, 1}, {1, true, 2}, {4, true, 5}, {12, false, 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shop_wave);
-        state.wm.current = c.current;
-        state.wm.in_intermission = c.intermission;
+        GameTestAccess::wm(state).current = c.current;
+        GameTestAccess::wm(state).in_intermission = c.intermission;
         ASSERT_EQ(state.shop_wave(), c.shop_wave);
         draw();
         for (const KeyedRect& row : ui.shop_rects) {
@@ -123,7 +124,7 @@ TEST_F(HudTest, LevelIsClickableInTheStatusBarUntilTheFirstWave) {
     EXPECT_EQ(count(status_bar, MUTED), 0);
 
     // Once a wave has started the level is still shown, greyed, and no longer clickable.
-    state.wm.current = 1;
+    GameTestAccess::wm(state).current = 1;
     draw();
     EXPECT_EQ(find_rect(ui.buttons, UiButton::difficulty), nullptr);
     EXPECT_GT(count(status_bar, MUTED), 20);
@@ -131,10 +132,10 @@ TEST_F(HudTest, LevelIsClickableInTheStatusBarUntilTheFirstWave) {
 
 TEST_F(HudTest, ComboShowsInAccentFromThreeKills) {
     const SDL_Rect right_of_wave{560, 14, 700, 32};
-    state.combo = 2;
+    GameTestAccess::set_combo(state, 2);
     draw();
     EXPECT_EQ(count(right_of_wave, ACCENT), 0);
-    state.combo = 3;
+    GameTestAccess::set_combo(state, 3);
     draw();
     EXPECT_GT(count(right_of_wave, ACCENT), 20);
     // Gold is the other accent item, at the left end.
@@ -183,7 +184,7 @@ TEST_F(HudTest, ToastIsDrawnLastOnADarkPlate) {
     const SDL_Point in_plate{left - TOAST_PAD_X / 2, TOAST_Y + 8};  // beside the text, clear of the corners
     for (const GameStatus status : {GameStatus::playing, GameStatus::gameover, GameStatus::victory}) {
         SCOPED_TRACE(to_string(status));
-        state.status = status;
+        GameTestAccess::set_status(state, status);
         ui.show_hof = true;
         ui.toast.reset();
         draw();
@@ -223,7 +224,7 @@ TEST_F(HudTest, PauseDimsTheMapButNotTheHud) {
     EXPECT_GT(count(below_title, TEXT), 20) << "P = 계속";
 
     // An ended game shows its end overlay alone, paused or not.
-    state.status = GameStatus::gameover;
+    GameTestAccess::set_status(state, GameStatus::gameover);
     draw();
     const int ended_paused = count(title, TEXT);
     ui.paused = false;
@@ -305,7 +306,7 @@ TEST_F(HudTest, EndOverlayDimsTheScreenAndNamesTheOutcome) {
     const SDL_Rect title{0, 280, 1280, 50};
     for (GameStatus status : {GameStatus::gameover, GameStatus::victory}) {
         SCOPED_TRACE(to_string(status));
-        state.status = status;
+        GameTestAccess::set_status(state, status);
         draw();
         const Rgb dim = row_fill(ui.shop_rects[0].rect);
         EXPECT_NEAR(dim.r, (50 * 75 + 10 * 180) / 255, 1);
@@ -317,7 +318,7 @@ TEST_F(HudTest, EndOverlayDimsTheScreenAndNamesTheOutcome) {
 }
 
 TEST_F(HudTest, CaretBlinksEveryFourHundredMilliseconds) {
-    state.status = GameStatus::gameover;
+    GameTestAccess::set_status(state, GameStatus::gameover);
     ui.name_input = "홍길동";
     const SDL_Rect name_line{0, 440, 1280, 40};
     std::uint64_t now = 0;
@@ -447,7 +448,7 @@ TEST_F(HudTest, NoPieceOfTheHudCoversAnother) {
 
     // As drawn: a selected tower, paused, a long toast, the strip of wave 1.
     auto tower = std::make_shared<Tower>("cannon", 900, 200);
-    state.towers = {tower};
+    GameTestAccess::towers(state) = {tower};
     ui.selected_tower = tower;
     ui.paused = true;
     ui.mouse = ScreenPoint{20, 700};

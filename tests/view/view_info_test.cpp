@@ -15,6 +15,7 @@
 #include "renderer_fixture.hpp"
 #include "support/barricade_test_access.hpp"
 #include "support/enemy_test_access.hpp"
+#include "support/game_test_access.hpp"
 #include "support/tower_test_access.hpp"
 #include "view/box_layout.hpp"
 #include "view/hud_layout.hpp"
@@ -104,7 +105,7 @@ TEST(InfoTexts, EveryShopRowHasARoleAndItsNumbers) {
     for (const ShopRow& row : shop_rows()) {
         SCOPED_TRACE(row.key);
         EXPECT_FALSE(build_role(row.key).empty());
-        const InfoBox box = shop_info(row, 1, *state.map);
+        const InfoBox box = shop_info(row, 1, *state.map());
         EXPECT_TRUE(mentions(box, "$" + std::to_string(row.cost)));
         EXPECT_TRUE(has_line(box, std::string(build_role(row.key))));
         EXPECT_EQ(mentions(box, "부터 해금"), row.unlock > 1);
@@ -116,24 +117,24 @@ TEST(InfoTexts, ShopTooltipsNameSpecialsPlacesAndUnlocks) {
     const auto rows = shop_rows();
     const auto row = [&](const std::string& key) { return *std::find_if(rows.begin(), rows.end(), [&](const ShopRow& r) { return r.key == key; }); };
 
-    const InfoBox tesla = shop_info(row("tesla"), 1, *state.map);
+    const InfoBox tesla = shop_info(row("tesla"), 1, *state.map());
     EXPECT_TRUE(has_line(tesla, "배치: 제1공학관, 제2공학관, 제3공학관 옥상"));
     EXPECT_TRUE(has_line(tesla, "기절 0.6초"));
     EXPECT_TRUE(has_line(tesla, "연쇄 3회"));
     EXPECT_TRUE(has_line(tesla, "Wave 2부터 해금"));
-    EXPECT_FALSE(mentions(shop_info(row("tesla"), 2, *state.map), "부터 해금"));
+    EXPECT_FALSE(mentions(shop_info(row("tesla"), 2, *state.map()), "부터 해금"));
 
-    const InfoBox cannon = shop_info(row("cannon"), 1, *state.map);
+    const InfoBox cannon = shop_info(row("cannon"), 1, *state.map());
     EXPECT_TRUE(has_line(cannon, "피해 68 · 사거리 170px"));
     EXPECT_TRUE(has_line(cannon, "연사 0.75회/초 · 초당 피해 51"));
     EXPECT_TRUE(has_line(cannon, "범위 피해 반경 68px"));
     EXPECT_TRUE(has_line(cannon, "배치: 아무 건물 옥상"));
-    EXPECT_TRUE(has_line(shop_info(row("cryo"), 1, *state.map), "감속 55% · 0.5초"));
-    EXPECT_TRUE(has_line(shop_info(row("spikes"), 1, *state.map), "배치: 도로 위"));
-    EXPECT_TRUE(has_line(shop_info(row("tuitionTrap"), 6, *state.map), "처치 골드 ×2.2"));
-    EXPECT_TRUE(mentions(shop_info(row("siegeDrone"), 12, *state.map), "적 추격"));
+    EXPECT_TRUE(has_line(shop_info(row("cryo"), 1, *state.map()), "감속 55% · 0.5초"));
+    EXPECT_TRUE(has_line(shop_info(row("spikes"), 1, *state.map()), "배치: 도로 위"));
+    EXPECT_TRUE(has_line(shop_info(row("tuitionTrap"), 6, *state.map()), "처치 골드 ×2.2"));
+    EXPECT_TRUE(mentions(shop_info(row("siegeDrone"), 12, *state.map()), "적 추격"));
 
-    const InfoBox bar = shop_info(row("barricade"), 1, *state.map);
+    const InfoBox bar = shop_info(row("barricade"), 1, *state.map());
     EXPECT_TRUE(has_line(bar, "1단계 목재 바리케이드: 체력 120 · 설치 $100"));
     EXPECT_TRUE(has_line(bar, "4단계 최후 요새: 체력 820 · 강화 $200 · 가시 24"));
     EXPECT_TRUE(mentions(bar, "마지막 남은 길은 막을 수 없음"));
@@ -194,22 +195,22 @@ TEST(InfoTexts, EnemyBoxShowsFlightSlowAndStun) {
 // measures its reach along the roads, in the map's scale.
 TEST(InfoTexts, EveryShopTooltipShowsThePlacedTowersReach) {
     GameState state;
-    state.gold = 1000000;
-    state.wm.current = state.wm.total;  // everything on sale
+    GameTestAccess::set_gold(state, 1000000);
+    GameTestAccess::wm(state).current = state.wm().total;  // everything on sale
     for (const auto& [key, kind] : TOWER_TYPES) {
         SCOPED_TRACE(key);
         std::shared_ptr<Tower> placed;
         for (int y = 60; y < 660 && !placed; y += 6) {
             for (int x = 10; x < 1050 && !placed; x += 6) {
                 if (!state.check_tower(key, x, y).ok()) continue;
-                const CommandResult result = state.place_tower(key, x, y);
+                const auto result = state.place_tower(key, x, y);
                 if (result.ok) placed = result.tower;
             }
         }
         ASSERT_TRUE(placed) << "no spot on the campus takes it";
         const ShopRow row{key, kind.name, kind.cost, kind.unlock};
         const std::string range = std::to_string(round_half_even(placed->range()));
-        EXPECT_TRUE(mentions(shop_info(row, state.shop_wave(), *state.map), "사거리 " + range + "px"))
+        EXPECT_TRUE(mentions(shop_info(row, state.shop_wave(), *state.map()), "사거리 " + range + "px"))
             << "placed with reach " << placed->range();
         EXPECT_TRUE(mentions(tower_info(*placed), "사거리 " + range + "px"));
     }
@@ -259,7 +260,7 @@ TEST_F(InfoPixels, TowerBoxAndRangeRingNearEveryEdge) {
     for (const ScreenPoint spot : {ScreenPoint{300, 300}, ScreenPoint{1040, 640}, ScreenPoint{30, 70},
                                    ScreenPoint{1050, 80}}) {
         SCOPED_TRACE(spot.x);
-        state.towers = {std::make_shared<Tower>("megaphone", spot.x, spot.y)};
+        GameTestAccess::towers(state) = {std::make_shared<Tower>("megaphone", spot.x, spot.y)};
         const ScreenRect box = expect_box({spot.x + 3, spot.y + 2});
         // The ring at 120 px, wherever the box left it visible.
         int ring = 0;
@@ -275,13 +276,13 @@ TEST_F(InfoPixels, TowerBoxAndRangeRingNearEveryEdge) {
 
 TEST_F(InfoPixels, SelectedTowerKeepsItsBoxWhenNothingIsHovered) {
     auto tower = std::make_shared<Tower>("cannon", 600, 320);
-    state.towers = {tower};
+    GameTestAccess::towers(state) = {tower};
     ui.selected_tower = tower;
     expect_box({200, 600});
 }
 
 TEST_F(InfoPixels, BarricadeBox) {
-    state.barricades = {std::make_shared<Barricade>("tower->c1", 365, 190)};
+    GameTestAccess::barricades(state) = {std::make_shared<Barricade>("tower->c1", 365, 190)};
     expect_box({366, 191});
 }
 
@@ -297,7 +298,7 @@ TEST_F(InfoPixels, EnemyBoxFollowsTheEnemy) {
 
 TEST_F(InfoPixels, NoBoxOverTheHudInPlacementOrWithTheHallOpen) {
     auto tower = std::make_shared<Tower>("megaphone", 300, 300);
-    state.towers = {tower};
+    GameTestAccess::towers(state) = {tower};
     ui.mouse = ScreenPoint{300, 300};
     ui.mode = UiMode::place;
     ui.place_type = "megaphone";
@@ -308,14 +309,14 @@ TEST_F(InfoPixels, NoBoxOverTheHudInPlacementOrWithTheHallOpen) {
     draw();
     EXPECT_FALSE(ui.info_box);
     ui.show_hof = false;
-    state.towers = {std::make_shared<Tower>("megaphone", 100, 680)};  // under the button row
+    GameTestAccess::towers(state) = {std::make_shared<Tower>("megaphone", 100, 680)};  // under the button row
     ui.mouse = ScreenPoint{100, 680};
     draw();
     EXPECT_FALSE(ui.info_box);
 }
 
 TEST_F(InfoPixels, HelpOverlayReplacesTheBoxes) {
-    state.towers = {std::make_shared<Tower>("megaphone", 300, 300)};
+    GameTestAccess::towers(state) = {std::make_shared<Tower>("megaphone", 300, 300)};
     ui.mouse = ScreenPoint{300, 300};
     ui.show_help = true;
     draw();
@@ -339,10 +340,10 @@ TEST_F(InfoPixels, NextWaveStripUnderTheToast) {
     EXPECT_GT(test::count_colour(screen.get(), strip, ENEMY_TYPES.at("freshman").color), 30);
     EXPECT_GT(test::count_colour(screen.get(), strip, ENEMY_TYPES.at("swarm").color), 30);
 
-    state.wm.current = state.wm.total;  // nothing more to come
-    state.wm.in_intermission = false;
-    state.wm.active = true;
-    state.wm.queue.clear();
+    GameTestAccess::wm(state).current = state.wm().total;  // nothing more to come
+    GameTestAccess::wm(state).in_intermission = false;
+    GameTestAccess::wm(state).active = true;
+    GameTestAccess::wm(state).queue.clear();
     draw();
     EXPECT_NE(at(1280 - 226 - 1, STRIP_Y + 14), ACCENT);
 }
@@ -356,7 +357,7 @@ TEST(WaveStrip, CountdownShowsTheNextWaveWithMarks) {
     EXPECT_EQ(strip->items[0].kind, "freshman");
     EXPECT_EQ(strip->items[0].count, 3);
 
-    state.wm.current = 4;  // the countdown before wave 5: a boss and a glider
+    GameTestAccess::wm(state).current = 4;  // the countdown before wave 5: a boss and a glider
     strip = wave_strip(state);
     ASSERT_TRUE(strip);
     EXPECT_EQ(strip->label, "다음 Wave 5");
@@ -388,8 +389,8 @@ Played play(bool look_ahead, int ticks) {
         game.update(1.0 / 60.0);
         for (const GameEvent& event : game.drain_events()) kills += event.type == EventType::enemy_killed;
     }
-    Played out{game.gold, game.score, game.museum_hp, game.wm.current, kills, source.uniform(), {}};
-    for (const auto& enemy : game.enemies) {
+    Played out{game.gold(), game.score(), game.museum_hp(), game.wm().current, kills, source.uniform(), {}};
+    for (const auto& enemy : game.enemies()) {
         out.enemy_state.insert(out.enemy_state.end(), {enemy->x(), enemy->y(), enemy->hp()});
     }
     return out;

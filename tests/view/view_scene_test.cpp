@@ -10,6 +10,7 @@
 #include "renderer_fixture.hpp"
 #include "support/barricade_test_access.hpp"
 #include "support/enemy_test_access.hpp"
+#include "support/game_test_access.hpp"
 #include "support/tower_test_access.hpp"
 
 namespace orvel {
@@ -20,7 +21,7 @@ using SceneTest = test::RendererFixture;
 constexpr Rgb MAGENTA{255, 0, 255};
 
 const Building& museum_of(const GameState& state) {
-    for (const Building& b : state.map->buildings) {
+    for (const Building& b : state.map()->buildings) {
         if (b.is_goal) return b;
     }
     throw std::logic_error("no museum");
@@ -37,7 +38,7 @@ TEST_F(SceneTest, MuseumBarTurnsRedAtThirtyFivePercent) {
     } cases[] = {{28, {70, 200, 120}}, {10, {70, 200, 120}}, {9, {230, 80, 70}}, {0, {40, 40, 40}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hp);
-        state.museum_hp = c.hp;
+        GameTestAccess::set_museum_hp(state, c.hp);
         draw();
         EXPECT_EQ(at(left + 1, top + 3), c.colour);
         const int filled = inner * c.hp / 28;
@@ -49,7 +50,7 @@ TEST_F(SceneTest, MuseumBarTurnsRedAtThirtyFivePercent) {
 
 TEST_F(SceneTest, RoadsAndBuildingsFollowTheGamesMap) {
     const auto library_centre = [this]() -> std::pair<Building, std::pair<int, int>> {
-        for (const Building& b : state.map->buildings) {
+        for (const Building& b : state.map()->buildings) {
             if (b.id == "library") return {b, {static_cast<int>(b.x + b.w / 2), static_cast<int>(b.y + b.h / 2)}};
         }
         throw std::logic_error("no library");
@@ -58,7 +59,7 @@ TEST_F(SceneTest, RoadsAndBuildingsFollowTheGamesMap) {
     draw();
     EXPECT_EQ(at(centre.first, centre.second), library.color);
     // A new game on a smaller map: the old campus must not stay behind.
-    state.map = std::make_shared<const CampusMap>(960, 540);
+    GameTestAccess::set_map(state, std::make_shared<const CampusMap>(960, 540));
     draw();
     EXPECT_NE(at(centre.first, centre.second), library.color);
     const auto [smaller, smaller_centre] = library_centre();
@@ -67,7 +68,7 @@ TEST_F(SceneTest, RoadsAndBuildingsFollowTheGamesMap) {
 
 TEST_F(SceneTest, BarricadesShowTheirBarAtAnyHealthAndVanishWhenDead) {
     auto bar = std::make_shared<Barricade>("x", 400.0, 420.0);
-    state.barricades.push_back(bar);
+    GameTestAccess::barricades(state).push_back(bar);
     draw();
     EXPECT_EQ(at(400, 420), TIERS[0].color);
     EXPECT_EQ(at(384, 420), (Rgb{30, 30, 30}));     // outline
@@ -80,7 +81,7 @@ TEST_F(SceneTest, BarricadesShowTheirBarAtAnyHealthAndVanishWhenDead) {
     bar->take_damage(1e9);
     ASSERT_FALSE(bar->is_alive());
     draw();
-    state.barricades.clear();
+    GameTestAccess::barricades(state).clear();
     SurfacePtr dead(SDL_ConvertSurface(screen.get(), screen->format, 0));
     draw();
     EXPECT_EQ(std::memcmp(dead->pixels, screen->pixels, static_cast<std::size_t>(screen->pitch) * screen->h), 0);
@@ -132,7 +133,7 @@ TEST_F(SceneTest, LowerEnemiesAreDrawnOverHigherOnesAndTiesKeepListOrder) {
 
 TEST_F(SceneTest, SelectedTowerGetsItsRangeAndSelectionRings) {
     auto tower = std::make_shared<Tower>("megaphone", 500.0, 430.0);
-    state.towers.push_back(tower);
+    GameTestAccess::towers(state).push_back(tower);
     draw();
     EXPECT_NE(at(500 + 17, 430), ACCENT);
     ui.selected_tower = tower;
@@ -143,7 +144,7 @@ TEST_F(SceneTest, SelectedTowerGetsItsRangeAndSelectionRings) {
     EXPECT_EQ(at(500 + range - 1, 430), WHITE);
     EXPECT_EQ(at(500, 430 + range - 1), WHITE);
     // A selection no longer in the tower list draws no ring.
-    state.towers.clear();
+    GameTestAccess::towers(state).clear();
     draw();
     EXPECT_NE(at(500 + 17, 430), ACCENT);
 }
@@ -171,10 +172,10 @@ TEST_F(SceneTest, EveryTowerKindHasItsShapeAndSpriteKindsFallBackToACircle) {
     };
     for (const ShapeProbe& probe : probes) {
         SCOPED_TRACE(std::string(probe.type) + " " + std::to_string(probe.dx) + "," + std::to_string(probe.dy));
-        state.towers = {std::make_shared<Tower>(probe.type, 500.0, 430.0)};
-        TowerTestAccess::place(*state.towers[0], 500, 430);  // drones start on their orbit
+        GameTestAccess::towers(state) = {std::make_shared<Tower>(probe.type, 500.0, 430.0)};
+        TowerTestAccess::place(*state.towers()[0], 500, 430);  // drones start on their orbit
         draw();
-        EXPECT_EQ(at(500 + probe.dx, 430 + probe.dy), probe.colour.value_or(state.towers[0]->kind().color));
+        EXPECT_EQ(at(500 + probe.dx, 430 + probe.dy), probe.colour.value_or(state.towers()[0]->kind().color));
     }
 }
 
@@ -254,13 +255,13 @@ TEST_F(SceneTest, BusySceneFitsAnyNumberOfPieces) {
         Renderer drawn(screen.get(), bank);
         UiState scene_ui;
         test::fill_busy_scene(scene, drawn, scene_ui, c.enemies, c.towers);
-        EXPECT_EQ(scene.enemies.size(), static_cast<std::size_t>(c.enemies));
+        EXPECT_EQ(scene.enemies().size(), static_cast<std::size_t>(c.enemies));
         ASSERT_EQ(drawn.projectiles.size(), c.streaks);
         for (std::size_t i = 0; i < c.streaks; ++i) {
             const Projectile& p = drawn.projectiles[i];
-            EXPECT_EQ(p.x, scene.towers[i]->x());
+            EXPECT_EQ(p.x, scene.towers()[i]->x());
             const auto aimed_at = [&p](const std::shared_ptr<Enemy>& e) { return e->x() == p.tx && e->y() == p.ty; };
-            EXPECT_TRUE(std::any_of(scene.enemies.begin(), scene.enemies.end(), aimed_at));
+            EXPECT_TRUE(std::any_of(scene.enemies().begin(), scene.enemies().end(), aimed_at));
         }
         EXPECT_EQ(scene_ui.selected_tower != nullptr, c.towers > 0);
         drawn.draw(scene, scene_ui);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "renderer_fixture.hpp"
+#include "support/game_test_access.hpp"
 #include "view/summary_layout.hpp"
 
 namespace orvel {
@@ -155,7 +156,7 @@ TEST_F(SummaryTest, AGameWithoutTowersSaysSo) {
 TEST_F(SummaryTest, TheEndOverlayShowsTheSummaryBelowTheNameLine) {
     draw();
     EXPECT_NE(at(SUMMARY_PANEL.x + SUMMARY_PANEL.w / 2, SUMMARY_PANEL.y), ACCENT);
-    state.status = GameStatus::gameover;
+    GameTestAccess::set_status(state, GameStatus::gameover);
     draw();
     EXPECT_EQ(at(SUMMARY_PANEL.x + SUMMARY_PANEL.w / 2, SUMMARY_PANEL.y), ACCENT);  // the panel's border
     EXPECT_GT(SUMMARY_PANEL.y, 440 + 40);  // under the name line

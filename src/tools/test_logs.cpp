@@ -31,7 +31,7 @@ GameLog short_defeat_log() {
                                .start_date = SHORT_DEFEAT_DATE}};
     game.place_tower("megaphone", SHORT_DEFEAT_X, SHORT_DEFEAT_Y);
     while (game.playing()) {
-        if (game.wm.progress().phase == WavePhase::intermission) game.start_wave_early();
+        if (game.wm().progress().phase == WavePhase::intermission) game.start_wave_early();
         game.update(TICK);
     }
     return game.log();

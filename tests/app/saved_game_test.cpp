@@ -170,11 +170,11 @@ TEST_F(SavedGame, ResumingOnAFullDiskKeepsTheSave) {
 
 TEST_F(SavedGame, AnEndWhoseReplayCannotBeWrittenKeepsTheSave) {
     play_a_while();
-    game().emit(WaveClearedEvent{1});
+    GameTestAccess::emit(game(), WaveClearedEvent{1});
     app->frame(0.1);
     const std::string bytes = testing::read_bytes(save());
     // The next leak ends the game, in a tick, as games end.
-    game()._damage_museum(game().museum_hp - 1);
+    GameTestAccess::damage_museum(game(), game().museum_hp() - 1);
     while (game().playing()) game().update(0.02);
     game().drain_events();
     ASSERT_TRUE(game().log().result);

@@ -160,7 +160,7 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         panel_seen(key, rect);
     };
 
-    const HudLayout layout = hud_layout(w, h);
+    const HudLayout& layout = layout_;
     // A replay takes no commands: its shop and command buttons are greyed.
     const bool commands = !ui.replay;
 

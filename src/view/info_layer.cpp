@@ -102,7 +102,7 @@ void Renderer::_draw_info(const GameState& state, UiState& ui) {
 
     const auto at_piece = [&](double x, double y) { return ScreenPoint{trunc_int(x + shake_x), trunc_int(y + shake_y)}; };
     // The box that stays (a selected tower's) keeps off the shop, the strip and the buttons.
-    const ScreenRect map_area = hud_layout(w, h).map;
+    const ScreenRect map_area = layout_.map;
     if (!_over_hud(mouse)) {
         // Game coordinates are screen pixels; the shake only moves the picture.
         const double mx = mouse.x - shake_x;

@@ -42,7 +42,8 @@ Renderer::Renderer(SDL_Surface* screen_surface, const AssetBank& bank, int frame
       back_(ScreenCanvas::can_draw_on(screen_surface) && screen_surface->w == frame_w && screen_surface->h == frame_h
                 ? nullptr
                 : make_surface(frame_w, frame_h, false)),
-      canvas_(back_ ? back_.get() : screen_surface) {
+      canvas_(back_ ? back_.get() : screen_surface),
+      layout_(hud_layout(frame_w, frame_h)) {
     _build_bg();
 }
 

@@ -23,6 +23,7 @@
 #include "view/canvas.hpp"
 #include "view/effects.hpp"
 #include "view/frame_scaler.hpp"
+#include "view/hud_layout.hpp"
 #include "view/palette.hpp"
 #include "view/sprite_runs.hpp"
 #include "view/text.hpp"
@@ -177,6 +178,8 @@ private:
     std::map<std::tuple<SDL_Surface*, int, int>, ScaledSprite> scaled_;
     static constexpr std::size_t SCALED_LIMIT = 256;
     FrameScaler scaler_;
+    // Where the HUD's pieces stand on this frame's size, worked out once.
+    HudLayout layout_;
 };
 
 }  // namespace orvel

@@ -68,6 +68,19 @@ constexpr auto TOWER_ART = kind_table<TowerKind, TowerArt>({
     {TowerKind::siegeDrone, siege_drone},
 });
 
+// Every enemy kind has art, and a tower kind has art exactly when the sprite
+// table gives it a sprite.
+consteval bool art_for_every_sprite() {
+    for (const EnemyArt& art : ENEMY_ART) {
+        if (art.draw == nullptr) return false;
+    }
+    for (const TowerArt& art : TOWER_ART) {
+        if ((art.draw != nullptr) != (find_sprite(to_string(art.kind)) != nullptr)) return false;
+    }
+    return true;
+}
+static_assert(art_for_every_sprite(), "a kind with a sprite needs its art");
+
 constexpr std::array<InterfaceArt, 1> REPORTED_INTERFACE_ART{{{"banner", ui_banner}}};
 // Written last, without a line.
 constexpr InterfaceArt QUIET_ART{"particle", sprite_particle};

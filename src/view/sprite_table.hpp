@@ -83,4 +83,16 @@ constexpr TowerShape tower_shape(std::string_view key) {
     return kind ? TOWER_SHAPES[*kind].shape : TowerShape::disc;
 }
 
+// Every enemy kind has a sprite, every tower kind a sprite or a shape of its own.
+consteval bool every_kind_is_drawn() {
+    for (const EnemyKind kind : all_kinds<EnemyKind>()) {
+        if (find_sprite(to_string(kind)) == nullptr) return false;
+    }
+    for (const TowerLook& look : TOWER_SHAPES) {
+        if (find_sprite(to_string(look.kind)) == nullptr && look.shape == TowerShape::disc) return false;
+    }
+    return true;
+}
+static_assert(every_kind_is_drawn(), "a kind needs a sprite (or, for a tower, a drawn shape)");
+
 }  // namespace orvel

@@ -3,12 +3,16 @@
 #include "view/hud_layout.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/replays.hpp"
 #include "app/stop_signal.hpp"
 #include "game/frame_time.hpp"
+#include "game/kinds.hpp"
+#include "view/tower_sounds.hpp"
 
 namespace orvel {
 
@@ -370,7 +374,10 @@ void App::_on_shot(const Shot& shot) {
         renderer->burst(target.x(), target.y(), colour, 4, 0.5);
         return;
     }
-    play("shoot");
+    if (const std::optional<TowerKind> kind = parse<TowerKind>(tower.type())) {
+        const std::string_view sound = TOWER_SOUNDS[*kind].shot;
+        if (!sound.empty()) play(sound);
+    }
     renderer->spawn_projectile(tower.x(), tower.y(), target.x(), target.y(), colour);
     if (tower.kind().splash != 0.0) renderer->burst(target.x(), target.y(), colour, 8, 0.9);
 }

@@ -1,6 +1,7 @@
 #include "assetgen/generate_assets.hpp"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "folders/folders.hpp"
 #include "assetgen/sound_synth.hpp"
 #include "assetgen/sprites.hpp"
+#include "game/kinds.hpp"
 #include "game/tower_types.hpp"
 #include "view/sprite_table.hpp"
 
@@ -15,42 +17,82 @@ namespace orvel {
 
 namespace {
 
-// A sprite key of the sprite table and the drawing of its picture.
-struct SpriteArt {
-    std::string_view key;
-    Canvas (*draw)();
+// The drawing of one sprite file's picture.
+using Draw = Canvas (*)();
+
+struct EnemyArt {
+    EnemyKind kind;
+    Draw draw;
 };
 
-Rgba opaque(Rgb colour) { return {colour.r, colour.g, colour.b}; }
+// Null for the kinds the renderer draws as shapes.
+struct TowerArt {
+    TowerKind kind;
+    Draw draw;
+};
+
+struct InterfaceArt {
+    std::string_view key;
+    Draw draw;
+};
 
 // The drones wear their towers' colours.
-Canvas patrol_drone() { return sprite_drone(opaque(TOWER_TYPES.at("patrolDrone").color), false); }
-Canvas siege_drone() { return sprite_drone(opaque(TOWER_TYPES.at("siegeDrone").color), true); }
+Canvas patrol_drone() { return sprite_drone(opaque(TOWER_TYPES[TowerKind::patrolDrone].color), false); }
+Canvas siege_drone() { return sprite_drone(opaque(TOWER_TYPES[TowerKind::siegeDrone].color), true); }
 
-// Written in this order, each reported on the console.
-constexpr std::array<SpriteArt, 14> REPORTED_ART{{
-    {"freshman", sprite_freshman},
-    {"athlete", sprite_athlete},
-    {"professor", sprite_professor},
-    {"swarm", sprite_swarm},
-    {"glider", sprite_glider},
-    {"balloon", sprite_balloon},
-    {"shield", sprite_shield},
-    {"car", sprite_car},
-    {"boss", sprite_boss},
-    {"patrolDrone", patrol_drone},
-    {"siegeDrone", siege_drone},
-    {"cannon", sprite_cannon},
-    {"spikes", sprite_spikes},
-    {"banner", ui_banner},
-}};
+constexpr auto ENEMY_ART = kind_table<EnemyKind, EnemyArt>({
+    {EnemyKind::freshman, sprite_freshman},
+    {EnemyKind::athlete, sprite_athlete},
+    {EnemyKind::professor, sprite_professor},
+    {EnemyKind::swarm, sprite_swarm},
+    {EnemyKind::glider, sprite_glider},
+    {EnemyKind::balloon, sprite_balloon},
+    {EnemyKind::shield, sprite_shield},
+    {EnemyKind::car, sprite_car},
+    {EnemyKind::boss, sprite_boss},
+});
+
+constexpr auto TOWER_ART = kind_table<TowerKind, TowerArt>({
+    {TowerKind::megaphone, nullptr},
+    {TowerKind::cannon, sprite_cannon},
+    {TowerKind::cryo, nullptr},
+    {TowerKind::laser, nullptr},
+    {TowerKind::spikes, sprite_spikes},
+    {TowerKind::tesla, nullptr},
+    {TowerKind::bookCannon, nullptr},
+    {TowerKind::debugger, nullptr},
+    {TowerKind::gavel, nullptr},
+    {TowerKind::tuitionTrap, nullptr},
+    {TowerKind::bassCannon, nullptr},
+    {TowerKind::patrolDrone, patrol_drone},
+    {TowerKind::siegeDrone, siege_drone},
+});
+
+// Every enemy kind has art, and a tower kind has art exactly when the sprite
+// table gives it a sprite.
+consteval bool art_for_every_sprite() {
+    for (const EnemyArt& art : ENEMY_ART) {
+        if (art.draw == nullptr) return false;
+    }
+    for (const TowerArt& art : TOWER_ART) {
+        if ((art.draw != nullptr) != (find_sprite(to_string(art.kind)) != nullptr)) return false;
+    }
+    return true;
+}
+static_assert(art_for_every_sprite(), "a kind with a sprite needs its art");
+
+constexpr std::array<InterfaceArt, 1> REPORTED_INTERFACE_ART{{{"banner", ui_banner}}};
 // Written last, without a line.
-constexpr SpriteArt QUIET_ART{"particle", sprite_particle};
+constexpr InterfaceArt QUIET_ART{"particle", sprite_particle};
 
-std::filesystem::path sprite_path(const std::filesystem::path& sprites, std::string_view key) {
-    const SpriteFile* sprite = find_sprite(key);
-    if (sprite == nullptr) throw std::logic_error("no sprite file for " + std::string(key));
-    return sprites / sprite->file;
+// The drawing of the sprite stored under `key`, or null.
+Draw art_of(std::string_view key) {
+    if (const std::optional<EnemyKind> kind = parse<EnemyKind>(key)) return ENEMY_ART[*kind].draw;
+    if (const std::optional<TowerKind> kind = parse<TowerKind>(key)) return TOWER_ART[*kind].draw;
+    for (const InterfaceArt& art : REPORTED_INTERFACE_ART) {
+        if (art.key == key) return art.draw;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -59,12 +101,16 @@ void generate_all(const std::filesystem::path& root, std::ostream& out) {
     const std::filesystem::path assets = root / "assets";
     const std::filesystem::path sprites = assets / "sprites";
     make_folder(sprites);
-    for (const SpriteArt& art : REPORTED_ART) {
-        const std::filesystem::path path = sprite_path(sprites, art.key);
-        art.draw().write_png(path);
+    // In the sprite table's order, each reported on the console.
+    for (const SpriteFile& sprite : SPRITE_KEYS) {
+        if (sprite.key == QUIET_ART.key) continue;
+        const Draw draw = art_of(sprite.key);
+        if (draw == nullptr) throw std::logic_error("no art for sprite " + std::string(sprite.key));
+        const std::filesystem::path path = sprites / sprite.file;
+        draw().write_png(path);
         out << "wrote " << path.string() << '\n';
     }
-    QUIET_ART.draw().write_png(sprite_path(sprites, QUIET_ART.key));
+    QUIET_ART.draw().write_png(sprites / find_sprite(QUIET_ART.key)->file);
     synthesize_all(assets, out);
     out << "Asset pipeline complete → " << assets.string() << '\n';
 }

@@ -1,6 +1,11 @@
 #include "assetgen/sprites.hpp"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "game/enemy_types.hpp"
+#include "game/tower_types.hpp"
 
 namespace orvel {
 
@@ -9,24 +14,30 @@ namespace {
 constexpr Rgba HEAD_OUTLINE{40, 40, 40};
 constexpr Rgba EYE{255, 80, 80};
 
-// How one zombie sprite looks: its canvas, the figure's centre, colours, scale and accessory.
+// How one zombie sprite looks: its sprite, the figure's centre, colours, scale and accessory.
 struct ZombieLook {
-    int size;
+    EnemyKind kind;  // the canvas is its sprite's size
     double cx, cy;
     Rgba skin, shirt, pants;
     double scale;
     Accessory accessory;
 };
 
-constexpr ZombieLook FRESHMAN{48, 24, 26, {138, 201, 38}, {51, 154, 240}, {28, 61, 110}, 1.2, Accessory::cap};
-constexpr ZombieLook ATHLETE{48, 24, 26, {143, 188, 143}, {232, 89, 12}, {33, 37, 41}, 1.2, Accessory::band};
-constexpr ZombieLook PROFESSOR{56, 28, 30, {163, 177, 138}, {73, 80, 87}, {52, 58, 64}, 1.35, Accessory::glasses};
-constexpr ZombieLook SWARM{36, 18, 20, {178, 164, 255}, {132, 94, 247}, {95, 61, 196}, 0.85, Accessory::none};
-constexpr ZombieLook SHIELD{52, 22, 28, {173, 181, 189}, {73, 80, 87}, {52, 58, 64}, 1.2, Accessory::shield};
-constexpr ZombieLook BOSS{72, 36, 40, {194, 37, 92}, {33, 37, 41}, {12, 12, 12}, 1.7, Accessory::crown};
+constexpr ZombieLook FRESHMAN{
+    EnemyKind::freshman, 24, 26, {138, 201, 38}, {51, 154, 240}, {28, 61, 110}, 1.2, Accessory::cap};
+constexpr ZombieLook ATHLETE{
+    EnemyKind::athlete, 24, 26, {143, 188, 143}, {232, 89, 12}, {33, 37, 41}, 1.2, Accessory::band};
+constexpr ZombieLook PROFESSOR{
+    EnemyKind::professor, 28, 30, {163, 177, 138}, {73, 80, 87}, {52, 58, 64}, 1.35, Accessory::glasses};
+constexpr ZombieLook SWARM{
+    EnemyKind::swarm, 18, 20, {178, 164, 255}, {132, 94, 247}, {95, 61, 196}, 0.85, Accessory::none};
+constexpr ZombieLook SHIELD{
+    EnemyKind::shield, 22, 28, {173, 181, 189}, {73, 80, 87}, {52, 58, 64}, 1.2, Accessory::shield};
+constexpr ZombieLook BOSS{
+    EnemyKind::boss, 36, 40, {194, 37, 92}, {33, 37, 41}, {12, 12, 12}, 1.7, Accessory::crown};
 
 Canvas zombie_sprite(const ZombieLook& look) {
-    Canvas canvas(look.size, look.size);
+    Canvas canvas = sprite_canvas(to_string(look.kind));
     draw_zombie_body(canvas, look.cx, look.cy, look.skin, look.shirt, look.pants, look.scale, look.accessory);
     return canvas;
 }
@@ -67,6 +78,12 @@ void draw_accessory(Canvas& c, double cx, double cy, double s, Accessory accesso
 
 }  // namespace
 
+Canvas sprite_canvas(std::string_view key) {
+    const SpriteFile* sprite = find_sprite(key);
+    if (sprite == nullptr) throw std::logic_error("no sprite file for " + std::string(key));
+    return Canvas(sprite->width, sprite->height);
+}
+
 void draw_zombie_body(Canvas& c, double cx, double cy, Rgba skin, Rgba shirt, Rgba pants, double s,
                       Accessory accessory) {
     c.rectangle({cx - 5 * s, cy + 4 * s, cx - 1 * s, cy + 12 * s}, pants);
@@ -86,7 +103,7 @@ Canvas sprite_shield() { return zombie_sprite(SHIELD); }
 Canvas sprite_boss() { return zombie_sprite(BOSS); }
 
 Canvas sprite_glider() {
-    Canvas c(64, 56);
+    Canvas c = sprite_canvas(to_string(EnemyKind::glider));
     c.polygon({{32, 8}, {58, 22}, {32, 28}, {6, 22}}, Rgba{116, 192, 252}, Rgba{28, 126, 214});
     c.line({32, 14}, {32, 38}, {52, 58, 64}, 2);
     draw_zombie_body(c, 32, 36, {138, 201, 38}, {51, 154, 240}, {28, 61, 110}, 0.7, Accessory::cap);
@@ -97,7 +114,7 @@ Canvas balloon_frame(int f) {
     Canvas c(BALLOON_FRAME_W, BALLOON_FRAME_H);
     const double sway = std::sin(0.9 * f) * 4;
     const double kick = std::sin(1.4 * f) * 3;
-    c.ellipse({18 + sway, 2, 46 + sway, 38}, Rgba{255, 146, 43}, Rgba{232, 89, 12}, 2);
+    c.ellipse({18 + sway, 2, 46 + sway, 38}, opaque(ENEMY_TYPES[EnemyKind::balloon].color), Rgba{232, 89, 12}, 2);
     c.ellipse({24 + sway, 8, 32 + sway, 18}, Rgba{255, 255, 255, 120});
     c.polygon({{28 + sway, 36}, {36 + sway, 36}, {32 + sway, 42}}, Rgba{232, 89, 12});
     c.line({32 + sway, 42}, {32, 52}, {73, 80, 87}, 2);
@@ -119,8 +136,8 @@ Canvas sprite_balloon() {
 }
 
 Canvas sprite_car() {
-    Canvas c(72, 48);
-    c.rounded_rectangle({8, 16, 64, 36}, 6, Rgba{52, 58, 64});
+    Canvas c = sprite_canvas(to_string(EnemyKind::car));
+    c.rounded_rectangle({8, 16, 64, 36}, 6, opaque(ENEMY_TYPES[EnemyKind::car].color));
     c.rounded_rectangle({18, 8, 48, 20}, 4, Rgba{33, 37, 41});
     c.rectangle({22, 10, 44, 16}, Rgba{116, 192, 252, 180});
     c.ellipse({14, 30, 28, 44}, Rgba{134, 142, 150});
@@ -131,9 +148,9 @@ Canvas sprite_car() {
 }
 
 Canvas sprite_drone(Rgba colour, bool big) {
-    const int w = big ? 72 : 56;
-    const int h = big ? 56 : 48;
-    Canvas c(w, h);
+    Canvas c = sprite_canvas(to_string(big ? TowerKind::siegeDrone : TowerKind::patrolDrone));
+    const int w = c.width();
+    const int h = c.height();
     const double cx = w / 2;
     const double cy = h / 2;
     const int arms = big ? 4 : 3;
@@ -152,16 +169,16 @@ Canvas sprite_drone(Rgba colour, bool big) {
 }
 
 Canvas sprite_cannon() {
-    Canvas c(48, 48);
+    Canvas c = sprite_canvas(to_string(TowerKind::cannon));
     c.ellipse({10, 18, 38, 42}, Rgba{80, 80, 90});
-    c.rectangle({20, 8, 28, 28}, Rgba{225, 112, 85});
+    c.rectangle({20, 8, 28, 28}, opaque(TOWER_TYPES[TowerKind::cannon].color));
     c.ellipse({16, 4, 32, 16}, Rgba{200, 90, 70});
     return c;
 }
 
 Canvas sprite_spikes() {
-    Canvas c(48, 32);
-    c.rectangle({4, 18, 44, 28}, Rgba{99, 110, 114});
+    Canvas c = sprite_canvas(to_string(TowerKind::spikes));
+    c.rectangle({4, 18, 44, 28}, opaque(TOWER_TYPES[TowerKind::spikes].color));
     for (int i = 0; i < 6; ++i) {
         const double x = 8 + 6 * i;
         c.polygon({{x, 18}, {x + 3, 4}, {x + 6, 18}}, Rgba{200, 200, 210});
@@ -170,13 +187,13 @@ Canvas sprite_spikes() {
 }
 
 Canvas ui_banner() {
-    Canvas c(320, 64);
+    Canvas c = sprite_canvas("banner");
     c.rounded_rectangle({0, 0, 319, 63}, 12, Rgba{20, 40, 70, 220}, Rgba{232, 185, 35}, 3);
     return c;
 }
 
 Canvas sprite_particle() {
-    Canvas c(16, 16);
+    Canvas c = sprite_canvas("particle");
     c.ellipse({2, 2, 14, 14}, Rgba{255, 200, 80, 180});
     c.gaussian_blur(2);
     return c;

@@ -1,10 +1,19 @@
 #pragma once
 // The procedural sprites: one function per sprite file, each returning a new canvas.
 
+#include <string_view>
+
 #include "assetgen/canvas.hpp"
+#include "game/types.hpp"
 #include "view/sprite_table.hpp"
 
 namespace orvel {
+
+// A catalogue colour, fully opaque.
+constexpr Rgba opaque(Rgb colour) { return {colour.r, colour.g, colour.b}; }
+
+// A blank canvas of the size the sprite table gives the sprite `key`.
+Canvas sprite_canvas(std::string_view key);
 
 enum class Accessory { none, cap, band, glasses, crown, shield };
 

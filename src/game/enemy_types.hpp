@@ -1,12 +1,15 @@
 #pragma once
-// The nine zombie kinds and wave scaling of their stats.
+// The zombie catalogue, one row per EnemyKind, and wave scaling of their stats.
 
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "game/kinds.hpp"
 #include "game/types.hpp"
 
 namespace orvel {
@@ -43,12 +46,17 @@ struct EnemyOverrides {
 };
 
 // An ordered key -> EnemyType table; iterates in catalogue order as
-// (key, type) pairs.
+// (key, type) pairs. The keys are the EnemyKind texts, in kind order.
 class EnemyCatalogue {
 public:
     using Entry = std::pair<std::string, EnemyType>;
 
-    explicit EnemyCatalogue(std::vector<Entry> entries) : entries_(std::move(entries)) {}
+    template <std::size_t N>
+    explicit EnemyCatalogue(const Entry (&entries)[N]) : entries_(std::begin(entries), std::end(entries)) {
+        static_assert(N == KIND_COUNT<EnemyKind>, "the catalogue needs one row per enemy kind");
+    }
+
+    const EnemyType& operator[](EnemyKind kind) const { return entries_[static_cast<std::size_t>(kind)].second; }
 
     auto begin() const { return entries_.begin(); }
     auto end() const { return entries_.end(); }

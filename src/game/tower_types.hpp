@@ -1,9 +1,9 @@
 #pragma once
-// The tower catalogue: thirteen kinds in shop order, and the upgrade ladder.
+// The tower catalogue: one row per TowerKind in shop order, and the upgrade ladder.
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/enum_text.hpp"
+#include "game/kinds.hpp"
 #include "game/types.hpp"
 
 namespace orvel {
@@ -109,12 +110,17 @@ struct TowerType {
 };
 
 // An ordered map from kind key to TowerType; iterates in shop order as
-// (key, type) pairs.
+// (key, type) pairs. The keys are the TowerKind texts, in kind order.
 class TowerCatalogue {
 public:
     using Entry = std::pair<std::string, TowerType>;
 
-    TowerCatalogue(std::initializer_list<Entry> entries) : entries_(entries) {}
+    template <std::size_t N>
+    explicit TowerCatalogue(const Entry (&entries)[N]) : entries_(std::begin(entries), std::end(entries)) {
+        static_assert(N == KIND_COUNT<TowerKind>, "the catalogue needs one row per tower kind");
+    }
+
+    const TowerType& operator[](TowerKind kind) const { return entries_[static_cast<std::size_t>(kind)].second; }
 
     auto begin() const { return entries_.begin(); }
     auto end() const { return entries_.end(); }
@@ -147,7 +153,7 @@ private:
 };
 
 // Inline so that every user sees it initialised, even from its own static data.
-inline const TowerCatalogue TOWER_TYPES{
+inline const TowerCatalogue TOWER_TYPES{{
     {"megaphone", {.name = "학생회 확성기", .cost = 200, .range = 120, .damage = 9, .fire_rate = 7.5,
                    .placement = Placement::ground, .color = {0, 206, 201}, .unlock = 1, .category = TowerCategory::basic}},
     {"cannon", {.name = "옥상 대포", .cost = 400, .range = 170, .damage = 68, .fire_rate = 0.75,
@@ -194,7 +200,7 @@ inline const TowerCatalogue TOWER_TYPES{
                     .placement = Placement::rooftop, .color = {112, 72, 232}, .unlock = 12,
                     .category = TowerCategory::premium, .mobile = true, .orbit = 55, .orbit_speed = 1.8,
                     .chase = true, .leash = 220, .chase_speed = 90}},
-};
+}};
 
 // The range scale a kind is built with on a map of `map_scale` (see TowerOptions).
 inline double range_scale(const TowerType& kind, double map_scale) { return kind.road_reach ? map_scale : 1.0; }

@@ -5,13 +5,16 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "game/commands.hpp"
 #include "game/enemy_types.hpp"
+#include "game/kinds.hpp"
 #include "game/state.hpp"
 #include "game/tower_effects.hpp"
 #include "game/tower_types.hpp"
+#include "view/hud_layout.hpp"
 #include "view/palette.hpp"
 
 namespace orvel {
@@ -36,22 +39,28 @@ std::string short_number(double value) {
 
 std::string percent(double share) { return whole(share * PERCENT) + "%"; }
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 14> ROLES{{
-    {"megaphone", "빠른 연사로 가까운 적을 막는 기본 방어"},
-    {"cannon", "옥상에서 포탄을 쏘아 주변까지 범위 피해"},
-    {"cryo", "냉기로 맞힌 적을 느리게 만든다"},
-    {"laser", "방어를 무시하는 멀리 닿는 강한 한 발"},
-    {"spikes", "도로 위를 지나는 지상 적을 모두 찌른다"},
-    {"tesla", "번개가 적 사이를 튀며 기절시킨다"},
-    {"bookCannon", "책 더미로 범위 피해를 주고 느리게 한다"},
-    {"debugger", "방어를 무시하는 빔이 여러 적을 잇는다"},
-    {"gavel", "느리지만 가장 센 한 방, 방어 무시"},
-    {"tuitionTrap", "이것이 처치한 적은 골드를 더 준다"},
-    {"bassCannon", "음파 범위 피해, 맞힌 적을 기절시킨다"},
-    {"patrolDrone", "자리 주변을 돌며 쏘는 순찰 드론"},
-    {"siegeDrone", "적을 쫓아가 범위 폭격하는 드론"},
-    {"barricade", "도로를 막아 지상 적의 발을 묶는다"},
-}};
+struct Role {
+    TowerKind kind;
+    std::string_view text;
+};
+
+constexpr auto ROLES = kind_table<TowerKind, Role>({
+    {TowerKind::megaphone, "빠른 연사로 가까운 적을 막는 기본 방어"},
+    {TowerKind::cannon, "옥상에서 포탄을 쏘아 주변까지 범위 피해"},
+    {TowerKind::cryo, "냉기로 맞힌 적을 느리게 만든다"},
+    {TowerKind::laser, "방어를 무시하는 멀리 닿는 강한 한 발"},
+    {TowerKind::spikes, "도로 위를 지나는 지상 적을 모두 찌른다"},
+    {TowerKind::tesla, "번개가 적 사이를 튀며 기절시킨다"},
+    {TowerKind::bookCannon, "책 더미로 범위 피해를 주고 느리게 한다"},
+    {TowerKind::debugger, "방어를 무시하는 빔이 여러 적을 잇는다"},
+    {TowerKind::gavel, "느리지만 가장 센 한 방, 방어 무시"},
+    {TowerKind::tuitionTrap, "이것이 처치한 적은 골드를 더 준다"},
+    {TowerKind::bassCannon, "음파 범위 피해, 맞힌 적을 기절시킨다"},
+    {TowerKind::patrolDrone, "자리 주변을 돌며 쏘는 순찰 드론"},
+    {TowerKind::siegeDrone, "적을 쫓아가 범위 폭격하는 드론"},
+});
+// The barricade is sold beside the towers but is no tower kind.
+constexpr std::string_view BARRICADE_ROLE = "도로를 막아 지상 적의 발을 묶는다";
 
 constexpr std::array<std::pair<TargetMode, std::string_view>, 4> MODE_NAMES{{
     {TargetMode::first, "선두"},
@@ -122,10 +131,8 @@ InfoBox barricade_shop_info(const ShopRow& row) {
 }  // namespace
 
 std::string_view build_role(std::string_view build_key) {
-    for (const auto& [key, role] : ROLES) {
-        if (key == build_key) return role;
-    }
-    return {};
+    if (const std::optional<TowerKind> kind = parse<TowerKind>(build_key)) return ROLES[*kind].text;
+    return build_key == BARRICADE_KEY ? BARRICADE_ROLE : std::string_view{};
 }
 
 std::string_view target_mode_name(TargetMode mode) {

@@ -5,7 +5,10 @@
 // that the generator reads the same table.
 
 #include <array>
+#include <optional>
 #include <string_view>
+
+#include "game/kinds.hpp"
 
 namespace orvel {
 
@@ -54,28 +57,42 @@ constexpr const SpriteFile* find_sprite(std::string_view key) {
 enum class TowerShape { disc, megaphone, cryo, laser, tesla, book_cannon, debugger, gavel, tuition_trap, bass_cannon };
 
 struct TowerLook {
-    std::string_view key;  // tower type key
-    TowerShape shape;
+    TowerKind kind;
+    TowerShape shape;  // disc for the kinds drawn from a sprite
 };
 
-inline constexpr std::array<TowerLook, 9> TOWER_SHAPES{{
-    {"megaphone", TowerShape::megaphone},
-    {"cryo", TowerShape::cryo},
-    {"laser", TowerShape::laser},
-    {"tesla", TowerShape::tesla},
-    {"bookCannon", TowerShape::book_cannon},
-    {"debugger", TowerShape::debugger},
-    {"gavel", TowerShape::gavel},
-    {"tuitionTrap", TowerShape::tuition_trap},
-    {"bassCannon", TowerShape::bass_cannon},
-}};
+inline constexpr auto TOWER_SHAPES = kind_table<TowerKind, TowerLook>({
+    {TowerKind::megaphone, TowerShape::megaphone},
+    {TowerKind::cannon, TowerShape::disc},
+    {TowerKind::cryo, TowerShape::cryo},
+    {TowerKind::laser, TowerShape::laser},
+    {TowerKind::spikes, TowerShape::disc},
+    {TowerKind::tesla, TowerShape::tesla},
+    {TowerKind::bookCannon, TowerShape::book_cannon},
+    {TowerKind::debugger, TowerShape::debugger},
+    {TowerKind::gavel, TowerShape::gavel},
+    {TowerKind::tuitionTrap, TowerShape::tuition_trap},
+    {TowerKind::bassCannon, TowerShape::bass_cannon},
+    {TowerKind::patrolDrone, TowerShape::disc},
+    {TowerKind::siegeDrone, TowerShape::disc},
+});
 
-// The drawn shape of a tower kind; a plain disc for a kind without one.
+// The drawn shape of a tower kind; a plain disc for a key that names no kind.
 constexpr TowerShape tower_shape(std::string_view key) {
-    for (const TowerLook& look : TOWER_SHAPES) {
-        if (look.key == key) return look.shape;
-    }
-    return TowerShape::disc;
+    const std::optional<TowerKind> kind = parse<TowerKind>(key);
+    return kind ? TOWER_SHAPES[*kind].shape : TowerShape::disc;
 }
+
+// Every enemy kind has a sprite, every tower kind a sprite or a shape of its own.
+consteval bool every_kind_is_drawn() {
+    for (const EnemyKind kind : all_kinds<EnemyKind>()) {
+        if (find_sprite(to_string(kind)) == nullptr) return false;
+    }
+    for (const TowerLook& look : TOWER_SHAPES) {
+        if (find_sprite(to_string(look.kind)) == nullptr && look.shape == TowerShape::disc) return false;
+    }
+    return true;
+}
+static_assert(every_kind_is_drawn(), "a kind needs a sprite (or, for a tower, a drawn shape)");
 
 }  // namespace orvel

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assetgen/asset_files.hpp"
+#include "view/sprite_table.hpp"
 
 namespace orvel {
 namespace {
@@ -55,7 +56,7 @@ protected:
 TEST_F(Program, GenerateAssetsWritesTheWholeFolderBesideItself) {
     const ProgramRun r = run(install("generate_assets"));
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(testing::file_names(folder() / "assets" / "sprites").size(), 15u);
+    EXPECT_EQ(testing::file_names(folder() / "assets" / "sprites").size(), SPRITE_KEYS.size());
     EXPECT_EQ(testing::file_names(folder() / "assets" / "sfx").size(), 8u);
     const std::string last = "Asset pipeline complete → " + (folder() / "assets").string() + "\n";
     ASSERT_GE(r.output.size(), last.size());
@@ -129,7 +130,7 @@ TEST_F(Program, ReadOnlyProgramFolderWritesIntoTheUsersDataFolder) {
         std::filesystem::remove_all(home);
         const ProgramRun r = run(bin / "generate_assets", "", environment + without_override);
         EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_EQ(testing::file_names(expected / "assets" / "sprites").size(), 15u);
+        EXPECT_EQ(testing::file_names(expected / "assets" / "sprites").size(), SPRITE_KEYS.size());
         EXPECT_FALSE(std::filesystem::exists(bin / "assets"));
     }
     std::filesystem::permissions(bin, std::filesystem::perms::owner_all);

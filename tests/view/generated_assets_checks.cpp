@@ -74,7 +74,7 @@ TEST_F(GeneratedAssetsTest, BankHoldsEveryImageFrameAndSound) {
         AssetBank bank(root.path());
         bank.load();
         EXPECT_TRUE(bank.ready);
-        EXPECT_EQ(bank.images.size(), 15u);
+        EXPECT_EQ(bank.images.size(), SPRITE_KEYS.size());
         ASSERT_TRUE(bank.frames.contains("balloon"));
         ASSERT_EQ(bank.frames.at("balloon").size(), 4u);
         for (const auto& frame : bank.frames.at("balloon")) {
@@ -244,7 +244,7 @@ TEST_F(GeneratedAssetsTest, BusyFrameIsWrittenToAPngFile) {
     // The shop's first row and the ghost's ring are where they belong.
     EXPECT_EQ(test::pixel(back.get(), 1264, 114), (Rgb{50, 70, 90}));
     EXPECT_EQ(test::pixel(back.get(), 330 + 15, 410), (Rgb{80, 200, 120}));
-    EXPECT_EQ(ui.shop_rects.size(), 14u);
+    EXPECT_EQ(ui.shop_rects.size(), test::SHOP_ROW_COUNT);
 }
 
 // ---- Reference pictures and words ----------------------------------------

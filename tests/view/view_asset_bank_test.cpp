@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -13,6 +14,7 @@
 #include "view/asset_bank.hpp"
 #include "view/asset_files.hpp"
 #include "view/sprite_table.hpp"
+#include "view/tower_sounds.hpp"
 #include "support/temp_folder.hpp"
 #include "view_fixture.hpp"
 
@@ -29,11 +31,25 @@ TEST(SpriteTable, EveryKindHasASpriteOrADrawnShape) {
     for (const auto& [key, type] : TOWER_TYPES) {
         EXPECT_TRUE(find_sprite(key) != nullptr || tower_shape(key) != TowerShape::disc) << key;
     }
-    for (const TowerLook& look : TOWER_SHAPES) EXPECT_TRUE(TOWER_TYPES.contains(look.key)) << look.key;
+    for (const TowerLook& look : TOWER_SHAPES) {
+        EXPECT_TRUE(TOWER_TYPES.contains(to_string(look.kind))) << to_string(look.kind);
+    }
     for (const SpriteFile& sprite : SPRITE_KEYS) {
         const std::string key(sprite.key);
         EXPECT_TRUE(TOWER_TYPES.contains(key) || ENEMY_TYPES.contains(key) || key == "particle" || key == "banner")
             << key;
+    }
+}
+
+// Every kind that shoots plays a sound the bank loads; a kind that hurts by
+// contact never shoots and has none.
+TEST(TowerSounds, EveryShootingKindHasASoundOfTheBank) {
+    for (const TowerSound& row : TOWER_SOUNDS) {
+        if (TOWER_TYPES[row.kind].contact) {
+            EXPECT_TRUE(row.shot.empty()) << to_string(row.kind);
+        } else {
+            EXPECT_NE(std::find(SFX_KEYS.begin(), SFX_KEYS.end(), row.shot), SFX_KEYS.end()) << to_string(row.kind);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "game/kinds.hpp"
 #include "game/types.hpp"
 #include "support/temp_folder.hpp"
 #include "view/canvas.hpp"
@@ -33,6 +34,9 @@ struct SdlVideo {
 };
 
 using ::orvel::testing::TempFolder;
+
+// The shop's rows: every tower kind, then the barricade.
+inline constexpr std::size_t SHOP_ROW_COUNT = KIND_COUNT<TowerKind> + 1;
 
 inline Rgb pixel(SDL_Surface* s, int x, int y) {
     Uint32 value = 0;

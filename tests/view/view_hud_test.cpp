@@ -48,7 +48,7 @@ TEST_F(HudTest, ShopRowsAndButtonsAreRecordedInDrawingOrder) {
         ui.place_type = "cannon";
         draw();
         draw();  // rebuilt, not appended
-        ASSERT_EQ(ui.shop_rects.size(), 14u);
+        ASSERT_EQ(ui.shop_rects.size(), test::SHOP_ROW_COUNT);
         std::size_t i = 0;
         for (const auto& [key, type] : TOWER_TYPES) {
             EXPECT_EQ(ui.shop_rects[i].key, key);
@@ -313,7 +313,7 @@ TEST_F(HudTest, EndOverlayDimsTheScreenAndNamesTheOutcome) {
         EXPECT_NEAR(dim.b, (90 * 75 + 24 * 180) / 255, 1);
         const Rgb colour = status == GameStatus::victory ? Rgb{100, 220, 140} : Rgb{240, 100, 90};
         EXPECT_GT(count(title, colour), 50);
-        EXPECT_EQ(ui.shop_rects.size(), 14u);  // the HUD underneath stays current
+        EXPECT_EQ(ui.shop_rects.size(), test::SHOP_ROW_COUNT);  // the HUD underneath stays current
     }
 }
 
@@ -356,7 +356,7 @@ TEST(HudTexts, StatusWaveText) {
 
 TEST(HudTexts, ShopLabels) {
     const auto rows = shop_rows();
-    ASSERT_EQ(rows.size(), 14u);
+    ASSERT_EQ(rows.size(), test::SHOP_ROW_COUNT);
     EXPECT_EQ(shop_label(rows.back(), true), "6 바리케이드  $100") << "its number key first";
     const ShopRow& gavel = *std::find_if(rows.begin(), rows.end(), [](const ShopRow& r) { return r.key == "gavel"; });
     EXPECT_EQ(shop_label(gavel, false), "🔒 W5  $580") << "no number key";

@@ -295,7 +295,7 @@ TEST(SceneSurfaces, DrawsOnTheWindowSurfaceAndOnScreensOfOtherLayouts) {
     EXPECT_NEAR(row.r, 50, 8);
     EXPECT_NEAR(row.g, 70, 8);
     EXPECT_NEAR(row.b, 90, 8);
-    EXPECT_EQ(ui.shop_rects.size(), 14u);
+    EXPECT_EQ(ui.shop_rects.size(), test::SHOP_ROW_COUNT);
 }
 
 }  // namespace

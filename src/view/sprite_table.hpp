@@ -52,6 +52,16 @@ constexpr const SpriteFile* find_sprite(std::string_view key) {
     return nullptr;
 }
 
+// Whether the table holds a sprite under `key`. Compile-time checks ask this
+// rather than compare find_sprite's pointer: the sanitizer build does not take
+// such a comparison as a constant expression.
+constexpr bool has_sprite(std::string_view key) {
+    for (const SpriteFile& sprite : SPRITE_KEYS) {
+        if (sprite.key == key) return true;
+    }
+    return false;
+}
+
 // The shapes the renderer draws for towers without a sprite (and for any
 // tower whose sprite file is missing), in the tower's catalogue colour.
 enum class TowerShape { disc, megaphone, cryo, laser, tesla, book_cannon, debugger, gavel, tuition_trap, bass_cannon };
@@ -86,10 +96,10 @@ constexpr TowerShape tower_shape(std::string_view key) {
 // Every enemy kind has a sprite, every tower kind a sprite or a shape of its own.
 consteval bool every_kind_is_drawn() {
     for (const EnemyKind kind : all_kinds<EnemyKind>()) {
-        if (find_sprite(to_string(kind)) == nullptr) return false;
+        if (!has_sprite(to_string(kind))) return false;
     }
     for (const TowerLook& look : TOWER_SHAPES) {
-        if (find_sprite(to_string(look.kind)) == nullptr && look.shape == TowerShape::disc) return false;
+        if (!has_sprite(to_string(look.kind)) && look.shape == TowerShape::disc) return false;
     }
     return true;
 }

@@ -153,10 +153,11 @@ private:
     void _save_hof();
 
     // The hall-of-fame panel: H opens it at the level being played, Tab (or a
-    // tab's click) shows the next level; a click on the panel is taken by it.
+    // tab's click) shows the next level; any other click closes it, playing the
+    // replay of a marked line when `play_replays`. False when it was not open.
     void _toggle_hof();
     void _next_hof_view();
-    bool _click_hof(int x, int y);
+    bool _click_hof(int x, int y, bool play_replays);
 
     // A step that throws something away is done on the second press of its
     // key within CONFIRM_SECONDS; the first asks `question` in a toast. Any

@@ -12,13 +12,8 @@ namespace orvel {
 
 void App::_handle_end(const SDL_Event& event) {
     if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
-        // The panel's tabs switch the level; any other click on it closes it.
-        if (!ui.show_hof) return;
-        if (const HofView* tab = key_at(ui.hof_tabs, event.button.x, event.button.y)) {
-            ui.hof_view = *tab;
-        } else {
-            ui.show_hof = false;
-        }
+        // No replay from here: a game not yet recorded would be lost to it.
+        _click_hof(event.button.x, event.button.y, false);
         return;
     }
     if (event.type == SDL_KEYDOWN) {

@@ -93,11 +93,7 @@ std::vector<HofRecord> sort_records(const std::vector<HofRecord>& records) {
     std::stable_sort(sorted.begin(), sorted.end(), [](const HofRecord& left, const HofRecord& right) {
         if (left.readable != right.readable) return left.readable;
         if (!left.readable) return false;
-        const HofEntry& a = left.entry;
-        const HofEntry& b = right.entry;
-        if (a.score != b.score) return a.score > b.score;
-        if (a.wave != b.wave) return a.wave > b.wave;
-        return a.date < b.date;
+        return ranks_ahead(left.entry, right.entry);
     });
     return sorted;
 }

@@ -72,13 +72,14 @@ void App::_next_hof_view() {
     if (ui.show_hof) ui.hof_view = next_hof_view(ui.hof_view);
 }
 
-bool App::_click_hof(int x, int y) {
+bool App::_click_hof(int x, int y, bool play_replays) {
     if (!ui.show_hof) return false;
     if (const HofView* tab = key_at(ui.hof_tabs, x, y)) {
         ui.hof_view = *tab;
         return true;
     }
     ui.show_hof = false;
+    if (!play_replays) return true;
     // A line with a replay plays it; any other click only closes the panel.
     for (const HofRow& row : ui.hof_rows) {
         if (row.rect.contains(x, y)) {
@@ -90,7 +91,7 @@ bool App::_click_hof(int x, int y) {
 }
 
 void App::_click(int x, int y) {
-    if (_click_hof(x, y)) return;
+    if (_click_hof(x, y, true)) return;
     // A click closes the help, like the hall of fame, and does nothing else.
     if (ui.show_help) {
         ui.show_help = false;

@@ -21,6 +21,19 @@ constexpr std::uint32_t MAX_CHUNK_LENGTH = 0x7FFFFFFFu;
 constexpr std::size_t IHDR_LENGTH = 13;
 // "RIFF", the size of the rest, "WAVE".
 constexpr std::size_t RIFF_HEADER_BYTES = 12;
+constexpr std::string_view RIFF_TAG = "RIFF";
+constexpr std::string_view WAVE_TAG = "WAVE";
+
+// The chunks the check tells apart: the header that must come first, the end
+// that must come last, and every other.
+enum class PngChunk { header, end, other };
+
+// A chunk's four-letter type, read once where it is met.
+PngChunk png_chunk(std::string_view type) {
+    if (type == "IHDR") return PngChunk::header;
+    if (type == "IEND") return PngChunk::end;
+    return PngChunk::other;
+}
 
 std::uint32_t big_endian(std::string_view bytes, std::size_t at) {
     std::uint32_t value = 0;
@@ -54,11 +67,11 @@ std::vector<std::string> sound_files() {
     return names;
 }
 
-}  // namespace
-
 // The manifest's first word, and how large it can be.
 constexpr std::string_view ASSET_MANIFEST_HEADER = "orvel-assets";
 constexpr std::uintmax_t MAX_MANIFEST_BYTES = 1 << 16;
+
+}  // namespace
 
 std::uintmax_t max_sprite_file_bytes(const SpriteFile& sprite) {
     constexpr std::uintmax_t BYTES_PER_PIXEL = 4;
@@ -82,21 +95,22 @@ bool png_chunks_intact(std::string_view bytes) {
     while (bytes.size() - at >= CHUNK_FRAME_BYTES) {
         const std::uint32_t length = big_endian(bytes, at);
         if (length > MAX_CHUNK_LENGTH || length > bytes.size() - at - CHUNK_FRAME_BYTES) return false;
-        const std::string_view type = bytes.substr(at + 4, 4);
-        if (first && (type != "IHDR" || length != IHDR_LENGTH)) return false;
+        const PngChunk type = png_chunk(bytes.substr(at + 4, 4));
+        if (first && (type != PngChunk::header || length != IHDR_LENGTH)) return false;
         first = false;
         // The CRC covers the type and the data.
         const auto* covered = reinterpret_cast<const Bytef*>(bytes.data() + at + 4);
         const uLong crc = crc32(crc32(0L, Z_NULL, 0), covered, static_cast<uInt>(4 + length));
         if (crc != big_endian(bytes, at + 8 + length)) return false;
         at += CHUNK_FRAME_BYTES + length;
-        if (type == "IEND") return length == 0 && at == bytes.size();
+        if (type == PngChunk::end) return length == 0 && at == bytes.size();
     }
     return false;
 }
 
 bool wav_frame_intact(std::string_view bytes) {
-    if (bytes.size() < RIFF_HEADER_BYTES || !bytes.starts_with("RIFF") || bytes.substr(8, 4) != "WAVE") return false;
+    if (bytes.size() < RIFF_HEADER_BYTES || !bytes.starts_with(RIFF_TAG) || bytes.substr(8, 4) != WAVE_TAG)
+        return false;
     return std::uintmax_t{little_endian(bytes, 4)} + 8 == bytes.size();
 }
 

@@ -33,4 +33,12 @@ struct HofEntry {
     std::optional<std::string> replay{};
 };
 
+// The hall of fame's order: whether `a` ranks before `b` by score, then wave
+// (both highest first), then date (earliest first). Equal entries keep their order.
+inline bool ranks_ahead(const HofEntry& a, const HofEntry& b) {
+    if (a.score != b.score) return a.score > b.score;
+    if (a.wave != b.wave) return a.wave > b.wave;
+    return a.date < b.date;
+}
+
 }  // namespace orvel

@@ -37,12 +37,6 @@ std::string_view hof_view_label(HofView view) {
     return "전체";
 }
 
-bool ranks_ahead(const HofEntry& a, const HofEntry& b) {
-    if (a.score != b.score) return a.score > b.score;
-    if (a.wave != b.wave) return a.wave > b.wave;
-    return a.date < b.date;
-}
-
 std::vector<HofLine> hof_lines(const std::vector<HofEntry>& entries, HofView view,
                                const std::optional<HofFresh>& fresh, std::size_t shown) {
     std::vector<HofLine> lines;

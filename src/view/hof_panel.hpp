@@ -23,10 +23,6 @@ HofView next_hof_view(HofView view);
 std::string_view hof_view_label(HofView view);
 inline constexpr std::array<HofView, 4> HOF_VIEWS{HofView::easy, HofView::normal, HofView::hard, HofView::all};
 
-// Whether `a` ranks before `b`: score, then wave (both highest first), then
-// date (earliest first). Equal records keep their order.
-bool ranks_ahead(const HofEntry& a, const HofEntry& b);
-
 struct HofLine {
     std::size_t place = 1;               // 1 for the best of the view
     const HofEntry* entry = nullptr;     // points into the entries or the fresh record given

@@ -247,7 +247,10 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         _text(*font_sm, "강화 [U]  수리 [R]  판매 [X]", MUTED, 26, 122);
     }
 
-    _text(*font_sm, ui.replay ? replay_hint_text() : hint_text(), MUTED, 16, h - HINT_FROM_BOTTOM);
+    // Both lines come from fixed tables: made once, not every frame.
+    static const std::string PLAY_HINT = hint_text();
+    static const std::string REPLAY_HINT = replay_hint_text();
+    _text(*font_sm, ui.replay ? REPLAY_HINT : PLAY_HINT, MUTED, 16, h - HINT_FROM_BOTTOM);
 
     if (state.playing()) {
         if (const std::optional<ScreenRect> strip = _draw_wave_strip(state, layout.strip)) panel_seen("strip", *strip);

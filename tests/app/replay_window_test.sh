@@ -23,22 +23,9 @@ cat >"$work/data/hall_of_fame.json" <<JSON
 JSON
 cp "$work/data/hall_of_fame.json" "$work/hof.before"
 
-(cd "$work" && exec ./orvel >"$work/out.txt" 2>"$work/err.txt") &
-game_pid=$!
-window=$(find_game_window "$game_pid") || fail "no game window"
+start_game_window "for the replay" ./orvel
 eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X and Y
 
-shoot() { import -window root "$1"; [ -z "$shots" ] || cp "$1" "$shots/"; }
-expect_pixel() {  # expect_pixel <name> <x> <y> <r,g,b> <what>
-  local got=
-  for _ in $(seq 50); do
-    shoot "$work/$1"
-    got=$(pixel "$work/$1" "$2" "$3")
-    [ "$got" = "$4" ] && return 0
-    sleep 0.2
-  done
-  fail "$5 at ($2, $3): expected $4, got $got"
-}
 accent="212,160,48"
 status_bar="55,74,87"
 megaphone="0,206,201"

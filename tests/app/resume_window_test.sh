@@ -11,9 +11,7 @@ window_test_setup "$@"
 start_xvfb "$work" || fail "no X server"
 
 start_game() {
-  (cd "$work" && exec ./orvel >"$work/out.txt" 2>"$work/err.txt") &
-  game_pid=$!
-  window=$(find_game_window "$game_pid") || fail "no game window"
+  start_game_window "$1" ./orvel
   eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X and Y
 }
 stop_game() {
@@ -23,19 +21,8 @@ stop_game() {
   game_pid=
   [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
 }
-shoot() { import -window root "$1"; [ -z "$shots" ] || cp "$1" "$shots/"; }
-expect_pixel() {  # expect_pixel <name> <x> <y> <r,g,b> <what>
-  local got=
-  for _ in $(seq 50); do
-    shoot "$work/$1"
-    got=$(pixel "$work/$1" "$2" "$3")
-    [ "$got" = "$4" ] && return 0
-    sleep 0.2
-  done
-  fail "$5 at ($2, $3): expected $4, got $got"
-}
 
-start_game
+start_game "at the first start"
 expect_pixel first.png 1050 650 "139,164,200" "museum body"
 xdotool mousemove --window "$window" 300 620
 xdotool key --window "$window" 1
@@ -47,7 +34,7 @@ sleep 5  # the first enemies are on their way
 stop_game
 [ -s "$work/data/savegame" ] || fail "no saved game after SIGTERM mid-wave"
 
-start_game
+start_game "with a saved game"
 # The offer dims everything behind it, the megaphone too.
 expect_pixel offer.png 1050 650 "42,53,68" "museum body dimmed under the saved-game offer"
 xdotool key --window "$window" Return

@@ -17,9 +17,7 @@ for _ in $(seq 100); do [ -f "$work/wm-ready" ] && break; sleep 0.1; done
 [ -f "$work/wm-ready" ] || fail "the window manager did not start: $(cat "$work/wm.log")"
 
 start_game() {  # start_game [options...]
-  (cd "$work" && exec ./orvel "$@" >"$work/out.txt" 2>"$work/err.txt") &
-  game_pid=$!
-  window=$(find_game_window "$game_pid") || fail "no game window"
+  start_game_window "${*:-}" ./orvel "$@"
   # In the screen's corner, so the larger sizes stay wholly on it.
   xdotool windowmove --sync "$window" 0 0
 }

@@ -11,28 +11,17 @@ source "$(dirname "$0")/../support/xvfb.sh"
 window_test_setup "$@"
 start_xvfb "$work" || fail "no X server"
 
-# In full parallel runs this game, the only one that spends its first half
-# second generating assets, has now and then found no display at all although
-# its server had just answered. Such a start is tried again, on a new server
-# (and, for the first start, from no assets), twice at most; what the server
-# looked like is printed. Sets game_pid and window.
+# A start that found no display is tried again on a new server, the first
+# start from no assets again.
+before_another_start() {
+  [ "$1" = "at the first start" ] && rm -rf "$work/assets"
+  stop_xvfb
+  start_xvfb "$work" || fail "no X server"
+}
 start_game() {  # start_game <what> [VAR=value...]
-  local what=$1 attempt
+  local what=$1
   shift
-  window=
-  for attempt in 1 2 3; do
-    (cd "$work" && exec env "$@" ./orvel >"$work/out.txt" 2>"$work/err.txt") &
-    game_pid=$!
-    window=$(find_game_window "$game_pid") && return 0
-    grep -q "no display" "$work/err.txt" || fail "no game window $what"
-    echo "start $attempt $what found no display; $(describe_xvfb)" >&2
-    wait "$game_pid" || true
-    game_pid=
-    [ "$what" = "at the first start" ] && rm -rf "$work/assets"
-    stop_xvfb
-    start_xvfb "$work" || fail "no X server"
-  done
-  fail "no game window $what"
+  start_game_window "$what" env "$@" ./orvel
 }
 start_game "at the first start"
 
@@ -42,18 +31,6 @@ head -n1 "$work/out.txt" | grep -qx "Assets missing — generating…" || fail "
 [ "$(find "$work/assets/sfx" -name '*.wav' | wc -l)" -eq 8 ] || fail "sounds missing"
 
 eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X and Y
-shoot() { import -window root "$1"; [ -z "$shots" ] || cp "$1" "$shots/"; }
-# Waits until the pixel shows the colour, taking fresh screenshots.
-expect_pixel() {  # expect_pixel <name> <x> <y> <r,g,b> <what>
-  local got=
-  for _ in $(seq 50); do
-    shoot "$work/$1"
-    got=$(pixel "$work/$1" "$2" "$3")
-    [ "$got" = "$4" ] && return 0
-    sleep 0.2
-  done
-  fail "$5 at ($2, $3): expected $4, got $got"
-}
 
 expect_pixel first.png 1050 650 "139,164,200" "museum body"
 expect_pixel first.png 1260 112 "50,70,90" "shop row of an unlocked tower"

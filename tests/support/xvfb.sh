@@ -114,3 +114,42 @@ window_test_cleanup() {
   rm -rf "$work"
 }
 fail() { echo "FAIL: $*" >&2; [ -f "$work/err.txt" ] && sed 's/^/  game stderr: /' "$work/err.txt" >&2; exit 1; }
+
+# Starts the game in $work with the given command (e.g. `env LANG=C ./orvel`
+# or `./orvel --fullscreen`) and waits for its window; sets game_pid and window.
+# In full parallel runs a game has now and then found no display at all
+# although its server had just answered. Such a start is tried again, twice at
+# most, after the caller's `before_another_start` if it defines one (the first
+# window test starts a new server there); what the server looked like is
+# printed.
+start_game_window() {  # start_game_window <what> <command...>
+  local what=$1 attempt
+  shift
+  window=
+  for attempt in 1 2 3; do
+    (cd "$work" && exec "$@" >"$work/out.txt" 2>"$work/err.txt") &
+    game_pid=$!
+    window=$(find_game_window "$game_pid") && return 0
+    grep -q "no display" "$work/err.txt" || fail "no game window $what"
+    echo "start $attempt $what found no display; $(describe_xvfb)" >&2
+    wait "$game_pid" || true
+    game_pid=
+    if declare -F before_another_start >/dev/null; then before_another_start "$what"; else sleep 0.5; fi
+  done
+  fail "no game window $what"
+}
+
+# A screenshot of the whole screen, kept in the screenshot folder if one was given.
+shoot() { import -window root "$1"; [ -z "$shots" ] || cp "$1" "$shots/"; }
+# Waits until the pixel at window coordinates shows the colour, taking fresh
+# screenshots. Needs X and Y (the window's position).
+expect_pixel() {  # expect_pixel <name> <x> <y> <r,g,b> <what>
+  local got=
+  for _ in $(seq 50); do
+    shoot "$work/$1"
+    got=$(pixel "$work/$1" "$2" "$3")
+    [ "$got" = "$4" ] && return 0
+    sleep 0.2
+  done
+  fail "$5 at ($2, $3): expected $4, got $got"
+}

@@ -314,9 +314,9 @@ void App::_show_hof() {
 
 void App::toast(std::string message, double duration) { ui.toast = Toast{std::move(message), duration}; }
 
-void App::play(std::string_view sound) {
+void App::play(Sound sound) {
     assets.play(sound);
-    if (on_sound) on_sound(sound);
+    if (on_sound) on_sound(to_string(sound));
 }
 
 void App::_process_events() {
@@ -324,11 +324,11 @@ void App::_process_events() {
         switch (event.type) {
         case EventType::tower_placed:
         case EventType::barricade_placed:
-            play("place");
+            play(Sound::place);
             break;
         case EventType::enemy_killed: {
             const auto& killed = event.get<EnemyKilledEvent>();
-            play("hit");
+            play(Sound::hit);
             if (const auto& enemy = killed.enemy) {
                 renderer->burst(enemy->x(), enemy->y(), enemy->color(), 12, 1.2);
                 renderer->float_text(enemy->x(), enemy->y() - 20, message("+", killed.gold));
@@ -336,12 +336,12 @@ void App::_process_events() {
             break;
         }
         case EventType::museum_damage:
-            play("leak");
+            play(Sound::leak);
             renderer->add_shake(1.2 + event.get<MuseumDamageEvent>().amount * 0.4);
             break;
         case EventType::wave_start: {
             const auto& start = event.get<WaveStartEvent>();
-            play("wave");
+            play(Sound::wave);
             if (start.interest) {
                 // Started early by the player: what the start paid.
                 toast(message("Wave ", start.wave, "! (+", start.early + *start.interest, "G)"));
@@ -356,7 +356,7 @@ void App::_process_events() {
             break;
         case EventType::gameover:
         case EventType::victory:
-            play("explode");
+            play(Sound::explode);
             renderer->add_shake(2.5);
             break;
         case EventType::tower_shot:
@@ -375,8 +375,7 @@ void App::_on_shot(const Shot& shot) {
         return;
     }
     if (const std::optional<TowerKind> kind = parse<TowerKind>(tower.type())) {
-        const std::string_view sound = TOWER_SOUNDS[*kind].shot;
-        if (!sound.empty()) play(sound);
+        if (const std::optional<Sound> sound = TOWER_SOUNDS[*kind].shot) play(*sound);
     }
     renderer->spawn_projectile(tower.x(), tower.y(), target.x(), target.y(), colour);
     if (tower.kind().splash != 0.0) renderer->burst(target.x(), target.y(), colour, 8, 0.9);

@@ -47,7 +47,7 @@ public:
     void handle(const SDL_Event& event);
     void reset();
     void toast(std::string message, double duration = TOAST_SECONDS);
-    void play(std::string_view sound);
+    void play(Sound sound);
     const PlayerSettings& settings() const { return settings_; }
     SDL_Window* sdl_window() const { return window_.get(); }
     // The window's surface the frames are presented on.

@@ -133,7 +133,7 @@ void App::_save_hof() {
         return;
     }
     toast(set_aside ? std::string(HOF_SET_ASIDE_TOAST) : std::string("명예의 전당에 기록되었습니다!"));
-    play("ui");
+    play(Sound::ui);
 }
 
 }  // namespace orvel

@@ -114,7 +114,7 @@ void App::_click(int x, int y) {
         case UiButton::pause: _toggle_pause(); break;
         case UiButton::speed: _next_speed(); break;
         }
-        play("ui");
+        play(Sound::ui);
         return;
     }
     if (const std::string* row = key_at(layout.shop_rows, x, y)) {
@@ -160,7 +160,7 @@ void App::_select_place(const std::string& key) {
     ui.place_type = key;
     ui.selected_tower.reset();
     ui.selected_bar.reset();
-    play("ui");
+    play(Sound::ui);
     toast(message("배치: ", name));
 }
 
@@ -210,13 +210,13 @@ void App::_sell() {
         if (!result.ok) return;
         toast(message("환불 +", result.refund, "G"));
         ui.selected_tower.reset();
-        play("ui");
+        play(Sound::ui);
     } else if (ui.selected_bar) {
         const RefundResult result = state->sell_barricade(ui.selected_bar->id());
         if (!result.ok) return;
         toast(message("환불 +", result.refund, "G"));
         ui.selected_bar.reset();
-        play("ui");
+        play(Sound::ui);
     }
 }
 
@@ -226,7 +226,7 @@ void App::_upgrade() {
             const PaidResult result = state->upgrade_tower(ui.selected_tower->id(), stat);
             if (result.ok) {
                 toast(message("강화! -", result.cost, "G"));
-                play("ui");
+                play(Sound::ui);
                 return;
             }
         }
@@ -238,7 +238,7 @@ void App::_upgrade() {
             return;
         }
         toast(message("바리케이드 강화 -", result.cost, "G"));
-        play("ui");
+        play(Sound::ui);
     }
 }
 
@@ -247,7 +247,7 @@ void App::_repair() {
     const PaidResult result = state->repair_barricade(ui.selected_bar->id());
     if (!result.ok) return;
     toast(message("수리 -", result.cost, "G"));
-    play("ui");
+    play(Sound::ui);
 }
 
 void App::_toggle_pause() { ui.paused = !ui.paused; }

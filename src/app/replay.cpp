@@ -98,10 +98,10 @@ void App::_handle_replay(const SDL_Event& event) {
         const UiButton* button = key_at(ui.buttons, event.button.x, event.button.y);
         if (button && *button == UiButton::pause) {
             _toggle_pause();
-            play("ui");
+            play(Sound::ui);
         } else if (button && *button == UiButton::speed) {
             _next_speed();
-            play("ui");
+            play(Sound::ui);
         }
         return;
     }

@@ -7,7 +7,7 @@
 
 namespace orvel {
 
-// Writes the fifteen sprite PNGs and the eight sound files under `root`/assets
+// Writes every sprite PNG (SPRITE_KEYS) and every sound file under `root`/assets
 // (`root` is the data folder, see folders.hpp) and prints the progress lines on
 // `out`. Throws std::runtime_error, its message
 // naming the path, when a folder or file cannot be written; files written before

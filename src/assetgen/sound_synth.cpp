@@ -12,6 +12,7 @@
 #include "app/atomic_file.hpp"
 #include "folders/folders.hpp"
 #include "game/random.hpp"
+#include "view/sound_table.hpp"
 
 namespace orvel {
 
@@ -143,17 +144,30 @@ void _write_wav(const std::filesystem::path& path, const Signal& samples, int sr
     write_file_atomically(path, memory.bytes);
 }
 
+namespace {
+
+// How each effect is made: a missing one fails to compile.
+struct SoundRecipe {
+    Sound kind;
+    Signal (*make)();
+};
+constexpr auto SOUND_RECIPES = kind_table<Sound, SoundRecipe>({
+    {Sound::shoot, [] { return mix({tone(880, 0.08, 0.25, 20), tone(1320, 0.06, 0.12, 25)}); }},
+    {Sound::place, [] { return mix({tone(440, 0.1, 0.2, 10), tone(660, 0.12, 0.15, 12)}); }},
+    {Sound::explode, [] { return mix({noise_burst(0.35, 0.4), tone(80, 0.3, 0.2, 6)}); }},
+    {Sound::hit, [] { return mix({tone(220, 0.12, 0.3, 14), noise_burst(0.08, 0.15)}); }},
+    {Sound::leak, [] { return mix({tone(160, 0.25, 0.35, 5), tone(120, 0.3, 0.25, 4)}); }},
+    {Sound::wave, [] { return mix({tone(523, 0.15, 0.2, 8), tone(659, 0.15, 0.18, 8), tone(784, 0.2, 0.16, 6)}); }},
+    {Sound::ui, [] { return tone(700, 0.05, 0.15, 18); }},
+});
+
+}  // namespace
+
 void synthesize_all(const std::filesystem::path& out_dir, std::ostream& out) {
     const std::filesystem::path sfx = out_dir / "sfx";
     make_folder(sfx);
-    _write_wav(sfx / "shoot.wav", mix({tone(880, 0.08, 0.25, 20), tone(1320, 0.06, 0.12, 25)}));
-    _write_wav(sfx / "place.wav", mix({tone(440, 0.1, 0.2, 10), tone(660, 0.12, 0.15, 12)}));
-    _write_wav(sfx / "explode.wav", mix({noise_burst(0.35, 0.4), tone(80, 0.3, 0.2, 6)}));
-    _write_wav(sfx / "hit.wav", mix({tone(220, 0.12, 0.3, 14), noise_burst(0.08, 0.15)}));
-    _write_wav(sfx / "leak.wav", mix({tone(160, 0.25, 0.35, 5), tone(120, 0.3, 0.25, 4)}));
-    _write_wav(sfx / "wave.wav", mix({tone(523, 0.15, 0.2, 8), tone(659, 0.15, 0.18, 8), tone(784, 0.2, 0.16, 6)}));
-    _write_wav(sfx / "ui.wav", tone(700, 0.05, 0.15, 18));
-    _write_wav(sfx / "bgm.wav", background_tune());
+    for (const SoundRecipe& recipe : SOUND_RECIPES) _write_wav(sfx / (std::string(to_string(recipe.kind)) + ".wav"), recipe.make());
+    _write_wav(sfx / BGM_FILE, background_tune());
     out << "Synthesized SFX → " << sfx.string() << '\n';
 }
 

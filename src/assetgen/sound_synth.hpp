@@ -27,7 +27,8 @@ Signal mix(const std::vector<Signal>& parts);
 // PCM-16 WAV, creating missing parent folders. Throws naming the path on failure.
 void _write_wav(const std::filesystem::path& path, const Signal& samples, int sr = SR);
 
-// Writes the eight files into `out_dir`/sfx and prints one line on `out`.
+// Writes every effect (Sound) and the tune into `out_dir`/sfx and prints one
+// line on `out`.
 void synthesize_all(const std::filesystem::path& out_dir, std::ostream& out = std::cout);
 
 }  // namespace orvel

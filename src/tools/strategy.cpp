@@ -56,43 +56,43 @@ const std::vector<PlanStep>& basic_plan() {
     // Every ground route runs spawn, gate, tower (the fork): the first towers
     // guard that stretch, later ones the branches and the museum approach.
     static const std::vector<PlanStep> plan{
-        tower("megaphone", 245, 83),   // dental roof, over the gate road
-        tower("spikes", 240, 134),     // on gate->tower
-        tower("megaphone", 200, 170),  // social sciences roof
-        tower("spikes", 290, 137),
-        tower("cryo", 275, 83),        // dental roof
+        tower(TowerKind::megaphone, 245, 83),   // dental roof, over the gate road
+        tower(TowerKind::spikes, 240, 134),     // on gate->tower
+        tower(TowerKind::megaphone, 200, 170),  // social sciences roof
+        tower(TowerKind::spikes, 290, 137),
+        tower(TowerKind::cryo, 275, 83),        // dental roof
         barricade(400, 120),           // closes tower->e1: the long eastern arc
-        tower("spikes", 195, 132),
-        tower("megaphone", 170, 170),
-        tower("spikes", 110, 118),     // on spawn->gate
-        tower("laser", 215, 55),       // dental roof
+        tower(TowerKind::spikes, 195, 132),
+        tower(TowerKind::megaphone, 170, 170),
+        tower(TowerKind::spikes, 110, 118),     // on spawn->gate
+        tower(TowerKind::laser, 215, 55),       // dental roof
         barricade(300, 160),           // closes tower->w1: everyone takes the centre
-        tower("spikes", 330, 139),
-        tower("megaphone", 105, 70),   // commerce roof, by the spawn
-        tower("spikes", 365, 190),     // on tower->c1
-        tower("laser", 440, 225),      // library roof, over tower->c1
-        tower("cannon", 225, 198),     // social sciences roof
+        tower(TowerKind::spikes, 330, 139),
+        tower(TowerKind::megaphone, 105, 70),   // commerce roof, by the spawn
+        tower(TowerKind::spikes, 365, 190),     // on tower->c1
+        tower(TowerKind::laser, 440, 225),      // library roof, over tower->c1
+        tower(TowerKind::cannon, 225, 198),     // social sciences roof
         upgrade_all(2),
-        tower("bookCannon", 490, 270),
-        tower("megaphone", 75, 45),
-        tower("cryo", 45, 70),
-        tower("gavel", 690, 334),      // law roof, near the museum
+        tower(TowerKind::bookCannon, 490, 270),
+        tower(TowerKind::megaphone, 75, 45),
+        tower(TowerKind::cryo, 45, 70),
+        tower(TowerKind::gavel, 690, 334),      // law roof, near the museum
         upgrade_all(3),
-        tower("laser", 445, 60),       // media roof
-        tower("patrolDrone", 505, 215),
-        tower("megaphone", 430, 170),  // open ground beside the fork
+        tower(TowerKind::laser, 445, 60),       // media roof
+        tower(TowerKind::patrolDrone, 505, 215),
+        tower(TowerKind::megaphone, 430, 170),  // open ground beside the fork
         upgrade_all(4),
-        tower("siegeDrone", 45, 40),   // commerce roof
-        tower("laser", 475, 45),
+        tower(TowerKind::siegeDrone, 45, 40),   // commerce roof
+        tower(TowerKind::laser, 475, 45),
         upgrade_all(4),
-        fill_around("laser", 255, 135, 200),  // around the gate road
+        fill_around(TowerKind::laser, 255, 135, 200),  // around the gate road
         upgrade_all(4),
-        fill_around("megaphone", 255, 135, 200),
+        fill_around(TowerKind::megaphone, 255, 135, 200),
         upgrade_all(4),
-        fill_around("laser", 480, 300, 150),  // along the centre branch
-        fill_around("cryo", 480, 300, 150),
-        fill_around("laser", 700, 430, 150),  // the museum approach
-        fill_around("megaphone", 700, 430, 150),
+        fill_around(TowerKind::laser, 480, 300, 150),  // along the centre branch
+        fill_around(TowerKind::cryo, 480, 300, 150),
+        fill_around(TowerKind::laser, 700, 430, 150),  // the museum approach
+        fill_around(TowerKind::megaphone, 700, 430, 150),
         upgrade_all(4),
     };
     return plan;
@@ -119,11 +119,12 @@ bool PlanStrategy::try_step(GameState& game, const PlanStep& step) {
     const double s = game.map()->scale;
     switch (step.kind) {
     case Kind::tower: {
+        const std::string kind(to_string(*step.tower));
         // Waits for gold or the unlock by asking, not by commanding: the
         // game's log keeps every command, and a player does not click in vain
         // sixty times a second.
-        if (placement_waits(game, step.tower) || waits(game.check_tower(step.tower, step.x * s, step.y * s))) return false;
-        const PlaceTowerResult result = game.apply(PlaceTower{step.tower, step.x * s, step.y * s});
+        if (placement_waits(game, kind) || waits(game.check_tower(kind, step.x * s, step.y * s))) return false;
+        const PlaceTowerResult result = game.apply(PlaceTower{kind, step.x * s, step.y * s});
         if (result.ok) return true;
         // A spot that does not suit is skipped.
         return result.reason != Refusal::gold && result.reason != Refusal::locked;
@@ -149,7 +150,7 @@ bool PlanStrategy::try_step(GameState& game, const PlanStep& step) {
         while (true) {
             std::shared_ptr<Tower> lowest;
             for (const auto& t : game.towers()) {
-                const bool chosen = step.tower.empty() || t->type() == step.tower;
+                const bool chosen = !step.tower || t->type() == to_string(*step.tower);
                 if (chosen && t->level() < step.level && (!lowest || t->level() < lowest->level())) lowest = t;
             }
             if (!lowest) return true;
@@ -174,14 +175,15 @@ bool PlanStrategy::fill(GameState& game, const PlanStep& step) {
     }
     const std::vector<Point>& spots = fill_spots_;
     const double s = game.map()->scale;
+    const std::string kind(to_string(*step.tower));
     for (; fill_next_ < spots.size(); ++fill_next_) {
         // Saving up for the next spot: no need to look at it yet.
-        if (placement_waits(game, step.tower)) return false;
-        const PlacementCheck check = game.check_tower(step.tower, spots[fill_next_].x * s, spots[fill_next_].y * s);
+        if (placement_waits(game, kind)) return false;
+        const PlacementCheck check = game.check_tower(kind, spots[fill_next_].x * s, spots[fill_next_].y * s);
         if (waits(check)) return false;
         if (!check.ok()) continue;  // a spot that does not suit
         const PlaceTowerResult result =
-            game.apply(PlaceTower{step.tower, spots[fill_next_].x * s, spots[fill_next_].y * s});
+            game.apply(PlaceTower{kind, spots[fill_next_].x * s, spots[fill_next_].y * s});
         if (!result.ok && (result.reason == Refusal::gold || result.reason == Refusal::locked)) return false;
     }
     fill_next_ = 0;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/kinds.hpp"
 #include "game/state.hpp"
 
 namespace orvel::tools {
@@ -33,8 +34,9 @@ public:
 struct PlanStep {
     enum class Kind { tower, barricade, upgrade_all, fill };
     Kind kind = Kind::tower;
-    std::string tower;  // Kind::tower and Kind::fill: the tower kind; Kind::upgrade_all: only
-                        // towers of this kind (every tower when empty)
+    // Kind::tower and Kind::fill: the kind to place; Kind::upgrade_all: only
+    // towers of this kind (every tower when none)
+    std::optional<TowerKind> tower;
     double x = 0.0;
     double y = 0.0;
     int level = 0;      // Kind::upgrade_all: raise the towers to this level
@@ -50,14 +52,37 @@ bool placement_waits(const GameState& game, const std::string& kind);
 
 // Short names for writing build orders.
 namespace plan_steps {
-inline PlanStep tower(const char* kind, double x, double y) { return {PlanStep::Kind::tower, kind, x, y}; }
-inline PlanStep barricade(double x, double y) { return {PlanStep::Kind::barricade, "", x, y}; }
-inline PlanStep upgrade_all(int level) { return {PlanStep::Kind::upgrade_all, "", 0, 0, level}; }
-inline PlanStep upgrade_kind(const char* kind, int level) { return {PlanStep::Kind::upgrade_all, kind, 0, 0, level}; }
-inline PlanStep fill_around(const char* kind, double x, double y, double reach) {
+inline PlanStep tower(TowerKind kind, double x, double y) { return {PlanStep::Kind::tower, kind, x, y}; }
+inline PlanStep barricade(double x, double y) { return {PlanStep::Kind::barricade, std::nullopt, x, y}; }
+inline PlanStep upgrade_all(int level) { return {PlanStep::Kind::upgrade_all, std::nullopt, 0, 0, level}; }
+inline PlanStep upgrade_kind(TowerKind kind, int level) { return {PlanStep::Kind::upgrade_all, kind, 0, 0, level}; }
+inline PlanStep fill_around(TowerKind kind, double x, double y, double reach) {
     return {PlanStep::Kind::fill, kind, x, y, 0, reach};
 }
 }  // namespace plan_steps
+
+// Which built-in build orders place each kind: a new kind is placed by a
+// plan or says here that it is not, and a test holds the plans to this table.
+struct KindInPlans {
+    TowerKind kind;
+    bool basic = false;
+    bool strong = false;
+};
+inline constexpr auto KINDS_IN_PLANS = kind_table<TowerKind, KindInPlans>({
+    {TowerKind::megaphone, true, true},
+    {TowerKind::cannon, true, false},
+    {TowerKind::cryo, true, true},
+    {TowerKind::laser, true, true},
+    {TowerKind::spikes, true, true},
+    {TowerKind::tesla, false, true},
+    {TowerKind::bookCannon, true, false},
+    {TowerKind::debugger, false, false},
+    {TowerKind::gavel, true, true},
+    {TowerKind::tuitionTrap, false, false},
+    {TowerKind::bassCannon, false, true},
+    {TowerKind::patrolDrone, true, false},
+    {TowerKind::siegeDrone, true, true},
+});
 
 // Plays a fixed build order. Steps wait for gold and unlocks (so a dear step
 // saves up for itself), and are skipped when the spot is refused. Keeps its

@@ -159,8 +159,8 @@ SDL_Surface* AssetBank::enemy_sprite(std::string_view typ, double t) const {
     return image(typ);
 }
 
-void AssetBank::play(std::string_view key) const {
-    const auto found = sounds.find(key);
+void AssetBank::play(Sound sound) const {
+    const auto found = sounds.find(to_string(sound));
     if (found == sounds.end()) return;
     // With every channel busy the new effect is simply skipped.
     Mix_PlayChannel(-1, found->second.get(), 0);

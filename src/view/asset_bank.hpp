@@ -21,6 +21,7 @@
 
 #include "view/canvas.hpp"
 #include "view/sprite_runs.hpp"
+#include "view/sound_table.hpp"
 #include "view/sprite_table.hpp"
 
 namespace orvel {
@@ -28,8 +29,6 @@ namespace orvel {
 // No image is decoded whose header claims more pixels than this on a side.
 inline constexpr int MAX_IMAGE_SIDE = 4096;
 
-// Sound effect keys, in load order; each file is the key plus ".wav".
-inline constexpr std::array<std::string_view, 7> SFX_KEYS{"shoot", "place", "explode", "hit", "leak", "wave", "ui"};
 
 inline constexpr double ANIMATION_FPS = 6.0;    // frames per second of game time of an animated sprite
 inline constexpr double SFX_VOLUME = 0.45;      // of full volume
@@ -45,9 +44,6 @@ inline std::filesystem::path sfx_dir(const std::filesystem::path& root) { return
 
 // No image file is read that is larger than this.
 inline constexpr std::uintmax_t MAX_IMAGE_FILE_BYTES = 16 << 20;
-
-// The background tune's file in the sfx folder; not one of the effects.
-inline constexpr std::string_view BGM_FILE = "bgm.wav";
 
 // A PNG file's width and height from its header; nothing when the file cannot
 // be read (see read_asset_file) or does not start like a PNG image.
@@ -100,8 +96,8 @@ public:
     // draw it from; null for any other surface.
     const SpriteRuns* runs(const SDL_Surface* image) const;
 
-    // Starts an effect once; nothing for a key without a loaded sound.
-    void play(std::string_view key) const;
+    // Starts an effect once; nothing for one whose sound did not load.
+    void play(Sound sound) const;
 
     std::filesystem::path root;
     std::map<std::string, SurfacePtr, std::less<>> images;  // by sprite key

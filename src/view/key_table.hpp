@@ -6,10 +6,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <utility>
+
+#include "game/kinds.hpp"
+#include "view/hud_layout.hpp"
 
 namespace orvel {
 
@@ -83,17 +88,58 @@ inline constexpr std::array<KeyBinding, 19> KEY_TABLE{{
      "나가기"},
 }};
 
-// The digits of the main keyboard row that choose what to build.
-inline constexpr std::array<std::pair<SDL_Keycode, std::string_view>, 8> HOTKEYS{{
-    {SDLK_1, "megaphone"},
-    {SDLK_2, "cannon"},
-    {SDLK_3, "cryo"},
-    {SDLK_4, "laser"},
-    {SDLK_5, "spikes"},
-    {SDLK_6, "barricade"},
-    {SDLK_7, "patrolDrone"},
-    {SDLK_8, "siegeDrone"},
-}};
+// The digit of the main keyboard row that chooses each tower kind; NO_KEY: the
+// kind is chosen in the shop by a click only (the digits run out before the shop does).
+struct TowerHotkey {
+    TowerKind kind;
+    SDL_Keycode code;
+};
+inline constexpr auto TOWER_HOTKEYS = kind_table<TowerKind, TowerHotkey>({
+    {TowerKind::megaphone, SDLK_1},
+    {TowerKind::cannon, SDLK_2},
+    {TowerKind::cryo, SDLK_3},
+    {TowerKind::laser, SDLK_4},
+    {TowerKind::spikes, SDLK_5},
+    {TowerKind::tesla, NO_KEY},
+    {TowerKind::bookCannon, NO_KEY},
+    {TowerKind::debugger, NO_KEY},
+    {TowerKind::gavel, NO_KEY},
+    {TowerKind::tuitionTrap, NO_KEY},
+    {TowerKind::bassCannon, NO_KEY},
+    {TowerKind::patrolDrone, SDLK_7},
+    {TowerKind::siegeDrone, SDLK_8},
+});
+inline constexpr SDL_Keycode BARRICADE_HOTKEY = SDLK_6;
+
+namespace detail {
+consteval std::size_t hotkey_count() {
+    std::size_t count = 1;  // the barricade's
+    for (const TowerHotkey& row : TOWER_HOTKEYS) count += row.code != NO_KEY;
+    return count;
+}
+}  // namespace detail
+
+// Every digit with the build key it chooses, in digit order: what play input,
+// the shop marks, the help and `--help` read.
+inline constexpr auto HOTKEYS = [] {
+    std::array<std::pair<SDL_Keycode, std::string_view>, detail::hotkey_count()> keys{};
+    std::size_t n = 0;
+    for (const TowerHotkey& row : TOWER_HOTKEYS)
+        if (row.code != NO_KEY) keys[n++] = {row.code, to_string(row.kind)};
+    keys[n] = {BARRICADE_HOTKEY, BARRICADE_KEY};
+    std::ranges::sort(keys, {}, &std::pair<SDL_Keycode, std::string_view>::first);
+    return keys;
+}();
+
+namespace detail {
+// The digits run from 1 without a gap or a repeat, as the hint line's "1~N" says.
+consteval bool hotkeys_run_from_one() {
+    for (std::size_t i = 0; i < HOTKEYS.size(); ++i)
+        if (HOTKEYS[i].first != SDLK_1 + static_cast<SDL_Keycode>(i)) return false;
+    return HOTKEYS.size() <= 9;
+}
+static_assert(hotkeys_run_from_one(), "the build digits must run 1, 2, 3, ... without a gap or a repeat");
+}  // namespace detail
 
 constexpr bool works_in(KeyScope scope, bool replay) {
     return scope == KeyScope::both || (scope == KeyScope::replay) == replay;

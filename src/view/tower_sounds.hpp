@@ -1,32 +1,32 @@
 #pragma once
-// The sound each tower kind's shot plays: a key of the sound bank (SFX_KEYS),
-// or none for a kind that never shoots (it hurts by contact).
+// The sound each tower kind's shot plays, or none for a kind that never shoots (it hurts by contact).
 
-#include <string_view>
+#include <optional>
 
 #include "game/kinds.hpp"
+#include "view/sound_table.hpp"
 
 namespace orvel {
 
 struct TowerSound {
     TowerKind kind;
-    std::string_view shot;
+    std::optional<Sound> shot;
 };
 
 inline constexpr auto TOWER_SOUNDS = kind_table<TowerKind, TowerSound>({
-    {TowerKind::megaphone, "shoot"},
-    {TowerKind::cannon, "shoot"},
-    {TowerKind::cryo, "shoot"},
-    {TowerKind::laser, "shoot"},
+    {TowerKind::megaphone, Sound::shoot},
+    {TowerKind::cannon, Sound::shoot},
+    {TowerKind::cryo, Sound::shoot},
+    {TowerKind::laser, Sound::shoot},
     {TowerKind::spikes, {}},
-    {TowerKind::tesla, "shoot"},
-    {TowerKind::bookCannon, "shoot"},
-    {TowerKind::debugger, "shoot"},
-    {TowerKind::gavel, "shoot"},
-    {TowerKind::tuitionTrap, "shoot"},
-    {TowerKind::bassCannon, "shoot"},
-    {TowerKind::patrolDrone, "shoot"},
-    {TowerKind::siegeDrone, "shoot"},
+    {TowerKind::tesla, Sound::shoot},
+    {TowerKind::bookCannon, Sound::shoot},
+    {TowerKind::debugger, Sound::shoot},
+    {TowerKind::gavel, Sound::shoot},
+    {TowerKind::tuitionTrap, Sound::shoot},
+    {TowerKind::bassCannon, Sound::shoot},
+    {TowerKind::patrolDrone, Sound::shoot},
+    {TowerKind::siegeDrone, Sound::shoot},
 });
 
 }  // namespace orvel

@@ -27,8 +27,12 @@ start_game "at the first start"
 
 # The asset folder was generated before the window opened.
 head -n1 "$work/out.txt" | grep -qx "Assets missing — generating…" || fail "no generation message: $(head -n1 "$work/out.txt")"
-[ "$(find "$work/assets/sprites" -name '*.png' | wc -l)" -eq 15 ] || fail "sprites missing"
-[ "$(find "$work/assets/sfx" -name '*.wav' | wc -l)" -eq 8 ] || fail "sounds missing"
+# Every file its manifest names, and nothing more.
+[ -s "$work/assets/manifest" ] || fail "no asset manifest"
+(cd "$work/assets" && find sprites sfx -type f | sort) >"$work/made.txt"
+tail -n +2 "$work/assets/manifest" | sort >"$work/named.txt"
+[ "$(wc -l <"$work/named.txt")" -gt 0 ] || fail "the manifest names no file"
+diff "$work/named.txt" "$work/made.txt" >&2 || fail "the assets made are not the ones the manifest names"
 
 eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X and Y
 

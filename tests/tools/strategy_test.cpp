@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,23 @@ TEST(PlacementWaitsTest, AnEndedGameNeverWaits) {
     ASSERT_FALSE(game.playing());
     EXPECT_FALSE(placement_waits(game, "megaphone"));
     EXPECT_FALSE(check_waits(game.check_tower("megaphone", 100, 100)));
+}
+
+// The kinds each build order places are the ones the table of kinds says it
+// does: a kind added to a plan, or taken out of one, is added to the table.
+TEST(KindsInPlans, EachPlanPlacesTheKindsTheTableNames) {
+    const auto placed = [](const std::vector<PlanStep>& plan) {
+        std::set<TowerKind> kinds;
+        for (const PlanStep& step : plan)
+            if (step.kind == PlanStep::Kind::tower || step.kind == PlanStep::Kind::fill) kinds.insert(*step.tower);
+        return kinds;
+    };
+    const std::set<TowerKind> basic = placed(basic_plan());
+    const std::set<TowerKind> strong = placed(strong_plan());
+    for (const KindInPlans& row : KINDS_IN_PLANS) {
+        EXPECT_EQ(basic.contains(row.kind), row.basic) << to_string(row.kind) << " in the basic plan";
+        EXPECT_EQ(strong.contains(row.kind), row.strong) << to_string(row.kind) << " in the strong plan";
+    }
 }
 
 }  // namespace

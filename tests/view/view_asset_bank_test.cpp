@@ -46,9 +46,9 @@ TEST(SpriteTable, EveryKindHasASpriteOrADrawnShape) {
 TEST(TowerSounds, EveryShootingKindHasASoundOfTheBank) {
     for (const TowerSound& row : TOWER_SOUNDS) {
         if (TOWER_TYPES[row.kind].contact) {
-            EXPECT_TRUE(row.shot.empty()) << to_string(row.kind);
+            EXPECT_FALSE(row.shot) << to_string(row.kind);
         } else {
-            EXPECT_NE(std::find(SFX_KEYS.begin(), SFX_KEYS.end(), row.shot), SFX_KEYS.end()) << to_string(row.kind);
+            EXPECT_TRUE(row.shot) << to_string(row.kind);
         }
     }
 }
@@ -336,8 +336,7 @@ TEST_F(AssetBankTest, WithoutTheMixerNoSoundIsLoadedAndPlayIsSilent) {
     AssetBank bank(root.path());
     bank.load();
     EXPECT_TRUE(bank.sounds.empty());
-    bank.play("shoot");
-    bank.play("not-an-effect");
+    bank.play(Sound::shoot);
 }
 
 TEST_F(AssetBankTest, WithTheMixerEveryFoundEffectIsLoadedAtReducedVolume) {
@@ -355,9 +354,8 @@ TEST_F(AssetBankTest, WithTheMixerEveryFoundEffectIsLoadedAtReducedVolume) {
         EXPECT_EQ(bank.sounds.count("ui"), 0u);
         EXPECT_EQ(bank.sounds.count("bgm"), 0u);
         EXPECT_EQ(Mix_VolumeChunk(bank.sounds.at("hit").get(), -1), static_cast<int>(0.45 * MIX_MAX_VOLUME));
-        bank.play("hit");
-        bank.play("ui");
-        bank.play("not-an-effect");
+        bank.play(Sound::hit);
+        bank.play(Sound::ui);  // not loaded: silent
         Mix_HaltChannel(-1);
     }
     Mix_CloseAudio();

@@ -148,6 +148,8 @@ bool App::frame(double dt) {
         renderer->update_fx(std::min(dt, MAX_FRAME_DT) * ui.speed);
     }
 
+    _update_forecast(dt);
+
     const SDL_Point pointer = mouse_position();
     // Over a bar beside the scaled frame the pointer is over nothing.
     ui.mouse = _letterbox().to_frame(pointer.x, pointer.y);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/app_tables.hpp"
+#include "app/forecaster.hpp"
 #include "app/frame_clock.hpp"
 #include "app/hall_of_fame.hpp"
 #include "app/platform.hpp"
@@ -25,6 +26,10 @@
 #include "view/ui_state.hpp"
 
 namespace orvel {
+
+// Whether the coming wave's forecast shows while the player has not chosen
+// (V): on easy and normal, not on hard.
+bool forecast_shown_by_default(Difficulty level);
 
 class App {
 public:
@@ -92,6 +97,12 @@ private:
     void _next_target_mode();
     void _toggle_pause();
     void _next_speed();  // 1x, 2x, 3x, then 1x again
+
+    // The coming wave's forecast and routes (forecast.cpp): V shows or hides
+    // them and keeps the choice; every frame asks for a forecast a moment
+    // after the game changed in a countdown and collects the answer.
+    void _toggle_forecast();
+    void _update_forecast(double dt);
 
     // Display and sound settings (app_settings.cpp). Each change is applied,
     // shown in a toast and written to the settings file.
@@ -210,6 +221,21 @@ private:
     std::optional<Confirmable> confirm_pending_;
     // The level of the game left for the replay, for the new game after it.
     Difficulty level_before_replay_ = Difficulty::normal;
+
+    // What the forecast shown was asked for: the game, its wave and the
+    // commands given so far. A new command in the countdown asks again.
+    struct ForecastBasis {
+        const GameState* game = nullptr;  // only compared, never followed
+        std::uint64_t seed = 0;
+        int wave = 0;
+        std::size_t commands = 0;
+        friend bool operator==(const ForecastBasis&, const ForecastBasis&) = default;
+    };
+    std::optional<ForecastBasis> forecast_basis_;
+    std::optional<double> forecast_due_in_;  // frame time until the request goes
+    std::uint64_t forecast_asked_ = 0;       // the newest request's number
+    // Declared last: its thread stops before anything it could see goes.
+    Forecaster forecaster_;
 };
 
 }  // namespace orvel

@@ -42,6 +42,8 @@ inline constexpr std::string_view HOF_SET_ASIDE_TOAST = "명예의 전당 파일
 // Told at start when the settings file could not be used and was moved aside.
 inline constexpr std::string_view SETTINGS_SET_ASIDE_TOAST = "설정 파일을 읽지 못해 기본값 사용";
 inline constexpr std::string_view SETTINGS_SAVE_FAILED_TOAST = "설정 저장 실패";
+inline constexpr std::string_view FORECAST_SHOWN_TOAST = "웨이브 예상 보이기";
+inline constexpr std::string_view FORECAST_HIDDEN_TOAST = "웨이브 예상 숨기기";
 inline constexpr std::string_view MUTED_TOAST = "음소거";
 inline constexpr std::string_view UNMUTED_TOAST = "음소거 해제";
 // Added to the volume toast while muted: the new volume is not heard yet.

@@ -40,7 +40,8 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
         ui.show_hof = false;
         ui.show_help = false;
         return;
-    case KeyAction::help: ui.show_help = !ui.show_help; return;
+    case KeyAction::help: ui.turn_help(); return;
+    case KeyAction::forecast: _toggle_forecast(); return;
     case KeyAction::start_wave: _start_wave(); return;
     case KeyAction::hall_of_fame: _toggle_hof(); return;
     case KeyAction::hof_level: _next_hof_view(); return;

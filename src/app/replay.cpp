@@ -95,7 +95,7 @@ void App::_handle_replay(const SDL_Event& event) {
             ui.show_help = ui.show_hof = false;
             return;
         }
-        const UiButton* button = key_at(ui.buttons, event.button.x, event.button.y);
+        const UiButton* button = key_at(hud_layout_.buttons, event.button.x, event.button.y);
         if (button && *button == UiButton::pause) {
             _toggle_pause();
             play(Sound::ui);
@@ -120,7 +120,7 @@ void App::_handle_replay(const SDL_Event& event) {
         if (!ui.replay->ended) _toggle_pause();
         return;
     case KeyAction::speed: _next_speed(); return;
-    case KeyAction::help: ui.show_help = !ui.show_help; return;
+    case KeyAction::help: ui.turn_help(); return;
     case KeyAction::mute: _toggle_mute(); return;
     case KeyAction::volume_down: _change_volume(-1); return;
     case KeyAction::volume_up: _change_volume(+1); return;

@@ -75,6 +75,11 @@ SettingsRead parse_settings(std::string_view text) {
     read_member(value, "muted", s.muted, read.damaged, boolean);
     read_member(value, "fullscreen", s.fullscreen, read.damaged, boolean);
     read_member(value, "window", s.window, read.damaged, window_size);
+    const auto chosen = [](const ordered_json& v) -> std::optional<std::optional<bool>> {
+        if (const std::optional<bool> on = boolean(v)) return std::optional<bool>(*on);
+        return std::nullopt;
+    };
+    read_member(value, "forecast", s.forecast, read.damaged, chosen);
     return read;
 }
 
@@ -84,6 +89,7 @@ std::string settings_file_text(const PlayerSettings& settings) {
     object["muted"] = settings.muted;
     object["fullscreen"] = settings.fullscreen;
     if (settings.window) object["window"] = {{"width", settings.window->width}, {"height", settings.window->height}};
+    if (settings.forecast) object["forecast"] = *settings.forecast;
     return object.dump(2) + "\n";
 }
 

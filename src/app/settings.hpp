@@ -30,6 +30,9 @@ struct PlayerSettings {
     // The size the player gave the window, kept while in fullscreen; absent
     // until the window is first resized (then the frame's own size is used).
     std::optional<WindowSize> window;
+    // Whether the coming wave's forecast and routes show (V); absent until
+    // the player first chooses, and then the level decides (forecast_shown).
+    std::optional<bool> forecast;
     friend bool operator==(const PlayerSettings&, const PlayerSettings&) = default;
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -98,6 +99,23 @@ inline const EnemyCatalogue ENEMY_TYPES{{
     {"car", {"윤슬 질주 차량", 380, 145, 0.18, 48, 15, {52, 58, 64}, 28, false, 0.28}},
     {"boss", {"졸업유예 보스", 2800, 24, 0.32, 220, 22, {255, 71, 87}, 40, false, 0.18, 2, 0.68, true}},
 }};
+
+// What each kind does, in a line for the player (the codex).
+struct EnemyDescription {
+    EnemyKind kind;
+    std::string_view text;
+};
+inline constexpr auto ENEMY_DESCRIPTIONS = kind_table<EnemyKind, EnemyDescription>({
+    {EnemyKind::freshman, "수가 많고 약하다. 바리케이드를 두드려 부순다"},
+    {EnemyKind::athlete, "빠르다. 스파이크가 깔린 길을 곧잘 피한다"},
+    {EnemyKind::professor, "느리지만 갑옷이 두껍다. 새면 역사관이 2 깎인다"},
+    {EnemyKind::swarm, "약한 떼. 스파이크 길을 가장 잘 피해 간다"},
+    {EnemyKind::glider, "날아서 온다. 도로도 바리케이드도 무시한다"},
+    {EnemyKind::balloon, "단단한 비행 풍선. 도로도 바리케이드도 무시한다"},
+    {EnemyKind::shield, "방패 갑옷이 아주 두껍다. 관통 공격이 잘 듣는다"},
+    {EnemyKind::car, "아주 빠르고 바리케이드를 세게 들이받는다"},
+    {EnemyKind::boss, "거대한 보스. 웨이브가 갈수록 역사관을 더 크게 친다"},
+});
 
 // The boss's own stats for waves up to 9; absent from wave 10 on.
 std::optional<EnemyOverrides> boss_scale(int wave);

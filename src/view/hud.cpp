@@ -154,6 +154,8 @@ void Renderer::_draw_mute_mark(int left, int top) {
 void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     // Every panel drawn here covers the map: clicks there are not map clicks.
     ui.panels.clear();
+    ui.strip_icons.clear();
+    ui.forecast_rect.reset();
     const auto panel_seen = [&](std::string_view key, const ScreenRect& rect) { ui.panels.push_back({std::string(key), rect}); };
     const auto panel = [&](std::string_view key, const ScreenRect& rect, int alpha) {
         _panel(rect, alpha);
@@ -253,7 +255,8 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     _text(*font_sm, ui.replay ? REPLAY_HINT : PLAY_HINT, MUTED, 16, h - HINT_FROM_BOTTOM);
 
     if (state.playing()) {
-        if (const std::optional<ScreenRect> strip = _draw_wave_strip(state, layout.strip)) panel_seen("strip", *strip);
+        if (const std::optional<ScreenRect> strip = _draw_wave_strip(state, ui, layout.strip)) panel_seen("strip", *strip);
+        if (ui.forecast_rect) panel_seen("forecast", *ui.forecast_rect);
     }
 }
 

@@ -41,6 +41,33 @@ constexpr int HELP_KEY_ROW = 20;  // the key list is longer than the building li
 constexpr int HELP_KEY_COLUMN = 120;
 constexpr int HELP_NAME_COLUMN = 140;
 
+// The forecast's plate under the strip, and its mark.
+constexpr int FORECAST_GAP = 4;
+constexpr int FORECAST_MARK = 18;
+constexpr Rgb FORECAST_SAFE{70, 180, 110};
+constexpr Rgb FORECAST_LEAKS{230, 160, 40};
+constexpr Rgb FORECAST_FALLS{220, 60, 60};
+
+// The codex page: two columns of kinds, a row each.
+constexpr int CODEX_TOP = 100;
+constexpr int CODEX_ROW = 78;
+constexpr int CODEX_ICON = 30;
+constexpr int CODEX_TEXT_X = 40;  // from the cell's left edge
+constexpr int CODEX_LINE = 19;
+
+// The routes of the coming wave: a ground route's band is this wide and this
+// opaque at a chance of 1, thinner and fainter as its chance falls.
+constexpr double ROUTE_WIDTH_MIN = 2.0;
+constexpr double ROUTE_WIDTH_MAX = 9.0;
+constexpr double ROUTE_ALPHA_MIN = 0.18;
+constexpr double ROUTE_ALPHA_MAX = 0.6;
+constexpr double ROUTE_CHEVRON_STEP = 70.0;  // pixels between the arrows along a route
+constexpr double ROUTE_CHEVRON_SIZE = 7.0;
+constexpr Rgb ROUTE_COLOUR{255, 214, 102};
+constexpr Rgb FLIGHT_COLOUR{120, 200, 255};
+constexpr double FLIGHT_ALPHA = 0.55;
+constexpr double FLIGHT_DASH = 10.0;
+
 int trunc_int(double v) { return static_cast<int>(std::trunc(v)); }
 
 // The nearest piece strictly inside `reach` of (x, y), starting from `best`.
@@ -82,11 +109,29 @@ void Renderer::_draw_info(const GameState& state, UiState& ui) {
     ui.info_box.reset();
     if (!state.playing()) return;
     if (ui.show_help) {
-        _draw_help();
+        _draw_help(state, ui.help_page);
         return;
     }
     if (ui.show_hof || !ui.mouse) return;
     const ScreenPoint mouse = *ui.mouse;
+
+    // The strip's icons open the codex entry of their kind, as it comes in
+    // the wave the strip shows; the forecast explains itself.
+    if (const std::string* key = key_at(ui.strip_icons, mouse.x, mouse.y)) {
+        if (const std::optional<EnemyKind> kind = parse<EnemyKind>(*key)) {
+            const ScreenRect* rect = find_rect(ui.strip_icons, *key);
+            const int wave = state.wm().in_intermission ? state.wm().current + 1 : std::max(1, state.wm().current);
+            ui.info_box = _draw_box(enemy_codex(*kind, state.wm(), wave), {rect->x, rect->y + rect->h}, BOX_GAP,
+                                    BoxSide::left, mouse);
+        }
+        return;
+    }
+    if (ui.forecast_rect && ui.forecast && ui.forecast_rect->contains(mouse.x, mouse.y)) {
+        ui.info_box = _draw_box(forecast_info(ui.forecast->forecast),
+                                {ui.forecast_rect->x, ui.forecast_rect->y + ui.forecast_rect->h}, BOX_GAP,
+                                BoxSide::left, mouse);
+        return;
+    }
 
     if (const std::string* key = key_at(ui.shop_rects, mouse.x, mouse.y)) {
         for (const ShopRow& row : shop_rows()) {
@@ -156,7 +201,7 @@ ScreenRect Renderer::_draw_box(const InfoBox& box, ScreenPoint anchor, int gap, 
     return rect;
 }
 
-std::optional<ScreenRect> Renderer::_draw_wave_strip(const GameState& state, const ScreenRect& band) {
+std::optional<ScreenRect> Renderer::_draw_wave_strip(const GameState& state, UiState& ui, const ScreenRect& band) {
     const std::optional<WaveStrip> strip = wave_strip(state);
     if (!strip) return std::nullopt;
     const int text_y = STRIP_Y + (STRIP_H - font_sm->height()) / 2;
@@ -195,17 +240,111 @@ std::optional<ScreenRect> Renderer::_draw_wave_strip(const GameState& state, con
             canvas_.fill_polygon({{tx - 5, ty + 6}, {tx + 1, ty}, {tx + 1, ty + 6}}, FLIER_MARK);
         }
         _text(*font_sm, p.count, item.boss ? BOSS_MARK : TEXT, x + STRIP_ICON + 3, text_y);
+        ui.strip_icons.push_back({item.kind, ScreenRect{x, STRIP_Y, p.width - BOX_PAD / 2, STRIP_H}});
         x += p.width;
     }
+    if (ui.forecast && ui.show_forecast && state.wm().in_intermission) _draw_forecast(*ui.forecast, ui, drawn);
     return drawn;
 }
 
-void Renderer::_draw_help() {
+void Renderer::_draw_forecast(const ShownForecast& shown, UiState& ui, const ScreenRect& strip) {
+    const std::string text = forecast_text(shown.forecast);
+    const int width = BOX_PAD + FORECAST_MARK + 6 + font_sm->width(text) + BOX_PAD;
+    const ScreenRect plate{strip.x + strip.w - width, strip.y + strip.h + FORECAST_GAP, width, STRIP_H};
+    _panel(plate, PANEL_ALPHA);
+    const int cy = plate.y + plate.h / 2;
+    _draw_forecast_mark(shown.forecast.mark, plate.x + BOX_PAD + FORECAST_MARK / 2, cy);
+    // While a newer forecast is worked out the old one stays, dimmed.
+    _text(*font_sm, text, shown.current ? TEXT : MUTED, plate.x + BOX_PAD + FORECAST_MARK + 6,
+          plate.y + (plate.h - font_sm->height()) / 2);
+    ui.forecast_rect = plate;
+}
+
+void Renderer::_draw_forecast_mark(ForecastMark mark, int cx, int cy) {
+    const double r = FORECAST_MARK / 2.0;
+    switch (mark) {
+    case ForecastMark::safe:
+        canvas_.fill_circle(cx, cy, r, FORECAST_SAFE);
+        canvas_.line(cx - r * 0.5, cy, cx - r * 0.1, cy + r * 0.45, WHITE, 2.5);
+        canvas_.line(cx - r * 0.1, cy + r * 0.45, cx + r * 0.55, cy - r * 0.45, WHITE, 2.5);
+        return;
+    case ForecastMark::leaks:
+        canvas_.fill_circle(cx, cy, r, FORECAST_LEAKS);
+        canvas_.line(cx, cy - r * 0.55, cx, cy + r * 0.15, WHITE, 2.5);
+        canvas_.fill_circle(cx, cy + r * 0.5, 1.6, WHITE);
+        return;
+    case ForecastMark::falls:
+        canvas_.fill_circle(cx, cy, r, FORECAST_FALLS);
+        canvas_.line(cx - r * 0.45, cy - r * 0.45, cx + r * 0.45, cy + r * 0.45, WHITE, 2.5);
+        canvas_.line(cx - r * 0.45, cy + r * 0.45, cx + r * 0.45, cy - r * 0.45, WHITE, 2.5);
+        return;
+    }
+}
+
+void Renderer::_draw_wave_routes(const WaveRoutes& routes, int ox, int oy) {
+    if (routes.ground.empty() && !routes.flight) return;
+    canvas_.smooth([&](cairo_t* cr) {
+        cairo_translate(cr, ox, oy);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        const auto source = [&](Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha); };
+        for (const RouteChance& route : routes.ground) {
+            if (route.points.size() < 2 || route.chance <= 0.0) continue;
+            const double chance = std::clamp(route.chance, 0.0, 1.0);
+            const double alpha = ROUTE_ALPHA_MIN + (ROUTE_ALPHA_MAX - ROUTE_ALPHA_MIN) * chance;
+            source(ROUTE_COLOUR, alpha);
+            cairo_set_line_width(cr, ROUTE_WIDTH_MIN + (ROUTE_WIDTH_MAX - ROUTE_WIDTH_MIN) * chance);
+            cairo_move_to(cr, route.points.front().x, route.points.front().y);
+            for (std::size_t i = 1; i < route.points.size(); ++i) cairo_line_to(cr, route.points[i].x, route.points[i].y);
+            cairo_stroke(cr);
+            // Arrows along the way, pointing towards the museum.
+            cairo_set_line_width(cr, 2.0);
+            source(ROUTE_COLOUR, std::min(1.0, alpha + 0.3));
+            double to_next = ROUTE_CHEVRON_STEP / 2;
+            for (std::size_t i = 1; i < route.points.size(); ++i) {
+                const Point& a = route.points[i - 1];
+                const Point& b = route.points[i];
+                const double length = std::hypot(b.x - a.x, b.y - a.y);
+                if (length <= 0.0) continue;
+                const double ux = (b.x - a.x) / length;
+                const double uy = (b.y - a.y) / length;
+                double at = to_next;
+                for (; at < length; at += ROUTE_CHEVRON_STEP) {
+                    const double x = a.x + ux * at;
+                    const double y = a.y + uy * at;
+                    cairo_move_to(cr, x - ROUTE_CHEVRON_SIZE * (ux - uy), y - ROUTE_CHEVRON_SIZE * (uy + ux));
+                    cairo_line_to(cr, x, y);
+                    cairo_line_to(cr, x - ROUTE_CHEVRON_SIZE * (ux + uy), y - ROUTE_CHEVRON_SIZE * (uy - ux));
+                }
+                to_next = at - length;
+            }
+            cairo_stroke(cr);
+        }
+        if (routes.flight) {
+            const auto& [from, to] = *routes.flight;
+            source(FLIGHT_COLOUR, FLIGHT_ALPHA);
+            cairo_set_line_width(cr, 2.5);
+            const double dash[] = {FLIGHT_DASH, FLIGHT_DASH};
+            cairo_set_dash(cr, dash, 2, 0.0);
+            cairo_move_to(cr, from.x, from.y);
+            cairo_line_to(cr, to.x, to.y);
+            cairo_stroke(cr);
+        }
+    });
+}
+
+
+
+void Renderer::_draw_help(const GameState& state, HelpPage page) {
     const ScreenRect panel{w / 2 - HELP_W / 2, HELP_TOP, HELP_W, HELP_H};
     _panel(panel, BOX_ALPHA);
     const int left = panel.x + 24;
     const int right = panel.x + HELP_W / 2 - 20;
-    _text(*font_lg, "도움말", ACCENT, left, panel.y + 16);
+    if (page == HelpPage::codex) {
+        _draw_codex(state, panel);
+        return;
+    }
+    _text(*font_lg, HELP_TITLE, ACCENT, left, panel.y + 16);
 
     int y = panel.y + 64;
     _text(*font, "조작", ACCENT, left, y);
@@ -228,7 +367,43 @@ void Renderer::_draw_help() {
     _text(*font_sm, "위쪽 띠: 다음 웨이브의 적과 수", TEXT, right, y);
     _text(*font_sm, "빨간 테두리 = 보스, 하늘색 삼각 = 비행", MUTED, right, y + HELP_ROW);
     _text(*font_sm, "상점 칸이나 시설, 적 위에 마우스를 올리면 자세히 보입니다.", MUTED, left, panel.y + HELP_H - 64);
-    _text(*font_sm, "F1 또는 ESC로 닫기", MUTED, left, panel.y + HELP_H - 36);
+    _text(*font_sm, HELP_NEXT_HINT, MUTED, left, panel.y + HELP_H - 36);
 }
+
+void Renderer::_draw_codex(const GameState& state, const ScreenRect& panel) {
+    const int left = panel.x + 24;
+    _text(*font_lg, CODEX_TITLE, ACCENT, left, panel.y + 16);
+    // The kinds as they come in the wave the shop is open for, on this level.
+    const int wave = state.shop_wave();
+    _text(*font_sm, codex_subtitle(wave, state.difficulty()), MUTED, left + 140, panel.y + 28);
+    const int column_w = (panel.w - 48) / 2;
+    std::size_t i = 0;
+    for (EnemyKind kind : all_kinds<EnemyKind>()) {
+        const int x = left + static_cast<int>(i % 2) * column_w;
+        const int y = panel.y + CODEX_TOP + static_cast<int>(i / 2) * CODEX_ROW;
+        const InfoBox entry = enemy_codex(kind, state.wm(), wave);
+        const std::string key(to_string(kind));
+        const int cx = x + CODEX_ICON / 2;
+        const int cy = y + CODEX_ICON / 2;
+        if (SDL_Surface* image = assets.enemy_sprite(key, 0.0)) {
+            const int ih = std::max(1, CODEX_ICON * image->h / std::max(1, image->w));
+            _blit_scaled(image, cx, cy, CODEX_ICON, ih);
+        } else {
+            canvas_.fill_circle(cx, cy, CODEX_ICON / 2 - 2, ENEMY_TYPES[kind].color);
+        }
+        const int name_w = _text(*font, entry.title, TEXT, x + CODEX_TEXT_X, y);
+        int line_y = y + font->height() - font_sm->height();
+        _text(*font_sm, entry.lines[0].text, entry.lines[0].color, x + CODEX_TEXT_X + name_w + 12, line_y);
+        line_y = y + font->height() + 3;
+        for (std::size_t l = 1; l < entry.lines.size(); ++l) {
+            _text(*font_sm, entry.lines[l].text, l == 1 ? MUTED : TEXT, x + CODEX_TEXT_X, line_y);
+            line_y += CODEX_LINE;
+        }
+        ++i;
+    }
+    _text(*font_sm, CODEX_HINT, MUTED, left, panel.y + HELP_H - 36);
+}
+
+
 
 }  // namespace orvel

@@ -228,4 +228,37 @@ std::vector<HelpKey> help_keys() {
     return keys;
 }
 
+InfoBox enemy_codex(EnemyKind kind, const WaveManager& wm, int wave) {
+    const EnemyType& type = ENEMY_TYPES[kind];
+    const EnemyOverrides stats = wm.enemy_stats(std::string(to_string(kind)), wave);
+    InfoBox box{stats.name.value_or(type.name), {}};
+    box.lines.push_back({"체력 " + std::to_string(stats.max_hp.value_or(type.max_hp)) + " (Wave " +
+                             std::to_string(wave) + ")",
+                         TEXT});
+    box.lines.push_back({"속도 " + whole(stats.speed.value_or(type.speed)) + " · 방어 " +
+                             percent(stats.armor.value_or(type.armor)) + " · 처치 " +
+                             std::to_string(stats.gold.value_or(type.gold)) + "G · " + (type.flying ? "비행" : "지상"),
+                         MUTED});
+    box.lines.push_back({std::string(ENEMY_DESCRIPTIONS[kind].text), TEXT});
+    return box;
+}
+
+std::string codex_subtitle(int wave, Difficulty level) {
+    return "Wave " + std::to_string(wave) + " · " + std::string(difficulty_label(level)) + " 기준";
+}
+
+std::string forecast_text(const WaveForecast& forecast) {
+    std::string after = std::to_string(forecast.museum_min);
+    if (forecast.museum_max != forecast.museum_min) after += "~" + std::to_string(forecast.museum_max);
+    return "예상: 역사관 " + std::to_string(forecast.museum_before) + " → " + after;
+}
+
+InfoBox forecast_info(const WaveForecast& forecast) {
+    return {"Wave " + std::to_string(forecast.wave) + " 예상",
+            {{"지금의 방어로 이 웨이브를 " + std::to_string(FORECAST_RUNS) +
+                  "번 미리 싸워 본 뒤 남은 역사관 체력의 범위입니다.",
+              TEXT},
+             {"V = 예상과 적의 길 보이기 / 숨기기", MUTED}}};
+}
+
 }  // namespace orvel

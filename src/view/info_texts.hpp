@@ -3,11 +3,14 @@
 // overlay say: plain data built from the game, so that tests can read the
 // words without looking at pixels. Drawing them is info_layer.cpp's job.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/forecast.hpp"
+#include "game/kinds.hpp"
 #include "game/tower_types.hpp"
 #include "game/types.hpp"
 #include "view/hud_layout.hpp"
@@ -19,6 +22,7 @@ class CampusMap;
 class Enemy;
 class GameState;
 class Tower;
+class WaveManager;
 
 struct InfoLine {
     std::string text;
@@ -68,5 +72,24 @@ struct HelpKey {
     std::string_view action;
 };
 std::vector<HelpKey> help_keys();
+
+// A kind as it comes in `wave` on the game's level: its hit points, speed,
+// armour, reward, flying or walking, and what it does. The strip's hover box
+// and the help's codex page both show it.
+InfoBox enemy_codex(EnemyKind kind, const WaveManager& wm, int wave);
+
+// The help's two pages: their titles and bottom lines.
+inline constexpr std::string_view HELP_TITLE = "도움말";
+inline constexpr std::string_view HELP_NEXT_HINT = "F1 = 다음 쪽: 적 도감  ·  Esc = 닫기";
+inline constexpr std::string_view CODEX_TITLE = "적 도감";
+inline constexpr std::string_view CODEX_HINT = "F1 또는 Esc = 닫기  ·  다음 웨이브 띠의 적 위에 마우스를 올려도 보입니다";
+inline constexpr std::array<std::string_view, 4> HELP_PAGE_TEXTS{HELP_TITLE, HELP_NEXT_HINT, CODEX_TITLE, CODEX_HINT};
+// "Wave 7 · 보통 기준": the wave and level the codex's numbers are for.
+std::string codex_subtitle(int wave, Difficulty level);
+
+// "예상: 역사관 28 → 22~26"; a single number when every run ended alike.
+std::string forecast_text(const WaveForecast& forecast);
+// The hover box of the forecast: what it is, in one sentence.
+InfoBox forecast_info(const WaveForecast& forecast);
 
 }  // namespace orvel

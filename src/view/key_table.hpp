@@ -33,6 +33,7 @@ enum class KeyAction {
     speed,
     difficulty,
     help,
+    forecast,
     mute,
     volume_down,
     volume_up,
@@ -55,7 +56,7 @@ struct KeyBinding {
 
 inline constexpr SDL_Keycode NO_KEY = SDLK_UNKNOWN;
 
-inline constexpr std::array<KeyBinding, 19> KEY_TABLE{{
+inline constexpr std::array<KeyBinding, 20> KEY_TABLE{{
     {KeyAction::place_or_select, KeyScope::play, "클릭", {NO_KEY, NO_KEY}, "상점에서 고른 시설 배치 / 시설 선택",
      "place the chosen building / select one", "배치/선택"},
     {KeyAction::cancel, KeyScope::play, "우클릭 · Esc", {SDLK_ESCAPE, NO_KEY}, "배치 취소 (Esc는 창도 닫음)",
@@ -77,8 +78,10 @@ inline constexpr std::array<KeyBinding, 19> KEY_TABLE{{
      "배속"},
     {KeyAction::difficulty, KeyScope::play, "D", {SDLK_d, NO_KEY}, "난이도 바꾸기 (첫 웨이브 전)",
      "change the level (before wave 1)"},
-    {KeyAction::help, KeyScope::both, "F1", {SDLK_F1, NO_KEY}, "도움말 열기 / 닫기", "open / close the help",
-     "도움말"},
+    {KeyAction::help, KeyScope::both, "F1", {SDLK_F1, NO_KEY}, "도움말 열기 / 적 도감 / 닫기",
+     "help: open / enemy codex / close", "도움말"},
+    {KeyAction::forecast, KeyScope::play, "V", {SDLK_v, NO_KEY}, "웨이브 예상과 적의 길 보이기 / 숨기기",
+     "show / hide the wave forecast and routes"},
     {KeyAction::mute, KeyScope::both, "M", {SDLK_m, NO_KEY}, "소리 끄기 / 켜기", "sound off / on"},
     {KeyAction::volume_down, KeyScope::both, "-", {SDLK_MINUS, NO_KEY}, "볼륨 10% 낮추기", "volume down 10%"},
     {KeyAction::volume_up, KeyScope::both, "=", {SDLK_EQUALS, NO_KEY}, "볼륨 10% 높이기", "volume up 10%"},

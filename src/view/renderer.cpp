@@ -167,6 +167,7 @@ void Renderer::draw(const GameState& state, UiState& ui) {
     }
     canvas_.sdl_wrote();
     _draw_museum_bar(state, ox, oy);
+    if (ui.show_forecast) _draw_wave_routes(ui.wave_routes, ox, oy);
     _draw_barricades(state, ox, oy);
     _draw_towers(state, ui, ox, oy);
     _draw_enemies(state, ox, oy);

@@ -138,8 +138,17 @@ public:
                          std::optional<ScreenRect> bounds = std::nullopt);
     // Under the toast's room: what the coming wave holds, or what is left to
     // spawn, right-aligned in `band`; where it went, when there was one.
-    std::optional<ScreenRect> _draw_wave_strip(const GameState& state, const ScreenRect& band);
-    void _draw_help();
+    // Records its icons in `strip_icons`, and draws the forecast on a plate
+    // under it when one is shown (`forecast_rect`).
+    std::optional<ScreenRect> _draw_wave_strip(const GameState& state, UiState& ui, const ScreenRect& band);
+    void _draw_forecast(const ShownForecast& shown, UiState& ui, const ScreenRect& band);
+    // The forecast's mark: a tick, "!" or a cross on a disc of its colour.
+    void _draw_forecast_mark(ForecastMark mark, int cx, int cy);
+    void _draw_help(const GameState& state, HelpPage page);
+    void _draw_codex(const GameState& state, const ScreenRect& panel);
+    // The coming wave's roads under the pieces: a band per ground route as
+    // strong as its chance, the fliers' line dashed.
+    void _draw_wave_routes(const WaveRoutes& routes, int ox, int oy);
     // The status bar, the shop panel and the button row: no map hover there.
     bool _over_hud(ScreenPoint p) const;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/enum_text.hpp"
+#include "game/forecast.hpp"
 #include "game/game_log.hpp"
 #include "view/hof_entry.hpp"
 
@@ -156,6 +157,16 @@ struct ReplayShown {
     bool ended = false;   // every recorded tick played: the end overlay shows
 };
 
+// The help's pages, in the order F1 turns them.
+enum class HelpPage { keys, codex };
+
+// A forecast as the strip shows it: `current` is false while a newer one is
+// being worked out for a change the player made since.
+struct ShownForecast {
+    WaveForecast forecast;
+    bool current = true;
+};
+
 struct UiState {
     UiMode mode = UiMode::select;
     std::optional<std::string> place_type;      // build key being placed
@@ -168,6 +179,12 @@ struct UiState {
     std::optional<Toast> toast;
     bool show_hof = false;
     bool show_help = false;                     // the help overlay (F1)
+    HelpPage help_page = HelpPage::keys;        // which page of it
+    KeyedRects strip_icons;                     // enemy kind key -> its icon on the next-wave strip (written by the HUD)
+    std::optional<ScreenRect> forecast_rect;    // the forecast on the strip, when drawn (written by the HUD)
+    bool show_forecast = true;                  // the forecast and the routes of the coming wave (V)
+    std::optional<ShownForecast> forecast;      // the newest one worked out in this countdown
+    WaveRoutes wave_routes;                     // the coming wave's roads, while a countdown runs
     std::optional<ScreenPoint> mouse;           // where the pointer is; absent: no hover boxes
     std::optional<ScreenRect> info_box;         // the hover box of the last frame (written by the renderer)
     std::vector<HofEntry> hof_entries;
@@ -187,6 +204,18 @@ struct UiState {
     // The hall of fame and the help stand the game still while open, as the
     // pause does, without touching the player's own pause.
     bool clock_held() const { return show_hof || show_help; }
+
+    // F1: the help opens on its first page, turns to the codex, then closes.
+    void turn_help() {
+        if (!show_help) {
+            show_help = true;
+            help_page = HelpPage::keys;
+        } else if (help_page == HelpPage::keys) {
+            help_page = HelpPage::codex;
+        } else {
+            show_help = false;
+        }
+    }
 
     // Back to selecting, with nothing placed and nothing selected.
     void clear_selection() {

@@ -13,15 +13,24 @@ using testing::GROUND;
 
 using HelpOverlay = AppFixture;
 
-TEST_F(HelpOverlay, F1OpensAndF1OrEscapeCloses) {
+// F1 opens the keys, turns to the enemy codex, then closes; Esc closes from
+// either page, and the next F1 opens on the keys again.
+TEST_F(HelpOverlay, F1TurnsThePagesAndF1OrEscapeCloses) {
     EXPECT_FALSE(ui().show_help) << "the first frame stays as it was";
     press(SDLK_F1);
     EXPECT_TRUE(ui().show_help);
+    EXPECT_EQ(ui().help_page, HelpPage::keys);
+    press(SDLK_F1);
+    EXPECT_TRUE(ui().show_help);
+    EXPECT_EQ(ui().help_page, HelpPage::codex);
     press(SDLK_F1);
     EXPECT_FALSE(ui().show_help);
+    press(SDLK_F1);
     press(SDLK_F1);
     press(SDLK_ESCAPE);
     EXPECT_FALSE(ui().show_help);
+    press(SDLK_F1);
+    EXPECT_EQ(ui().help_page, HelpPage::keys);
 }
 
 TEST_F(HelpOverlay, AClickOnlyClosesIt) {

@@ -29,7 +29,9 @@ TEST(SettingsFile, RoundTripKeepsEveryMember) {
     changed.muted = true;
     changed.fullscreen = true;
     changed.window = WindowSize{1600, 900};
-    for (const PlayerSettings& settings : {defaults, changed}) {
+    PlayerSettings forecast_hidden;
+    forecast_hidden.forecast = false;
+    for (const PlayerSettings& settings : {defaults, changed, forecast_hidden}) {
         const SettingsRead read = parse_settings(settings_file_text(settings));
         EXPECT_FALSE(read.damaged);
         EXPECT_EQ(read.settings, settings);
@@ -60,7 +62,7 @@ struct BadSettingsCase {
 };
 
 PlayerSettings with(int volume, bool muted, bool fullscreen, std::optional<WindowSize> window) {
-    return PlayerSettings{volume, muted, fullscreen, window};
+    return PlayerSettings{volume, muted, fullscreen, window, std::nullopt};
 }
 
 class BadSettingsFile : public ::testing::TestWithParam<BadSettingsCase> {};
@@ -109,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                         with(40, false, false, std::nullopt)},
         BadSettingsCase{"size_half_given", R"({"volume": 40, "window": {"width": 800}})",
                         with(40, false, false, std::nullopt)},
-        BadSettingsCase{"size_as_list", R"({"volume": 40, "window": [800, 450]})", with(40, false, false, std::nullopt)}),
+        BadSettingsCase{"size_as_list", R"({"volume": 40, "window": [800, 450]})", with(40, false, false, std::nullopt)},
+        // Not chosen: the level decides again.
+        BadSettingsCase{"forecast_text", R"({"volume": 40, "forecast": "yes"})", with(40, false, false, std::nullopt)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(SettingsFile, MissingFileIsTheDefaultsAndNoDamage) {

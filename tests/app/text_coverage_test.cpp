@@ -11,6 +11,7 @@
 #include "app/hall_of_fame.hpp"
 #include "app/utf8.hpp"
 #include "game/enemy_types.hpp"
+#include "game/state.hpp"
 #include "game/tower_types.hpp"
 #include "view/hof_panel.hpp"
 #include "view/hud_layout.hpp"
@@ -27,7 +28,7 @@ std::vector<std::string> game_texts() {
         std::string(END_HINT_RECORDED), std::string(CONFIRM_NEW_GAME_TOAST), std::string(CONFIRM_LEVEL_TOAST),
         std::string(HOF_CLOSE_HINT), std::string(HOF_END_HINT), std::string(HOF_REPLAY_HINT), std::string(REPLAY_END_HINT),
         std::string(REPLAY_MARK_TEXT), std::string(HOF_SET_ASIDE_TOAST), std::string(SETTINGS_SET_ASIDE_TOAST),
-        std::string(SETTINGS_SAVE_FAILED_TOAST), std::string(MUTED_TOAST), std::string(UNMUTED_TOAST),
+        std::string(SETTINGS_SAVE_FAILED_TOAST), std::string(FORECAST_SHOWN_TOAST), std::string(FORECAST_HIDDEN_TOAST), std::string(MUTED_TOAST), std::string(UNMUTED_TOAST),
         std::string(STILL_MUTED_SUFFIX), std::string(SAVE_SET_ASIDE_TOAST), std::string(SAVE_FAILED_TOAST),
         std::string(RESUMED_TOAST), std::string(RESUME_PROGRESS_TEXT), std::string(REPLAY_SAVE_FAILED_TOAST),
         std::string(REPLAY_UNREADABLE_TOAST), std::string(REPLAY_STARTED_TOAST), std::string(PLACEMENT_FAILED),
@@ -48,6 +49,16 @@ std::vector<std::string> game_texts() {
         texts.push_back(status_difficulty_text(level, true));
     for (const auto& [key, kind] : TOWER_TYPES) texts.push_back(kind.name);
     for (const auto& [key, kind] : ENEMY_TYPES) texts.push_back(kind.name);
+    for (const EnemyDescription& row : ENEMY_DESCRIPTIONS) texts.emplace_back(row.text);
+    const WaveForecast forecast{.wave = 10, .museum_before = 28, .museum_min = 22, .museum_max = 26};
+    texts.push_back(forecast_text(forecast));
+    for (const InfoLine& line : forecast_info(forecast).lines) texts.push_back(line.text);
+    for (const std::string_view text : HELP_PAGE_TEXTS) texts.emplace_back(text);
+    texts.push_back(codex_subtitle(12, Difficulty::hard));
+    const GameState game;
+    const WaveManager& wm = game.wm();
+    for (EnemyKind kind : all_kinds<EnemyKind>())
+        for (const InfoLine& line : enemy_codex(kind, wm, 12).lines) texts.push_back(line.text);
     return texts;
 }
 

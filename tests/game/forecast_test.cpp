@@ -38,9 +38,14 @@ void build_strong_defence(GameState& game) {
     ASSERT_TRUE(game.place_tower("megaphone", 245, 83).ok);
 }
 
+struct Played {
+    std::vector<std::string> ticks;  // the whole state after each tick
+    GameLog log;
+};
+
 // Plays to the end of wave `last`: each countdown is cut short after a second.
 // `at_countdown_tick` is called before every tick of a countdown.
-std::vector<std::string> play_recorded(int last, const std::function<void(const GameState&)>& at_countdown_tick) {
+Played play_recorded(int last, const std::function<void(const GameState&)>& at_countdown_tick) {
     GameState game{GameOptions{.seed = 77}};
     build_strong_defence(game);
     std::vector<std::string> ticks;
@@ -59,23 +64,24 @@ std::vector<std::string> play_recorded(int last, const std::function<void(const 
         tick += "log " + std::to_string(game.log().tick_count()) + " " + std::to_string(game.log().commands.size());
         ticks.push_back(std::move(tick));
     }
-    return ticks;
+    return {ticks, game.log()};
 }
 
 TEST(ForecastTest, AskingForForecastsChangesNothingInTheGame) {
     int forecasts = 0;
-    GameLog asked_log;
-    const std::vector<std::string> asked = play_recorded(3, [&](const GameState& game) {
+    const Played asked = play_recorded(3, [&](const GameState& game) {
         const std::optional<WaveForecast> forecast = forecast_next_wave(game.log(), 2);
         ASSERT_TRUE(forecast);
         EXPECT_EQ(forecast->wave, game.wm().current + 1);
         EXPECT_EQ(forecast->museum_before, game.museum_hp());
         ++forecasts;
     });
-    const std::vector<std::string> plain = play_recorded(3, [](const GameState&) {});
+    const Played plain = play_recorded(3, [](const GameState&) {});
     EXPECT_EQ(forecasts, 3 * 60);
-    ASSERT_EQ(asked.size(), plain.size());
-    for (std::size_t i = 0; i < asked.size(); ++i) ASSERT_EQ(asked[i], plain[i]) << "tick " << i;
+    ASSERT_EQ(asked.ticks.size(), plain.ticks.size());
+    for (std::size_t i = 0; i < asked.ticks.size(); ++i) ASSERT_EQ(asked.ticks[i], plain.ticks[i]) << "tick " << i;
+    EXPECT_TRUE(asked.log.same_play(plain.log));
+    EXPECT_TRUE(asked.log.replayable);
 }
 
 TEST(ForecastTest, TheSameLogForecastsAlike) {

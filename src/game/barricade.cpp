@@ -1,14 +1,16 @@
 #include "game/barricade.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 namespace orvel {
 
 namespace {
 
-// Process-wide: a new game keeps counting.
+// Process-wide: a new game keeps counting, and a forecast on another thread
+// counts along.
 std::string next_barricade_id() {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     std::string id = "b";
     id += std::to_string(++counter);  // append, not operator+: GCC 12 warns falsely on the latter
     return id;

@@ -6,6 +6,9 @@ namespace orvel {
 
 namespace {
 
+// A wave on easy weighs at most this many times the one before it.
+constexpr double EASY_MAX_WAVE_RISE = 1.34;
+
 struct LevelRow {
     Difficulty level;
     std::string_view name;
@@ -13,11 +16,12 @@ struct LevelRow {
 };
 
 // Normal keeps the game's own numbers. Easy lets a first game through to the
-// end with plain play; hard asks for a well-planned defence and still loses
-// some of those games.
+// end with plain play, its waves growing steadily instead of in leaps (the
+// first recipe waves and the boss waves would jump); hard asks for a
+// well-planned defence and still loses some of those games.
 constexpr std::array<LevelRow, 3> LEVELS{{
     {Difficulty::normal, "normal", {.gold = 520, .museum_hp = 28, .enemy_hp_factor = 1.0}},
-    {Difficulty::easy, "easy", {.gold = 700, .museum_hp = 40, .enemy_hp_factor = 0.55}},
+    {Difficulty::easy, "easy", {.gold = 700, .museum_hp = 40, .enemy_hp_factor = 0.55, .max_wave_rise = EASY_MAX_WAVE_RISE}},
     {Difficulty::hard, "hard", {.gold = 450, .museum_hp = 20, .enemy_hp_factor = 1.04}},
 }};
 

@@ -23,6 +23,9 @@ struct DifficultyRules {
     int gold = 0;               // gold at the start
     int museum_hp = 0;          // museum hit points at the start
     double enemy_hp_factor = 1; // every spawned enemy's hit points, times this
+    // Most a wave may outweigh the one before it (the sum of its enemies' hit
+    // points); a heavier wave's hit points are eased down to it. 0: no cap.
+    double max_wave_rise = 0;
 };
 
 // The row of the level in the one table of levels.

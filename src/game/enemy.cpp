@@ -1,6 +1,7 @@
 #include "game/enemy.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "game/campus_map.hpp"
@@ -16,9 +17,10 @@ constexpr double BASH_SEGMENT_T = 0.35;  // beyond this share of the segment, ba
 constexpr double APPROACH_FACTOR = 0.5;  // half speed towards a barricade out of reach
 constexpr std::size_t FLIGHT_POINTS = 6;
 
-// Process-wide: a new game keeps counting.
+// Process-wide: a new game keeps counting, and a forecast on another thread
+// counts along.
 std::string next_enemy_id() {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     std::string id = "e";
     id += std::to_string(++counter);  // append, not operator+: GCC 12 warns falsely on the latter
     return id;

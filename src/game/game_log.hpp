@@ -19,7 +19,7 @@ namespace orvel {
 
 // Raised whenever a change alters what a log plays back to (a rule, a number,
 // the order of random draws). A log made under another version is not replayed.
-inline constexpr std::uint32_t SIMULATION_VERSION = 1;
+inline constexpr std::uint32_t SIMULATION_VERSION = 2;
 
 // One command as the player gave it, refused or not.
 struct LogCommand {

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "game/wave_ease.hpp"
+
 namespace orvel {
 
 namespace {
@@ -12,11 +14,8 @@ namespace {
 // One source for the whole game, whatever callable was given: copies of the
 // result all advance the same generator, so a generator that keeps its state
 // by value never splits into two streams repeating each other's numbers.
-RandomFn one_source(RandomFn given, std::uint64_t seed) {
-    if (!given) {
-        auto source = std::make_shared<RandomSource>(seed);
-        return [source] { return source->uniform(); };
-    }
+RandomFn one_source(RandomFn given, const std::shared_ptr<RandomSource>& seeded) {
+    if (!given) return [seeded] { return seeded->uniform(); };
     auto source = std::make_shared<RandomFn>(std::move(given));
     return [source] { return (*source)(); };
 }
@@ -57,7 +56,8 @@ GameState::GameState(GameOptions options)
     : GameState(options, options.seed ? *options.seed : shared_random().next_seed()) {}
 
 GameState::GameState(GameOptions options, std::uint64_t seed)
-    : rng_(one_source(options.rng, seed)),
+    : source_(options.rng ? nullptr : std::make_shared<RandomSource>(seed)),
+      rng_(one_source(options.rng, source_)),
       map_(options.map ? std::move(options.map) : std::make_shared<const CampusMap>()),
       difficulty_(options.difficulty),
       gold_(options.gold.value_or(difficulty_rules(options.difficulty).gold)),
@@ -68,11 +68,18 @@ GameState::GameState(GameOptions options, std::uint64_t seed)
       wm_(*map_, options.total_waves, options.first_prep, options.intermission,
           [this] { return blocked_edges(); }, [this] { return spike_threat(); }, rng_),
       stats_(gold_, museum_hp_) {
-    wm_.enemy_hp_factor = difficulty_rules(difficulty_).enemy_hp_factor;
+    const DifficultyRules& rules = difficulty_rules(difficulty_);
+    wm_.enemy_hp_factor = rules.enemy_hp_factor;
+    wm_.hp_eases = wave_eases(rules.enemy_hp_factor, rules.max_wave_rise, options.total_waves);
     log_.seed = seed;
     log_.replayable = !options.rng;
     log_.difficulty = difficulty_;
     log_.start_date = std::move(options.start_date);
+}
+
+void GameState::reseed_for_forecast(std::uint64_t seed) {
+    if (source_) source_->seed(seed);
+    log_.replayable = false;
 }
 
 GameStats GameState::stats() const { return stats_.snapshot(time_, score_, gold_, museum_hp_, towers_); }

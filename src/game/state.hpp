@@ -112,6 +112,10 @@ public:
     // Ticks run so far: the index the next command is logged under.
     std::uint64_t ticks_run() const { return ticks_run_; }
 
+    // For forecasts only: a copy of a game, played ahead, draws from `seed`
+    // from now on. Its log then no longer plays it back.
+    void reseed_for_forecast(std::uint64_t seed);
+
     // The game so far in numbers: per wave, per tower, per kind.
     GameStats stats() const;
 
@@ -179,6 +183,9 @@ private:
 
     GameState(GameOptions options, std::uint64_t seed);
 
+    // The seeded source behind rng_ (null when GameOptions gave a function),
+    // kept so that a forecast's copy can seed it anew.
+    std::shared_ptr<RandomSource> source_;
     // The game's one random source, shared with the wave manager; declared
     // first so that it exists before the manager takes its copy.
     RandomFn rng_;

@@ -3,6 +3,7 @@
 #include "game/tower.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -13,8 +14,9 @@
 namespace orvel {
 namespace {
 
-// Process-wide: a new game keeps counting, so ids never repeat in one run.
-std::uint64_t tower_counter = 0;
+// Process-wide: a new game keeps counting, so ids never repeat in one run
+// (a forecast on another thread counts along).
+std::atomic<std::uint64_t> tower_counter{0};
 
 constexpr double SELL_SHARE = 0.55;
 constexpr int MAX_LEVEL = 4;

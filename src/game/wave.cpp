@@ -7,6 +7,7 @@
 #include "game/campus_map.hpp"
 #include "game/enemy.hpp"
 #include "game/enemy_types.hpp"
+#include "game/wave_ease.hpp"
 #include "game/wave_recipes.hpp"
 
 namespace orvel {
@@ -205,9 +206,11 @@ const CampusMap::InvasionRoutes& WaveManager::invasion_routes(const EdgeSet& blo
 
 EnemyOverrides WaveManager::enemy_stats(const std::string& type_key, int wave) const {
     EnemyOverrides stats = scale_for_wave(type_key, wave);
-    if (enemy_hp_factor != 1.0 && stats.max_hp) {
-        stats.max_hp = static_cast<int>(round_half_even(*stats.max_hp * enemy_hp_factor));
+    double factor = enemy_hp_factor;
+    if (wave >= 1 && static_cast<std::size_t>(wave) <= hp_eases.size()) {
+        factor *= hp_eases[static_cast<std::size_t>(wave - 1)];
     }
+    if (factor != 1.0 && stats.max_hp) stats.max_hp = level_hp(*stats.max_hp, factor);
     return stats;
 }
 

@@ -127,6 +127,7 @@ public:
     int total = DEFAULT_TOTAL_WAVES;
     bool completed = false;
     double enemy_hp_factor = 1.0;   // the level's; 1 leaves the scaled hit points alone
+    std::vector<double> hp_eases;   // the level's ease of wave w's hit points at w - 1 (wave_ease.hpp); empty: none
     BlockedFn get_blocked;
     ThreatFn get_threat;
     RandomFn rng;

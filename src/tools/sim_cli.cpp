@@ -24,7 +24,7 @@ constexpr long long MAX_GAMES = 100000;
 constexpr const char* USAGE =
     "usage: orvel-sim [--seed N] [--games K] [--strategy basic|strong|none]\n"
     "                 [--difficulty easy|normal|hard] [--table] [--csv FILE]\n"
-    "                 [--record FILE]\n"
+    "                 [--record FILE] [--forecast-csv FILE]\n"
     "       orvel-sim --verify FILE\n"
     "\n"
     "Plays whole games of ORVEL DEFENSE without a window and prints one line per\n"
@@ -36,9 +36,17 @@ constexpr const char* USAGE =
     "                  run (default basic)\n"
     "  --difficulty D  the level: easy, normal (the game as tuned) or hard\n"
     "                  (default normal)\n"
-    "  --table         also print each game's per-wave statistics\n"
+    "  --table         also print each game's per-wave statistics, with each wave's\n"
+    "                  weight (the hit points of all its enemies on the level)\n"
     "  --csv FILE      write the per-wave statistics of every game to FILE as CSV,\n"
     "                  one row per game and wave under a heading row\n"
+    "  --forecast-csv FILE\n"
+    "                  forecast every wave on the last tick before it starts and\n"
+    "                  write one row per wave of every game to FILE as CSV: seed,\n"
+    "                  level, wave, the museum's hit points before it, the\n"
+    "                  forecast's fewest and most, the hit points after it, and the\n"
+    "                  commands given during it (slower: each wave is played ahead\n"
+    "                  several times)\n"
     "  --record FILE   write the game's log to FILE (one game only)\n"
     "  --verify FILE   replay the game log in FILE and print its final score, wave\n"
     "                  and result, then \"verified\" when they are the recorded ones\n"
@@ -111,6 +119,7 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
     bool table = false;
     std::optional<std::string> csv_path;
     std::optional<std::string> record_path;
+    std::optional<std::string> forecast_path;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -128,7 +137,7 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
             return verify(args[i + 1], out, err);
         }
         if (arg != "--seed" && arg != "--games" && arg != "--strategy" && arg != "--difficulty" && arg != "--csv" &&
-            arg != "--record") {
+            arg != "--record" && arg != "--forecast-csv") {
             return fail(err, "unknown argument '" + arg + "'");
         }
         if (i + 1 >= args.size()) return fail(err, "option " + arg + " needs a value");
@@ -147,6 +156,9 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         } else if (arg == "--csv") {
             if (value.empty()) return fail(err, "--csv needs a file name");
             csv_path = value;
+        } else if (arg == "--forecast-csv") {
+            if (value.empty()) return fail(err, "--forecast-csv needs a file name");
+            forecast_path = value;
         } else if (arg == "--record") {
             if (value.empty()) return fail(err, "--record needs a file name");
             record_path = value;
@@ -177,7 +189,13 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         csv_file.open(*csv_path, std::ios::binary | std::ios::trunc);
         if (!csv_file) return cannot_write(err, *csv_path);
     }
+    std::ofstream forecast_file;
+    if (forecast_path) {
+        forecast_file.open(*forecast_path, std::ios::binary | std::ios::trunc);
+        if (!forecast_file) return cannot_write(err, *forecast_path);
+    }
     std::string csv = stats_csv_header();
+    std::string forecast_csv = forecast_csv_header();
 
     int victories = 0;
     for (long long game = 1; game <= games; ++game) {
@@ -185,11 +203,16 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         options.seed = seed + static_cast<std::uint64_t>(game - 1);
         options.strategy = strategy;
         options.difficulty = difficulty;
+        options.forecast = forecast_path.has_value();
         const GameReport report = play_game(options);
         print_game(out, report, static_cast<int>(game));
-        if (table) out << format_stats_table(report.stats);
+        if (table) out << format_stats_table(report.stats, report.difficulty);
         out.flush();
-        if (csv_path) csv += stats_csv_rows(report.stats, static_cast<int>(game), report.seed, report.strategy);
+        if (csv_path) {
+            csv += stats_csv_rows(report.stats, static_cast<int>(game), report.seed, report.strategy,
+                                  report.difficulty);
+        }
+        if (forecast_path) forecast_csv += forecast_csv_rows(report.forecasts, report.seed, report.difficulty);
         if (report.status == GameStatus::victory) ++victories;
         if (record_path) {
             try {
@@ -204,6 +227,11 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         csv_file << csv;
         csv_file.close();
         if (!csv_file) return cannot_write(err, *csv_path);
+    }
+    if (forecast_path) {
+        forecast_file << forecast_csv;
+        forecast_file.close();
+        if (!forecast_file) return cannot_write(err, *forecast_path);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "game/forecast.hpp"
 #include "game/frame_time.hpp"
 
 namespace orvel::tools {
@@ -14,6 +15,55 @@ std::string kind_of_killer(const Enemy& enemy) {
     if (const std::shared_ptr<Tower> killer = enemy.killed_by().lock()) return killer->type();
     return "other";
 }
+
+// The log without its last tick: the game as it stood before that tick.
+GameLog without_last_tick(GameLog log) {
+    if (!log.ticks.empty() && --log.ticks.back().count == 0) log.ticks.pop_back();
+    return log;
+}
+
+// The log up to the first early start logged from `from` on: the game as it
+// stood just before that command.
+GameLog before_early_start(GameLog log, std::size_t from) {
+    for (std::size_t i = from; i < log.commands.size(); ++i) {
+        if (std::holds_alternative<StartWaveEarly>(log.commands[i].command)) {
+            log.commands.resize(i);
+            break;
+        }
+    }
+    return log;
+}
+
+// The forecasts of one game's waves, each made when its wave started and
+// completed when it ended.
+class WaveForecasts {
+public:
+    // The wave that starts now, forecast from `before`, the log of the game
+    // just before its start; the commands after `commands_so_far` count as
+    // given during it.
+    void started(const GameLog& before, std::size_t commands_so_far) {
+        pending_.reset();
+        const std::optional<WaveForecast> forecast = forecast_next_wave(before);
+        if (!forecast) return;
+        pending_ = ForecastRow{.wave = forecast->wave,
+                               .museum_before = forecast->museum_before,
+                               .forecast_min = forecast->museum_min,
+                               .forecast_max = forecast->museum_max};
+        commands_from_ = commands_so_far;
+    }
+    // The wave under way ended (cleared, or the museum fell).
+    void ended(const GameState& game, std::vector<ForecastRow>& rows) {
+        if (!pending_) return;
+        pending_->museum_after = game.museum_hp();
+        pending_->commands_in_wave = static_cast<int>(game.log().commands.size() - commands_from_);
+        rows.push_back(*pending_);
+        pending_.reset();
+    }
+
+private:
+    std::optional<ForecastRow> pending_;
+    std::size_t commands_from_ = 0;
+};
 
 }  // namespace
 
@@ -39,11 +89,22 @@ GameReport play_game(const SimOptions& options, const TickObserver& observe) {
     // One tick's result and events at a time, their room kept from tick to tick.
     TickResult tick;
     std::vector<GameEvent> events;
+    WaveForecasts forecasts;
     while (game.playing() && game.time() < options.time_limit) {
+        const int wave_before_act = game.wm().current;
+        const std::size_t commands_before_act = game.log().commands.size();
         strategy->act(game);
+        if (options.forecast && game.wm().current != wave_before_act) {
+            const GameLog before = before_early_start(game.log(), commands_before_act);
+            forecasts.started(before, before.commands.size() + 1);
+        }
         for (int i = 0; i < frame.count && game.playing(); ++i) {
+            const int wave_before_tick = game.wm().current;
             game.update(frame.dt, tick);
             ++report.ticks;
+            if (options.forecast && game.wm().current != wave_before_tick) {
+                forecasts.started(without_last_tick(game.log()), game.log().commands.size());
+            }
             game.drain_events(events);
             for (const GameEvent& event : events) {
                 if (const auto* killed = event.get_if<EnemyKilledEvent>()) {
@@ -53,6 +114,9 @@ GameReport play_game(const SimOptions& options, const TickObserver& observe) {
                 } else if (const auto* cleared = event.get_if<WaveClearedEvent>()) {
                     report.waves.push_back({cleared->wave, game.time(), game.gold(), game.score(), game.museum_hp(),
                                             static_cast<int>(game.towers().size()), report.leaks});
+                    if (options.forecast) forecasts.ended(game, report.forecasts);
+                } else if (event.is<GameoverEvent>()) {
+                    if (options.forecast) forecasts.ended(game, report.forecasts);
                 }
             }
             if (observe) observe(game, tick, events);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/state.hpp"
+#include "tools/stats_table.hpp"
 #include "tools/strategy.hpp"
 
 namespace orvel::tools {
@@ -28,6 +29,9 @@ struct SimOptions {
     int total_waves = 25;
     std::optional<int> gold{};  // absent: the level's
     std::string start_date{};   // for the game's log
+    // Forecast every wave on the last tick before it starts (slow: each
+    // forecast plays the game so far back several times).
+    bool forecast = false;
 };
 
 // One line per cleared wave.
@@ -61,6 +65,7 @@ struct GameReport {
     std::vector<WaveReport> waves;
     GameStats stats;  // the game's own statistics, as it ended
     GameLog log;      // every tick and command: replays the game
+    std::vector<ForecastRow> forecasts;  // with SimOptions::forecast, per wave that ended
 };
 
 // Called after every tick with the game and that tick's events (the soak test

@@ -10,6 +10,7 @@
 #include "game/difficulty.hpp"
 #include "game/enemy.hpp"
 #include "game/state.hpp"
+#include "game/wave_ease.hpp"
 #include "support/game_test_access.hpp"
 
 namespace orvel {
@@ -96,6 +97,14 @@ FirstSpawn first_spawn_of_wave(Difficulty level, int wave) {
     return {enemy.max_hp(), enemy.hp(), *scale_for_wave(enemy.type(), wave).max_hp};
 }
 
+// The level's factor on wave `wave`'s hit points, with the wave's ease on a
+// level that caps the rise between waves.
+double level_factor(Difficulty level, int wave) {
+    const DifficultyRules& rules = difficulty_rules(level);
+    const std::vector<double> eases = wave_eases(rules.enemy_hp_factor, rules.max_wave_rise, wave);
+    return rules.enemy_hp_factor * (eases.empty() ? 1.0 : eases.back());
+}
+
 TEST(DifficultyTest, SpawnedEnemiesCarryTheLevelsHitPoints) {
     for (const int wave : {1, 10, 25}) {
         SCOPED_TRACE("wave " + std::to_string(wave));
@@ -104,7 +113,7 @@ TEST(DifficultyTest, SpawnedEnemiesCarryTheLevelsHitPoints) {
         EXPECT_EQ(normal.hp, normal.max_hp);
         for (const Difficulty level : {Difficulty::easy, Difficulty::hard}) {
             const FirstSpawn spawn = first_spawn_of_wave(level, wave);
-            const double factor = difficulty_rules(level).enemy_hp_factor;
+            const double factor = level_factor(level, wave);
             EXPECT_EQ(spawn.max_hp, round_half_even(spawn.scaled_max_hp * factor)) << to_string(level);
             EXPECT_EQ(spawn.hp, spawn.max_hp) << "starts at full health";
         }
@@ -116,7 +125,7 @@ TEST(DifficultyTest, EnemiesAddedOutsideTheScheduleFollowTheLevelUnlessOverridde
     GameState easy{GameOptions{.difficulty = Difficulty::easy, .rng = source.fn()}};
     const int scaled = *scale_for_wave("professor", 12).max_hp;
     const auto plain = easy.add_enemy("professor", 12);
-    EXPECT_EQ(plain->max_hp(), round_half_even(scaled * difficulty_rules(Difficulty::easy).enemy_hp_factor));
+    EXPECT_EQ(plain->max_hp(), round_half_even(scaled * level_factor(Difficulty::easy, 12)));
 
     EnemyOverrides fixed;
     fixed.max_hp = 500;

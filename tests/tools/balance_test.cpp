@@ -45,5 +45,19 @@ TEST(BalanceTest, EachLevelIsAsHardAsPromised) {
     }
 }
 
+TEST(BalanceTest, ABeginnerWinsNearlyEveryEasyGame) {
+    // As `orvel-sim --difficulty easy --games 40 --seed 1` counts them.
+    constexpr int GAMES = 40;
+    constexpr int FEWEST_VICTORIES = 36;
+    int victories = 0;
+    for (int game = 0; game < GAMES; ++game) {
+        SimOptions options;
+        options.seed = 1 + static_cast<std::uint64_t>(game);
+        options.difficulty = Difficulty::easy;
+        if (play_game(options).status == GameStatus::victory) ++victories;
+    }
+    EXPECT_GE(victories, FEWEST_VICTORIES);
+}
+
 }  // namespace
 }  // namespace orvel::tools

@@ -176,7 +176,7 @@ TEST(SimCliTest, CsvHasAHeadingAndOneRowPerGameAndWave) {
                                                "leaks_freshman,"));
     EXPECT_THAT(rows[0], ::testing::EndsWith(",earned_kills,earned_combo,earned_early_start,earned_interest,"
                                              "earned_sales,spent_towers,spent_upgrades,spent_barricades,"
-                                             "spent_repairs,score,gold,lives"));
+                                             "spent_repairs,score,gold,lives,weight"));
     const std::size_t columns = count_of(rows[0], ",");
     std::vector<std::string> second_game;
     int expected_wave = 1;
@@ -203,6 +203,33 @@ TEST(SimCliTest, CsvHasAHeadingAndOneRowPerGameAndWave) {
 
     // Summaries still go to the output.
     EXPECT_THAT(result.out, HasSubstr("game 2 (seed 7, basic): "));
+}
+
+TEST(SimCliTest, ForecastCsvHasOneRowPerWaveAndForecastsAGameLeftAlone) {
+    orvel::testing::TempFolder folder;
+    const auto path = folder / "forecast.csv";
+    const CliRun result = run({"--seed", "2", "--strategy", "none", "--forecast-csv", path.string()});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const std::vector<std::string> rows = lines_of(orvel::testing::read_bytes(path));
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[0], "seed,level,wave,museum_before,forecast_min,forecast_max,museum_after,commands_in_wave");
+    // Nobody builds: each wave is forecast as it then goes, down to the fall.
+    int museum = 28;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i]);
+        std::vector<int> numbers;
+        std::istringstream fields(rows[i].substr(rows[i].find(",normal,") + 8));
+        for (std::string field; std::getline(fields, field, ',');) numbers.push_back(std::stoi(field));
+        ASSERT_EQ(numbers.size(), 6u);
+        EXPECT_THAT(rows[i], ::testing::StartsWith("2,normal,"));
+        EXPECT_EQ(numbers[0], static_cast<int>(i));
+        EXPECT_EQ(numbers[1], museum);
+        EXPECT_LE(numbers[2], numbers[4]);
+        EXPECT_GE(numbers[3], numbers[4]);
+        EXPECT_EQ(numbers[5], 0);
+        museum = numbers[4];
+    }
+    EXPECT_EQ(museum, 0);
 }
 
 TEST(SimCliTest, AnUnwritableCsvFileFailsBeforePlaying) {

@@ -18,6 +18,13 @@
 #include "app/app.hpp"
 #include "assetgen/generate_assets.hpp"
 #include "game/enemy_types.hpp"
+#include "game/log_player.hpp"
+#include "tools/simulator.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
 
 namespace orvel {
 namespace {
@@ -112,9 +119,80 @@ void BM_BusyWaveFrameScaled(benchmark::State& bench) {
     busy_wave_frames(bench, 1, {width, width * H / W});
 }
 
+// A basic player's normal game as its log stood on the first tick of the
+// countdown before wave 10, where a forecast costs the most of the early game.
+const GameLog& countdown_log() {
+    static const GameLog log = [] {
+        std::optional<GameLog> found;
+        tools::SimOptions options;
+        options.seed = 4;
+        tools::play_game(options, [&](const GameState& game, const TickResult&, const std::vector<GameEvent>&) {
+            if (!found && game.playing() && game.wm().in_intermission && game.wm().current == 9) found = game.log();
+        });
+        return *found;
+    }();
+    return log;
+}
+
+// The app standing paused in that countdown, the forecast shown or hidden.
+std::unique_ptr<App> countdown_app(bool forecast_shown) {
+    auto app = std::make_unique<App>(program_folder_with_assets());
+    app->state = replay_log(countdown_log());
+    app->ui.paused = true;
+    app->frame(1.0 / 60);
+    if (app->ui.show_forecast != forecast_shown) {
+        SDL_Event v{};
+        v.type = SDL_KEYDOWN;
+        v.key.keysym.sym = SDLK_v;
+        app->handle(v);
+        app->frame(1.0 / 60);
+    }
+    return app;
+}
+
+// A command the player may give in a countdown without changing the game
+// much: it asks for a forecast anew.
+void nudge(App& app, int turn) {
+    const auto& tower = app.state->towers().front();
+    app.state->set_target_mode(tower->id(), turn % 2 == 0 ? TargetMode::strongest : TargetMode::first);
+}
+
+// One frame of that countdown with a command every few frames, so that with
+// the forecast shown (argument 1) one is worked out on its thread most of the
+// time; hidden (0), none is. The frame must cost the same either way.
+void BM_CountdownFrame(benchmark::State& bench) {
+    constexpr int FRAMES_PER_COMMAND = 12;
+    const auto app = countdown_app(bench.range(0) == 1);
+    int frame = 0;
+    for (auto _ : bench) {
+        if (++frame % FRAMES_PER_COMMAND == 0) nudge(*app, frame / FRAMES_PER_COMMAND);
+        app->frame(1.0 / 60);
+    }
+    bench.counters["forecast_shown"] = app->ui.show_forecast ? 1 : 0;
+}
+
+// Wall time from a command to its forecast on the strip, frames drawn at
+// 60 a second as in the game (the request waits a moment after the change).
+void BM_ForecastReadyAfterChange(benchmark::State& bench) {
+    const auto app = countdown_app(true);
+    int turn = 0;
+    for (auto _ : bench) {
+        nudge(*app, ++turn);
+        const auto start = std::chrono::steady_clock::now();
+        app->frame(1.0 / 60);
+        while (!app->ui.forecast || !app->ui.forecast->current) {
+            std::this_thread::sleep_for(std::chrono::microseconds(16667));
+            app->frame(1.0 / 60);
+        }
+        bench.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BusyWaveFrame)->Unit(benchmark::kMillisecond)->ArgName("speed")->Arg(1)->Arg(3);
 BENCHMARK(BM_BusyWaveFrameScaled)->Unit(benchmark::kMillisecond)->ArgName("window_w")->Arg(1920);
+BENCHMARK(BM_CountdownFrame)->Unit(benchmark::kMillisecond)->ArgName("forecast")->Arg(0)->Arg(1);
+BENCHMARK(BM_ForecastReadyAfterChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 }  // namespace
 }  // namespace orvel

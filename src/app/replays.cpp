@@ -43,7 +43,7 @@ std::string keep_replay(const fs::path& folder, const GameLog& log, const std::t
 }
 
 std::optional<std::string> replay_refusal(const GameLog& log) {
-    if (log.simulation_version != SIMULATION_VERSION) {
+    if (!plays_back_today(log.simulation_version, log.difficulty)) {
         return "다른 버전의 리플레이입니다 (버전 " + std::to_string(log.simulation_version) + ", 이 게임은 " +
                std::to_string(SIMULATION_VERSION) + ")";
     }

@@ -32,7 +32,7 @@ void App::_offer_saved_game() {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) && !std::filesystem::is_symlink(path, ec)) return;
     const GameLogRead read = read_game_log(path);
-    if (read.log && read.log->simulation_version != SIMULATION_VERSION) {
+    if (read.log && !plays_back_today(read.log->simulation_version, read.log->difficulty)) {
         // Kept for a game of its own version; this one cannot play it back.
         set_aside(path, ".old");
         ui.resume_offer = ResumeOffer{.resumable = false};

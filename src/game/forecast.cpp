@@ -73,7 +73,7 @@ bool play_wave(GameState& copy, int wave, const std::stop_token& stop) {
 }  // namespace
 
 std::optional<WaveForecast> forecast_next_wave(const GameLog& log, int runs, std::stop_token stop) {
-    if (runs < 1 || !log.replayable || log.simulation_version != SIMULATION_VERSION || log.result) {
+    if (runs < 1 || !log.replayable || !plays_back_today(log.simulation_version, log.difficulty) || log.result) {
         return std::nullopt;
     }
 

@@ -51,6 +51,7 @@ std::optional<WaveForecast> forecast_next_wave(const GameLog& log, int runs = FO
 struct RouteChance {
     std::vector<Point> points;
     double chance = 0.0;  // of a ground enemy taking it; the routes' chances add up to 1
+    friend bool operator==(const RouteChance&, const RouteChance&) = default;
 };
 
 struct WaveRoutes {
@@ -58,6 +59,7 @@ struct WaveRoutes {
     // The fliers' straight line, from where they appear to the museum, when
     // the next wave has fliers.
     std::optional<std::pair<Point, Point>> flight;
+    friend bool operator==(const WaveRoutes&, const WaveRoutes&) = default;
 };
 
 // The routes of the wave coming next, from the core's own route choice for

@@ -7,6 +7,7 @@
 // The game state keeps its own log as it goes (state.hpp); log_player.hpp
 // plays one back. The file format lives with the application.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,31 @@ namespace orvel {
 // Raised whenever a change alters what a log plays back to (a rule, a number,
 // the order of random draws). A log made under another version is not replayed.
 inline constexpr std::uint32_t SIMULATION_VERSION = 2;
+
+// A raise that changed one level only: the logs of the other levels made
+// under the version before still play back as they did.
+struct LevelOnlyChange {
+    std::uint32_t version;  // the version the change came with
+    Difficulty level;       // the only level it changed
+};
+inline constexpr std::array<LevelOnlyChange, 1> LEVEL_ONLY_CHANGES{{
+    {2, Difficulty::easy},  // the easy level's waves eased (wave_ease.hpp)
+}};
+
+// Whether a log made under `version` on `level` plays back today as it did
+// then: this version's, or an older one whose every later change touched
+// other levels only. Players keep their replays and saved games of the
+// levels a change left alone.
+constexpr bool plays_back_today(std::uint32_t version, Difficulty level) {
+    if (version > SIMULATION_VERSION || version == 0) return false;
+    for (std::uint32_t later = version + 1; later <= SIMULATION_VERSION; ++later) {
+        bool leaves_level = false;
+        for (const LevelOnlyChange& change : LEVEL_ONLY_CHANGES)
+            if (change.version == later && change.level != level) leaves_level = true;
+        if (!leaves_level) return false;
+    }
+    return true;
+}
 
 // One command as the player gave it, refused or not.
 struct LogCommand {

@@ -86,7 +86,7 @@ int verify(const std::string& path, std::ostream& out, std::ostream& err) {
         return 2;
     }
     const GameLog& log = *read.log;
-    if (log.simulation_version != SIMULATION_VERSION) {
+    if (!plays_back_today(log.simulation_version, log.difficulty)) {
         err << "orvel-sim: " << path << ": made by simulation version " << log.simulation_version
             << ", this program plays version " << SIMULATION_VERSION << "\n";
         return 2;

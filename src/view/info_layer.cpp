@@ -63,10 +63,13 @@ constexpr double ROUTE_ALPHA_MIN = 0.18;
 constexpr double ROUTE_ALPHA_MAX = 0.6;
 constexpr double ROUTE_CHEVRON_STEP = 70.0;  // pixels between the arrows along a route
 constexpr double ROUTE_CHEVRON_SIZE = 7.0;
+constexpr double ROUTE_CHEVRON_WIDTH = 2.0;
+constexpr double ROUTE_CHEVRON_EXTRA_ALPHA = 0.3;  // the arrows stand out of their band
 constexpr Rgb ROUTE_COLOUR{255, 214, 102};
 constexpr Rgb FLIGHT_COLOUR{120, 200, 255};
 constexpr double FLIGHT_ALPHA = 0.55;
 constexpr double FLIGHT_DASH = 10.0;
+constexpr double FLIGHT_WIDTH = 2.5;
 
 int trunc_int(double v) { return static_cast<int>(std::trunc(v)); }
 
@@ -281,10 +284,8 @@ void Renderer::_draw_forecast_mark(ForecastMark mark, int cx, int cy) {
     }
 }
 
-void Renderer::_draw_wave_routes(const WaveRoutes& routes, int ox, int oy) {
-    if (routes.ground.empty() && !routes.flight) return;
-    canvas_.smooth([&](cairo_t* cr) {
-        cairo_translate(cr, ox, oy);
+void Renderer::_draw_ground_routes(ScreenCanvas& on, const WaveRoutes& routes) {
+    on.smooth([&](cairo_t* cr) {
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         const auto source = [&](Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha); };
@@ -298,8 +299,8 @@ void Renderer::_draw_wave_routes(const WaveRoutes& routes, int ox, int oy) {
             for (std::size_t i = 1; i < route.points.size(); ++i) cairo_line_to(cr, route.points[i].x, route.points[i].y);
             cairo_stroke(cr);
             // Arrows along the way, pointing towards the museum.
-            cairo_set_line_width(cr, 2.0);
-            source(ROUTE_COLOUR, std::min(1.0, alpha + 0.3));
+            cairo_set_line_width(cr, ROUTE_CHEVRON_WIDTH);
+            source(ROUTE_COLOUR, std::min(1.0, alpha + ROUTE_CHEVRON_EXTRA_ALPHA));
             double to_next = ROUTE_CHEVRON_STEP / 2;
             for (std::size_t i = 1; i < route.points.size(); ++i) {
                 const Point& a = route.points[i - 1];
@@ -320,20 +321,23 @@ void Renderer::_draw_wave_routes(const WaveRoutes& routes, int ox, int oy) {
             }
             cairo_stroke(cr);
         }
-        if (routes.flight) {
-            const auto& [from, to] = *routes.flight;
-            source(FLIGHT_COLOUR, FLIGHT_ALPHA);
-            cairo_set_line_width(cr, 2.5);
-            const double dash[] = {FLIGHT_DASH, FLIGHT_DASH};
-            cairo_set_dash(cr, dash, 2, 0.0);
-            cairo_move_to(cr, from.x, from.y);
-            cairo_line_to(cr, to.x, to.y);
-            cairo_stroke(cr);
-        }
     });
 }
 
-
+void Renderer::_draw_flight(ScreenCanvas& on, const WaveRoutes& routes) {
+    if (!routes.flight) return;
+    const auto& [from, to] = *routes.flight;
+    on.smooth([&](cairo_t* cr) {
+        cairo_set_source_rgba(cr, FLIGHT_COLOUR.r / 255.0, FLIGHT_COLOUR.g / 255.0, FLIGHT_COLOUR.b / 255.0,
+                              FLIGHT_ALPHA);
+        cairo_set_line_width(cr, FLIGHT_WIDTH);
+        const double dash[] = {FLIGHT_DASH, FLIGHT_DASH};
+        cairo_set_dash(cr, dash, 2, 0.0);
+        cairo_move_to(cr, from.x, from.y);
+        cairo_line_to(cr, to.x, to.y);
+        cairo_stroke(cr);
+    });
+}
 
 void Renderer::_draw_help(const GameState& state, HelpPage page) {
     const ScreenRect panel{w / 2 - HELP_W / 2, HELP_TOP, HELP_W, HELP_H};

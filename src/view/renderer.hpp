@@ -146,9 +146,10 @@ public:
     void _draw_forecast_mark(ForecastMark mark, int cx, int cy);
     void _draw_help(const GameState& state, HelpPage page);
     void _draw_codex(const GameState& state, const ScreenRect& panel);
-    // The coming wave's roads under the pieces: a band per ground route as
-    // strong as its chance, the fliers' line dashed.
-    void _draw_wave_routes(const WaveRoutes& routes, int ox, int oy);
+    // The coming wave's roads: a band per ground route as strong as its
+    // chance, with arrows; the fliers' line, dashed, over the buildings.
+    void _draw_ground_routes(ScreenCanvas& on, const WaveRoutes& routes);
+    void _draw_flight(ScreenCanvas& on, const WaveRoutes& routes);
     // The status bar, the shop panel and the button row: no map hover there.
     bool _over_hud(ScreenPoint p) const;
 
@@ -163,6 +164,9 @@ private:
     void _draw_trend_chart(const GameStats& stats, int top);
     // The backdrop of `state`'s map, drawn on first use and again only for another map.
     SDL_Surface* _backdrop(const GameState& state);
+    // The same with the coming wave's routes on the roads, under the
+    // buildings as the roads are; drawn again only when the routes change.
+    SDL_Surface* _routed_backdrop(const GameState& state, const WaveRoutes& routes);
     int _text_on(ScreenCanvas& on, Font& f, std::string_view text, Rgb color, int x, int y, int alpha = 255);
     // `image` with its top-left corner at (x, y), drawn from `runs` when given.
     void _blit(SDL_Surface* image, const SpriteRuns* runs, int x, int y);
@@ -177,6 +181,9 @@ private:
     // over the lawn, and the frame starts from this copy (shaken with it).
     SurfacePtr backdrop_;
     std::weak_ptr<const CampusMap> backdrop_map_;  // the map the backdrop shows
+    SurfacePtr routed_backdrop_;
+    std::weak_ptr<const CampusMap> routed_map_;  // the map and the routes the routed backdrop shows
+    WaveRoutes routed_;
     // Sprites scaled to the sizes they are drawn at. The sprites never change
     // during the run, so a copy is made once per (sprite, size) instead of
     // once per enemy per frame; the pixels are the same either way.

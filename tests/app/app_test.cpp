@@ -703,14 +703,23 @@ TEST_F(AppDifficulty, AfterBuildingDAsksFirstAndKeepsThePause) {
 // ---- panels that hold the clock -------------------------------------------
 
 TEST_F(AppKeys, TheHallOfFameAndTheHelpStandTheGameStill) {
-    for (SDL_Keycode key : {SDLK_h, SDLK_F1}) {
-        SCOPED_TRACE(SDL_GetKeyName(key));
+    // F1 turns to the codex before it closes: the game waits on both pages.
+    struct Case {
+        SDL_Keycode key;
+        int presses_to_close;
+    };
+    for (const Case& c : {Case{SDLK_h, 1}, Case{SDLK_F1, 2}}) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
         const double countdown = game().wm().progress().remaining.value_or(0.0);
-        press(key);
+        press(c.key);
         app->frame(1.0);
+        for (int i = 1; i < c.presses_to_close; ++i) {
+            press(c.key);
+            app->frame(1.0);
+        }
         EXPECT_EQ(game().wm().progress().remaining.value_or(0.0), countdown) << "the countdown waits";
         EXPECT_FALSE(ui().paused) << "the player's own pause is untouched";
-        press(key);
+        press(c.key);
         app->frame(0.5);
         EXPECT_LT(game().wm().progress().remaining.value_or(0.0), countdown) << "closing resumes";
     }

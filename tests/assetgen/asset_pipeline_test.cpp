@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
 #include "assetgen/asset_files.hpp"
+#include "view/sound_table.hpp"
+#include "view/sprite_table.hpp"
 
 namespace orvel {
 namespace {
@@ -32,23 +35,34 @@ protected:
     static inline std::string console_;
 };
 
-TEST_F(AssetPipeline, WritesExactlyTheFifteenSpritesAndEightSounds) {
-    EXPECT_EQ(testing::file_names(sprites()),
-              (std::vector<std::string>{"athlete.png", "balloon.png", "banner.png", "boss.png", "cannon.png", "car.png",
-                                        "drone_patrol.png", "drone_siege.png", "freshman.png", "glider.png",
-                                        "particle.png", "professor.png", "shield.png", "spikes.png", "swarm.png"}));
-    EXPECT_EQ(testing::file_names(assets() / "sfx"),
-              (std::vector<std::string>{"bgm.wav", "explode.wav", "hit.wav", "leak.wav", "place.wav", "shoot.wav",
-                                        "ui.wav", "wave.wav"}));
-    EXPECT_EQ(testing::file_names(assets()), (std::vector<std::string>{"sfx", "sprites"}));
+// The sprite files the sprite table names, the effects the sound table names
+// and the tune: no more, no fewer.
+std::vector<std::string> sprite_files() {
+    std::vector<std::string> names;
+    for (const SpriteFile& sprite : SPRITE_KEYS) names.emplace_back(sprite.file);
+    std::ranges::sort(names);
+    return names;
+}
+std::vector<std::string> sound_files() {
+    std::vector<std::string> names{std::string(BGM_FILE)};
+    for (std::string_view key : SFX_KEYS) names.push_back(std::string(key) + ".wav");
+    std::ranges::sort(names);
+    return names;
 }
 
+TEST_F(AssetPipeline, WritesExactlyTheSpritesAndSoundsOfTheTables) {
+    EXPECT_EQ(testing::file_names(sprites()), sprite_files());
+    EXPECT_EQ(testing::file_names(assets() / "sfx"), sound_files());
+    EXPECT_EQ(testing::file_names(assets()), (std::vector<std::string>{"sfx", "sprites"}));
+    const std::vector<std::string> files = sprite_files();
+    EXPECT_NE(std::ranges::find(files, "drone_siege.png"), files.end()) << "a sprite under its own file name";
+}
+
+// Every sprite in load order, but the particle (too small to announce).
 TEST_F(AssetPipeline, ConsoleListsTheSpritesInOrderThenTheSoundsThenTheFolder) {
     std::string expected;
-    for (const char* name : {"freshman.png", "athlete.png", "professor.png", "swarm.png", "glider.png", "balloon.png",
-                             "shield.png", "car.png", "boss.png", "drone_patrol.png", "drone_siege.png", "cannon.png",
-                             "spikes.png", "banner.png"}) {
-        expected += "wrote " + (sprites() / name).string() + "\n";
+    for (const SpriteFile& sprite : SPRITE_KEYS) {
+        if (sprite.key != "particle") expected += "wrote " + (sprites() / sprite.file).string() + "\n";
     }
     expected += "Synthesized SFX → " + (assets() / "sfx").string() + "\n";
     expected += "Asset pipeline complete → " + assets().string() + "\n";
@@ -156,7 +170,7 @@ TEST(AssetPipelineRerun, SecondRunWritesByteIdenticalFiles) {
     std::map<std::filesystem::path, std::string> first;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
         if (entry.is_regular_file()) first[entry.path()] = testing::read_bytes(entry.path());
-    ASSERT_EQ(first.size(), 23u);
+    ASSERT_EQ(first.size(), sprite_files().size() + sound_files().size());
     generate_all(dir.path(), quiet);
     for (const auto& [path, bytes] : first) EXPECT_TRUE(testing::read_bytes(path) == bytes) << path;
 }

@@ -5,9 +5,9 @@
 namespace orvel {
 namespace {
 
-TEST(EnemyCatalogue, HoldsTheNineKindsInOrder) {
-    const std::vector<std::string> expected{"freshman", "athlete", "professor", "swarm", "glider",
-                                            "balloon",  "shield",  "car",       "boss"};
+TEST(EnemyCatalogue, HoldsEveryKindInKindOrder) {
+    std::vector<std::string> expected;
+    for (EnemyKind kind : all_kinds<EnemyKind>()) expected.emplace_back(to_string(kind));
     EXPECT_EQ(ENEMY_TYPES.keys(), expected);
     const EnemyType& glider = ENEMY_TYPES.at("glider");
     EXPECT_TRUE(glider.flying);

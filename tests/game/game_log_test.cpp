@@ -135,5 +135,23 @@ TEST(LogPlayer, ReportsProgressAndStopsWhereTheGameEnded) {
     EXPECT_EQ(player.game().log().result, game.log().result);
 }
 
+// Version 2 changed the easy level only: older logs of the other levels play
+// back; an easy one, a version never made and one from a later game do not.
+TEST(LogVersions, AnOlderLogPlaysBackWhenEveryLaterChangeLeftItsLevelAlone) {
+    struct Case {
+        std::uint32_t version;
+        Difficulty level;
+        bool plays;
+    };
+    const Case cases[] = {
+        {SIMULATION_VERSION, Difficulty::easy, true}, {SIMULATION_VERSION, Difficulty::hard, true},
+        {1, Difficulty::normal, true},                {1, Difficulty::hard, true},
+        {1, Difficulty::easy, false},                 {0, Difficulty::normal, false},
+        {SIMULATION_VERSION + 1, Difficulty::normal, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plays_back_today(c.version, c.level), c.plays) << "version " << c.version << ", " << to_string(c.level);
+}
+
 }  // namespace
 }  // namespace orvel

@@ -36,27 +36,34 @@ TEST(Kinds, KindTextsAreDistinctAndUnknownTextsParseToNothing) {
     EXPECT_EQ(parse<EnemyKind>("dean"), std::nullopt);
 }
 
+// A kind of the test's own, so that the table's reading is tested apart from
+// the game's kinds (which grow).
+enum class Shade { light, middle, dark };
+inline constexpr EnumText<Shade, 3> SHADE_TEXT{{
+    {Shade::light, "light"},
+    {Shade::middle, "middle"},
+    {Shade::dark, "dark"},
+}};
+constexpr const auto& enum_text(Shade) { return SHADE_TEXT; }
+
 struct Sample {
-    EnemyKind kind;
+    Shade kind;
     int value;
 };
 
 TEST(Kinds, KindTableReadsTheRowOfAKind) {
-    constexpr auto table = kind_table<EnemyKind, Sample>({
-        {EnemyKind::freshman, 1},
-        {EnemyKind::athlete, 2},
-        {EnemyKind::professor, 3},
-        {EnemyKind::swarm, 4},
-        {EnemyKind::glider, 5},
-        {EnemyKind::balloon, 6},
-        {EnemyKind::shield, 7},
-        {EnemyKind::car, 8},
-        {EnemyKind::boss, 9},
+    constexpr auto table = kind_table<Shade, Sample>({
+        {Shade::light, 1},
+        {Shade::middle, 2},
+        {Shade::dark, 3},
     });
-    static_assert(table.size() == KIND_COUNT<EnemyKind>);
-    EXPECT_EQ(table[EnemyKind::freshman].value, 1);
-    EXPECT_EQ(table[EnemyKind::car].value, 8);
-    EXPECT_EQ(table[EnemyKind::boss].value, 9);
+    static_assert(table.size() == KIND_COUNT<Shade>);
+    EXPECT_EQ(table[Shade::light].value, 1);
+    EXPECT_EQ(table[Shade::middle].value, 2);
+    EXPECT_EQ(table[Shade::dark].value, 3);
+    int sum = 0;
+    for (const Sample& row : table) sum += row.value;
+    EXPECT_EQ(sum, 6) << "every row once, in kind order";
 }
 
 }  // namespace

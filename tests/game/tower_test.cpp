@@ -23,10 +23,11 @@ Tower make(const std::string& key, TowerOptions options = {}) {
     return Tower(key, 400.0, 300.0, std::move(options), rng.fn());
 }
 
-TEST(TowerCatalogue, ThirteenKindsInShopOrder) {
-    EXPECT_THAT(TOWER_TYPES.keys(),
-                ElementsAre("megaphone", "cannon", "cryo", "laser", "spikes", "tesla", "bookCannon", "debugger",
-                            "gavel", "tuitionTrap", "bassCannon", "patrolDrone", "siegeDrone"));
+TEST(TowerCatalogue, EveryKindInShopOrder) {
+    std::vector<std::string> expected;
+    for (TowerKind kind : all_kinds<TowerKind>()) expected.emplace_back(to_string(kind));
+    EXPECT_EQ(TOWER_TYPES.keys(), expected);
+    EXPECT_EQ(TOWER_TYPES.keys().front(), "megaphone") << "the shop opens with the cheapest";
     EXPECT_THAT(UPGRADE_COSTS, ElementsAre(120, 220, 380));
 }
 

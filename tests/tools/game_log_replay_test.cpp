@@ -40,6 +40,23 @@ TEST(GoldenReplay, TheStoredLogEndsAsRecorded) {
     EXPECT_TRUE(game->log().same_play(log)) << "the replay logs the very ticks and commands it played";
 }
 
+// The same game recorded under simulation version 1, before the easy level's
+// waves were eased: a normal game, which that change left alone, so a player's
+// replay of it still plays back and verifies.
+constexpr const char* GOLDEN_LOG_V1 = ORVEL_TESTS_DIR "/tools/logs/golden_basic_seed3_v1.orvlog";
+
+TEST(GoldenReplay, ALogOfAnEarlierVersionOfALevelLeftAlonePlaysAsRecorded) {
+    const GameLogRead read = read_game_log(GOLDEN_LOG_V1);
+    ASSERT_TRUE(read.log) << read.error;
+    const GameLog& log = *read.log;
+    ASSERT_EQ(log.simulation_version, 1u);
+    ASSERT_EQ(log.difficulty, Difficulty::normal);
+    ASSERT_TRUE(plays_back_today(log.simulation_version, log.difficulty));
+    const auto game = replay_log(log);
+    EXPECT_EQ(game->log().result, log.result);
+    EXPECT_EQ(game->log().result, GOLDEN_RESULT);
+}
+
 // Every stored log is what its recipe plays today, so that the tool that
 // records them anew after a simulation change makes the very same games.
 TEST(StoredLogs, EachIsWhatItsRecipePlays) {

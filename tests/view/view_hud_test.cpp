@@ -55,8 +55,10 @@ TEST_F(HudTest, ShopRowsAndButtonsAreRecordedInDrawingOrder) {
             EXPECT_EQ(ui.shop_rects[i].rect, (ScreenRect{1074, 100 + 32 * static_cast<int>(i), 194, 28}));
             ++i;
         }
-        EXPECT_EQ(ui.shop_rects[13].key, "barricade");
-        EXPECT_EQ(ui.shop_rects[13].rect, (ScreenRect{1074, 516, 194, 28}));
+        // The barricade's row last, under every tower kind's.
+        const std::size_t last = KIND_COUNT<TowerKind>;
+        EXPECT_EQ(ui.shop_rects[last].key, "barricade");
+        EXPECT_EQ(ui.shop_rects[last].rect, (ScreenRect{1074, 100 + 32 * static_cast<int>(last), 194, 28}));
         const ButtonRects buttons{{UiButton::start, {16, 668, 200, 36}},
                                   {UiButton::sell, {228, 668, 100, 36}},
                                   {UiButton::upgrade, {340, 668, 100, 36}},

@@ -61,17 +61,7 @@ expect_frame_pixel() {  # expect_frame_pixel <name> <x> <y> <r,g,b> <tolerance> 
   done
   fail "$6 at frame ($2, $3), window (${at[0]}, ${at[1]}) of ${WIDTH}x${HEIGHT}: expected $4, got $got"
 }
-# The same for a window pixel (a bar's), waiting for the game's next frame.
-expect_window_pixel() {  # expect_window_pixel <name> <x> <y> <r,g,b> <what>
-  local got=
-  for _ in $(seq 50); do
-    shoot "$work/$1"
-    got=$(pixel "$work/$1" "$2" "$3")
-    [ "$got" = "$4" ] && return 0
-    sleep 0.2
-  done
-  fail "$5 at window ($2, $3): expected $4, got $got"
-}
+# A window pixel (a bar's): expect_pixel, with the screenshots of the window itself.
 resize() {  # resize <width> <height>: the window's user gives it another size
   xdotool windowsize --sync "$window" "$1" "$2"
   geometry
@@ -114,8 +104,8 @@ expect_frame_pixel large-placed.png 456 620 "$MEGAPHONE" 24 "megaphone placed at
 # Another aspect: black bars above and below; a click there does nothing
 # (still placing, and nothing built where the frame's top row would be).
 resize 1600 1000
-expect_window_pixel bars.png 800 20 "0,0,0" "bar above the frame"
-expect_window_pixel bars.png 800 980 "0,0,0" "bar below the frame"
+expect_pixel bars.png 800 20 "0,0,0" "bar above the frame"
+expect_pixel bars.png 800 980 "0,0,0" "bar below the frame"
 expect_frame_pixel bars.png 1050 650 "$MUSEUM" 0 "museum body between the bars"
 # The barricade (key 6) is what the gold left still buys; its shop row is the last.
 xdotool key --window "$window" 6
@@ -132,7 +122,7 @@ xdotool key --window "$window" F11
 for _ in $(seq 100); do geometry; [ "$WIDTH" -eq 1920 ] && break; sleep 0.1; done
 [ "$WIDTH" -eq 1920 ] && [ "$HEIGHT" -eq 1200 ] || fail "fullscreen is ${WIDTH}x${HEIGHT}"
 expect_frame_pixel fullscreen.png 1050 650 "$MUSEUM" 0 "museum body in fullscreen"
-expect_window_pixel fullscreen.png 960 30 "0,0,0" "bar above the frame in fullscreen"
+expect_pixel fullscreen.png 960 30 "0,0,0" "bar above the frame in fullscreen"
 expect_frame_pixel fullscreen.png 306 620 "$MEGAPHONE" 24 "first megaphone in fullscreen"
 xdotool key --window "$window" F11
 for _ in $(seq 100); do geometry; [ "$WIDTH" -eq 1600 ] && break; sleep 0.1; done

@@ -13,7 +13,7 @@ namespace orvel {
 // The icon's name in the desktop's icon theme (and in the menu entry).
 inline constexpr std::string_view ICON_NAME = "orvel-defense";
 // The sizes installed into the hicolor theme, in pixels.
-inline constexpr std::array<int, 3> ICON_SIZES{64, 128, 256};
+inline constexpr std::array<int, 6> ICON_SIZES{16, 32, 48, 64, 128, 256};
 
 // A square icon `size` pixels wide.
 Canvas app_icon(int size);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package as a player gets it: made with CPack from this build
-# folder, checked with dpkg-deb and desktop-file-validate, unpacked with dpkg -x
+# The Debian package as a player gets it: made twice with CPack from this
+# build folder (the same bytes), checked with lintian, dpkg-deb,
+# desktop-file-validate and appstreamcli, unpacked with dpkg -x
 # into a temporary root (nothing is installed on this machine), and the game
 # started from there under Xvfb with a read-only program folder and a fresh
 # HOME: its window opens, its assets appear in that home's data folder, and it
@@ -21,12 +22,20 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; [ -f "$work/err.txt" ] && sed 's/^/  game stderr: /' "$work/err.txt" >&2; exit 1; }
 
-# The package.
-cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+# The package, made twice: byte for byte the same (the files' times are the
+# source's, SOURCE_DATE_EPOCH).
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-1765843200}
+for copy in package again; do
+  cpack --config "$build/CPackConfig.cmake" -B "$work/$copy" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+done
 debs=("$work"/package/orvel-defense_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one package, found: ${debs[*]}"
 deb=${debs[0]}
+cmp "$deb" "$work/again/$(basename "$deb")" || fail "two packages of one build differ"
+
+# Debian's own checks find nothing to report (errors and warnings).
+lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 || { cat "$work/lintian.txt" >&2; fail "lintian"; }
 
 # Its fields: the runtime libraries and the fonts, never a -dev package.
 [ "$(dpkg-deb --field "$deb" Package)" = orvel-defense ] || fail "package name"
@@ -40,13 +49,13 @@ done
 if grep -q -- "-dev$" <<<"$names"; then fail "Depends names a development package: $depends"; fi
 
 # Its files, owned by root.
-expected="./usr/games/orvel
-./usr/share/applications/orvel-defense.desktop
-./usr/share/doc/orvel-defense/README.md
-./usr/share/icons/hicolor/128x128/apps/orvel-defense.png
-./usr/share/icons/hicolor/256x256/apps/orvel-defense.png
-./usr/share/icons/hicolor/64x64/apps/orvel-defense.png
-./usr/share/man/man6/orvel.6.gz"
+icon_sizes="16 32 48 64 128 256"
+expected=$( {
+  printf '%s\n' ./usr/games/orvel ./usr/share/applications/orvel-defense.desktop ./usr/share/doc/orvel-defense/README.md \
+    ./usr/share/doc/orvel-defense/changelog.gz ./usr/share/doc/orvel-defense/copyright \
+    ./usr/share/man/man6/orvel.6.gz ./usr/share/metainfo/io.orvel_defense.orvel.metainfo.xml
+  for size in $icon_sizes; do echo "./usr/share/icons/hicolor/${size}x${size}/apps/orvel-defense.png"; done
+} | sort)
 dpkg-deb --contents "$deb" >"$work/contents"
 files=$(grep -v '^d' "$work/contents" | awk '{print $6}' | sort)
 [ "$files" = "$expected" ] || fail "package files:
@@ -59,7 +68,9 @@ dpkg -x "$deb" "$root"
 desktop-file-validate "$root/usr/share/applications/orvel-defense.desktop" || fail "desktop entry"
 exec_line=$(grep '^Exec=' "$root/usr/share/applications/orvel-defense.desktop")
 [ "$exec_line" = "Exec=orvel" ] && [ -x "$root/usr/games/orvel" ] || fail "the menu entry starts another program: $exec_line"
-for size in 64 128 256; do
+appstreamcli validate --no-net "$root/usr/share/metainfo/io.orvel_defense.orvel.metainfo.xml" >"$work/appstream.txt" 2>&1 ||
+  { cat "$work/appstream.txt" >&2; fail "AppStream metainfo"; }
+for size in $icon_sizes; do
   got=$(identify -format '%wx%h' "$root/usr/share/icons/hicolor/${size}x${size}/apps/orvel-defense.png")
   [ "$got" = "${size}x${size}" ] || fail "icon ${size}x${size} is $got"
 done
@@ -84,8 +95,10 @@ game_pid=$!
 window=$(find_game_window "$game_pid") || fail "no game window"
 
 data=$home/.local/share/orvel-defense
-[ "$(find "$data/assets/sprites" -name '*.png' | wc -l)" -eq 15 ] || fail "sprites missing from $data"
-[ "$(find "$data/assets/sfx" -name '*.wav' | wc -l)" -eq 8 ] || fail "sounds missing from $data"
+# Every file the assets' manifest names, and nothing more.
+[ -s "$data/assets/manifest" ] || fail "no asset manifest in $data"
+[ "$(cd "$data/assets" && find sprites sfx -type f | sort)" = "$(tail -n +2 "$data/assets/manifest" | sort)" ] ||
+  fail "the assets made are not the ones the manifest names"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X and Y
 for _ in $(seq 50); do
   import -window root "$work/screen.png"

@@ -92,8 +92,11 @@ private:
     void _try_place(double x, double y, const std::string& key);
     void _start_wave();
     void _sell();
-    void _upgrade();
+    // U, I, O and the selection box's buttons; U alone upgrades a barricade.
+    void _upgrade(UpgradeStat stat);
     void _repair();
+    // Ctrl+Z: the countdown's last placement or tower upgrade, undone.
+    void _take_back();
     void _next_target_mode();
     void _toggle_pause();
     void _next_speed();  // 1x, 2x, 3x, then 1x again

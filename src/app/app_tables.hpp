@@ -97,7 +97,5 @@ inline constexpr double BARRICADE_GHOST_RANGE = 20.0;
 // A map click selects the nearest piece strictly closer than this, in pixels.
 inline constexpr double SELECT_RADIUS = 28.0;
 
-// Upgrades from the U key try these stats in turn.
-inline constexpr std::array<UpgradeStat, 3> UPGRADE_STATS{UpgradeStat::damage, UpgradeStat::fire, UpgradeStat::range};
 
 }  // namespace orvel

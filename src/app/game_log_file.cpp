@@ -89,6 +89,9 @@ void write_fields(Writer& out, const SetTargetMode& c) {
     out.text(to_string(c.mode));
     write_target(out, c.tower);
 }
+void write_fields(Writer&, const TakeBack&) {}
+void write_fields(Writer& out, const RefundTower& c) { write_target(out, c.tower); }
+void write_fields(Writer& out, const RefundBarricade& c) { write_target(out, c.barricade); }
 
 std::string payload_of(const GameLog& log) {
     Writer out;
@@ -247,6 +250,9 @@ struct FieldReader {
             const TargetMode mode = key<TargetMode>();
             return SetTargetMode{target(), mode};
         }
+        case CommandKind::take_back: return TakeBack{};
+        case CommandKind::refund_tower: return RefundTower{target()};
+        case CommandKind::refund_barricade: return RefundBarricade{target()};
         }
         throw Damaged{"unknown command"};
     }

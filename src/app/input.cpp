@@ -31,7 +31,7 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
             return;
         }
     }
-    const std::optional<KeyAction> action = key_action(key.keysym.sym, false);
+    const std::optional<KeyAction> action = key_action(key.keysym.sym, false, key.keysym.mod);
     if (!action) return;
     switch (*action) {
     case KeyAction::cancel:
@@ -46,7 +46,10 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
     case KeyAction::hall_of_fame: _toggle_hof(); return;
     case KeyAction::hof_level: _next_hof_view(); return;
     case KeyAction::sell: _sell(); return;
-    case KeyAction::upgrade: _upgrade(); return;
+    case KeyAction::upgrade: _upgrade(UpgradeStat::damage); return;
+    case KeyAction::upgrade_fire: _upgrade(UpgradeStat::fire); return;
+    case KeyAction::upgrade_range: _upgrade(UpgradeStat::range); return;
+    case KeyAction::take_back: _take_back(); return;
     case KeyAction::repair: _repair(); return;
     case KeyAction::target_mode: _next_target_mode(); return;
     case KeyAction::pause: _toggle_pause(); return;
@@ -107,7 +110,7 @@ void App::_click(int x, int y) {
         switch (*button) {
         case UiButton::start: _start_wave(); break;
         case UiButton::sell: _sell(); break;
-        case UiButton::upgrade: _upgrade(); break;
+        case UiButton::upgrade: _upgrade(UpgradeStat::damage); break;
         case UiButton::difficulty: _cycle_difficulty(); break;
         case UiButton::hof:
             if (!ui.show_hof) _toggle_hof();
@@ -117,6 +120,13 @@ void App::_click(int x, int y) {
         }
         play(Sound::ui);
         return;
+    }
+    // The selected tower's upgrade buttons, drawn only while one is selected.
+    if (ui.selected_tower) {
+        if (const UpgradeStat* stat = key_at(layout.upgrade_buttons, x, y)) {
+            _upgrade(*stat);
+            return;
+        }
     }
     if (const std::string* row = key_at(layout.shop_rows, x, y)) {
         _select_place(std::string(*row));
@@ -206,14 +216,19 @@ void App::_start_wave() {
 }
 
 void App::_sell() {
+    // A piece built in this countdown goes back for all its gold.
     if (ui.selected_tower) {
-        const RefundResult result = state->sell_tower(ui.selected_tower->id());
+        const std::string& id = ui.selected_tower->id();
+        const RefundResult result =
+            state->built_this_countdown(*ui.selected_tower) ? state->refund_tower(id) : state->sell_tower(id);
         if (!result.ok) return;
         toast(message("환불 +", result.refund, "G"));
         ui.selected_tower.reset();
         play(Sound::ui);
     } else if (ui.selected_bar) {
-        const RefundResult result = state->sell_barricade(ui.selected_bar->id());
+        const std::string& id = ui.selected_bar->id();
+        const RefundResult result =
+            state->built_this_countdown(*ui.selected_bar) ? state->refund_barricade(id) : state->sell_barricade(id);
         if (!result.ok) return;
         toast(message("환불 +", result.refund, "G"));
         ui.selected_bar.reset();
@@ -221,18 +236,16 @@ void App::_sell() {
     }
 }
 
-void App::_upgrade() {
+void App::_upgrade(UpgradeStat stat) {
     if (ui.selected_tower) {
-        for (UpgradeStat stat : UPGRADE_STATS) {
-            const PaidResult result = state->upgrade_tower(ui.selected_tower->id(), stat);
-            if (result.ok) {
-                toast(message("강화! -", result.cost, "G"));
-                play(Sound::ui);
-                return;
-            }
+        const PaidResult result = state->upgrade_tower(ui.selected_tower->id(), stat);
+        if (!result.ok) {
+            toast("강화 불가");
+            return;
         }
-        toast("강화 불가");
-    } else if (ui.selected_bar) {
+        toast(message("강화! -", result.cost, "G"));
+        play(Sound::ui);
+    } else if (ui.selected_bar && stat == UpgradeStat::damage) {
         const PaidResult result = state->upgrade_barricade(ui.selected_bar->id());
         if (!result.ok) {
             toast("강화 불가");
@@ -241,6 +254,22 @@ void App::_upgrade() {
         toast(message("바리케이드 강화 -", result.cost, "G"));
         play(Sound::ui);
     }
+}
+
+void App::_take_back() {
+    const TakeBackResult result = state->take_back();
+    if (!result.ok) {
+        toast("되돌릴 것 없음");
+        return;
+    }
+    toast(message(result.what == CountdownMoveKind::upgrade_tower ? "강화 취소 +" : "배치 취소 +", result.refund, "G"));
+    // A piece taken back is gone: it is no longer the selection.
+    const auto gone = [&](const auto& piece, const auto& list) {
+        return piece && std::find(list.begin(), list.end(), piece) == list.end();
+    };
+    if (gone(ui.selected_tower, state->towers())) ui.selected_tower.reset();
+    if (gone(ui.selected_bar, state->barricades())) ui.selected_bar.reset();
+    play(Sound::ui);
 }
 
 void App::_repair() {

@@ -81,9 +81,33 @@ struct SetTargetMode {
     friend bool operator==(const SetTargetMode&, const SetTargetMode&) = default;
 };
 
-// In the order of CommandKind.
+// Undoes the last placement or tower upgrade of the countdown under way, for
+// all the gold it took.
+struct TakeBack {
+    using Result = TakeBackResult;
+    friend bool operator==(const TakeBack&, const TakeBack&) = default;
+};
+
+// Sells a tower built in the countdown under way for all the gold put into
+// it; refused for any other tower (SellTower sells those).
+struct RefundTower {
+    using Result = RefundResult;
+    ListPlace tower;
+    friend bool operator==(const RefundTower&, const RefundTower&) = default;
+};
+
+// The same for a barricade.
+struct RefundBarricade {
+    using Result = RefundResult;
+    ListPlace barricade;
+    friend bool operator==(const RefundBarricade&, const RefundBarricade&) = default;
+};
+
+// In the order of CommandKind. New kinds go at the end: a log names its
+// commands by kind, and old logs must read as they did.
 using Command = std::variant<PlaceTower, PlaceBarricade, UpgradeTower, SellTower, UpgradeBarricade,
-                             RepairBarricade, SellBarricade, StartWaveEarly, SetTargetMode>;
+                             RepairBarricade, SellBarricade, StartWaveEarly, SetTargetMode, TakeBack, RefundTower,
+                             RefundBarricade>;
 
 // Any one of the commands above.
 template <class C>
@@ -100,8 +124,11 @@ enum class CommandKind : std::uint8_t {
     sell_barricade,
     start_wave_early,
     set_target_mode,
+    take_back,
+    refund_tower,
+    refund_barricade,
 };
-inline constexpr EnumText<CommandKind, 9> COMMAND_KIND_TEXT{{
+inline constexpr EnumText<CommandKind, 12> COMMAND_KIND_TEXT{{
     {CommandKind::place_tower, "place_tower"},
     {CommandKind::place_barricade, "place_barricade"},
     {CommandKind::upgrade_tower, "upgrade_tower"},
@@ -111,6 +138,9 @@ inline constexpr EnumText<CommandKind, 9> COMMAND_KIND_TEXT{{
     {CommandKind::sell_barricade, "sell_barricade"},
     {CommandKind::start_wave_early, "start_wave_early"},
     {CommandKind::set_target_mode, "set_target_mode"},
+    {CommandKind::take_back, "take_back"},
+    {CommandKind::refund_tower, "refund_tower"},
+    {CommandKind::refund_barricade, "refund_barricade"},
 }};
 constexpr const auto& enum_text(CommandKind) { return COMMAND_KIND_TEXT; }
 static_assert(COMMAND_KIND_TEXT.size() == std::variant_size_v<Command>, "one kind per command");

@@ -159,6 +159,7 @@ PlaceTowerResult GameState::run(const PlaceTower& command) {
     spend(GoldUse::towers, check.price);
     towers_.push_back(tower);
     stats_.tower_placed(tower);
+    note_move({.kind = CountdownMoveKind::place_tower, .tower = tower, .barricade = nullptr});
     emit(TowerPlacedEvent{tower, check.price});
     return {.ok = true, .tower = std::move(tower)};
 }
@@ -194,6 +195,7 @@ PlaceBarricadeResult GameState::run(const PlaceBarricade& command) {
     spend(GoldUse::barricades, check.price);
     auto barricade = std::make_shared<Barricade>(*check.edge_id, check.x, check.y, check.price);
     barricades_.push_back(barricade);
+    note_move({.kind = CountdownMoveKind::place_barricade, .tower = nullptr, .barricade = barricade});
     emit(BarricadePlacedEvent{barricade});
     return {.ok = true, .barricade = std::move(barricade)};
 }
@@ -207,6 +209,8 @@ PaidResult GameState::run(const UpgradeTower& command) {
     if (!upgrade.ok) return {};
     const int cost = upgrade.cost.value_or(*price);
     spend(GoldUse::upgrades, cost);
+    note_move({.kind = CountdownMoveKind::upgrade_tower, .tower = tower, .barricade = nullptr, .stat = command.stat,
+               .cost = cost});
     return {.ok = true, .cost = cost};
 }
 
@@ -214,6 +218,7 @@ RefundResult GameState::run(const SellTower& command) {
     const std::shared_ptr<Tower> tower = at_place(towers_, command.tower);
     if (!tower) return {};
     remove_first(towers_, tower);
+    forget_moves_of(tower.get());
     const int refund = tower->sell_value();
     earn(GoldSource::sales, refund);
     return {.ok = true, .refund = refund};
@@ -245,6 +250,7 @@ RefundResult GameState::run(const SellBarricade& command) {
     const std::shared_ptr<Barricade> bar = at_place(barricades_, command.barricade);
     if (!bar) return {};
     remove_first(barricades_, bar);
+    forget_moves_of(bar.get());
     const int refund = bar->sell_value();
     earn(GoldSource::sales, refund);
     return {.ok = true, .refund = refund};
@@ -257,6 +263,7 @@ EarlyStartResult GameState::run(const StartWaveEarly&) {
     const std::optional<WaveStart> started = wm_.start_next();
     if (!started) return {};
     stats_.wave_started(started->wave, time_);
+    countdown_moves_.clear();
     earn(GoldSource::early_start, started->early);
     earn(GoldSource::interest, interest);
     emit(WaveStartEvent{started->wave, started->count, started->early, interest});
@@ -268,6 +275,88 @@ TargetModeResult GameState::run(const SetTargetMode& command) {
     if (!tower) return {};
     tower->set_target_mode(command.mode);
     return {.ok = true};
+}
+
+void GameState::note_move(CountdownMove move) {
+    if (in_countdown()) countdown_moves_.push_back(std::move(move));
+}
+
+void GameState::forget_moves_of(const void* piece) {
+    std::erase_if(countdown_moves_, [piece](const CountdownMove& move) {
+        return move.tower.get() == piece || move.barricade.get() == piece;
+    });
+}
+
+bool GameState::built_this_countdown(const Tower& tower) const {
+    return std::ranges::any_of(countdown_moves_, [&](const CountdownMove& move) {
+        return move.kind == CountdownMoveKind::place_tower && move.tower.get() == &tower;
+    });
+}
+
+bool GameState::built_this_countdown(const Barricade& bar) const {
+    return std::ranges::any_of(countdown_moves_, [&](const CountdownMove& move) {
+        return move.kind == CountdownMoveKind::place_barricade && move.barricade.get() == &bar;
+    });
+}
+
+int GameState::sale_value(const Tower& tower) const {
+    return built_this_countdown(tower) ? tower.invested() : tower.sell_value();
+}
+
+int GameState::sale_value(const Barricade& bar) const {
+    return built_this_countdown(bar) ? bar.invested() : bar.sell_value();
+}
+
+std::optional<CountdownMoveKind> GameState::next_take_back() const {
+    if (!in_countdown() || countdown_moves_.empty()) return std::nullopt;
+    return countdown_moves_.back().kind;
+}
+
+TakeBackResult GameState::run(const TakeBack&) {
+    if (!next_take_back()) return {};
+    const CountdownMove move = countdown_moves_.back();
+    int refund = 0;
+    switch (move.kind) {
+    case CountdownMoveKind::place_tower:
+        if (std::find(towers_.begin(), towers_.end(), move.tower) == towers_.end()) return {};
+        refund = move.tower->invested();
+        remove_first(towers_, move.tower);
+        forget_moves_of(move.tower.get());
+        break;
+    case CountdownMoveKind::place_barricade:
+        if (std::find(barricades_.begin(), barricades_.end(), move.barricade) == barricades_.end()) return {};
+        refund = move.barricade->invested();
+        remove_first(barricades_, move.barricade);
+        forget_moves_of(move.barricade.get());
+        break;
+    case CountdownMoveKind::upgrade_tower:
+        if (!move.tower->take_back_upgrade(move.stat, move.cost)) return {};
+        refund = move.cost;
+        countdown_moves_.pop_back();
+        break;
+    }
+    earn(GoldSource::sales, refund);
+    return {.ok = true, .what = move.kind, .refund = refund};
+}
+
+RefundResult GameState::run(const RefundTower& command) {
+    const std::shared_ptr<Tower> tower = at_place(towers_, command.tower);
+    if (!tower || !in_countdown() || !built_this_countdown(*tower)) return {};
+    const int refund = tower->invested();
+    remove_first(towers_, tower);
+    forget_moves_of(tower.get());
+    earn(GoldSource::sales, refund);
+    return {.ok = true, .refund = refund};
+}
+
+RefundResult GameState::run(const RefundBarricade& command) {
+    const std::shared_ptr<Barricade> bar = at_place(barricades_, command.barricade);
+    if (!bar || !in_countdown() || !built_this_countdown(*bar)) return {};
+    const int refund = bar->invested();
+    remove_first(barricades_, bar);
+    forget_moves_of(bar.get());
+    earn(GoldSource::sales, refund);
+    return {.ok = true, .refund = refund};
 }
 
 CommandResult GameState::apply(const Command& command) {
@@ -313,6 +402,14 @@ EarlyStartResult GameState::start_wave_early() { return apply(StartWaveEarly{});
 
 TargetModeResult GameState::set_target_mode(const std::string& tower_id, TargetMode mode) {
     return apply(SetTargetMode{tower_place(tower_id), mode});
+}
+
+TakeBackResult GameState::take_back() { return apply(TakeBack{}); }
+
+RefundResult GameState::refund_tower(const std::string& tower_id) { return apply(RefundTower{tower_place(tower_id)}); }
+
+RefundResult GameState::refund_barricade(const std::string& bar_id) {
+    return apply(RefundBarricade{barricade_place(bar_id)});
 }
 
 ListPlace GameState::tower_place(const std::string& tower_id) const {

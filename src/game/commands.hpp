@@ -115,9 +115,25 @@ struct TargetModeResult {
     bool ok = false;
 };
 
+// What the player did in a countdown that a take-back may undo.
+enum class CountdownMoveKind { place_tower, place_barricade, upgrade_tower };
+inline constexpr EnumText<CountdownMoveKind, 3> COUNTDOWN_MOVE_KIND_TEXT{{
+    {CountdownMoveKind::place_tower, "place_tower"},
+    {CountdownMoveKind::place_barricade, "place_barricade"},
+    {CountdownMoveKind::upgrade_tower, "upgrade_tower"},
+}};
+constexpr const auto& enum_text(CountdownMoveKind) { return COUNTDOWN_MOVE_KIND_TEXT; }
+
+// take_back: what was undone and the gold it gave back.
+struct TakeBackResult {
+    bool ok = false;
+    CountdownMoveKind what = CountdownMoveKind::place_tower;
+    int refund = 0;
+};
+
 // The answer of any command, of the type its command names.
 using CommandResult = std::variant<PlaceTowerResult, PlaceBarricadeResult, PaidResult, RefundResult,
-                                   EarlyStartResult, TargetModeResult>;
+                                   EarlyStartResult, TargetModeResult, TakeBackResult>;
 
 inline bool succeeded(const CommandResult& result) {
     return std::visit([](const auto& r) { return r.ok; }, result);

@@ -160,6 +160,7 @@ void GameState::update(double dt, TickResult& result) {
     WaveTickResult wave_tick = wm_.update(dt);
     if (wave_tick.started) {
         stats_.wave_started(wave_tick.started->wave, time_);
+        countdown_moves_.clear();
         emit(WaveStartEvent{wave_tick.started->wave, wave_tick.started->count, wave_tick.started->early,
                             std::nullopt});
     }

@@ -163,6 +163,23 @@ public:
     EarlyStartResult start_wave_early();
     // The way a tower picks its target.
     TargetModeResult set_target_mode(const std::string& tower_id, TargetMode mode);
+    // Undoes the countdown's last placement or tower upgrade.
+    TakeBackResult take_back();
+    // Sells a piece built in this countdown for all that went into it.
+    RefundResult refund_tower(const std::string& tower_id);
+    RefundResult refund_barricade(const std::string& bar_id);
+
+    // A countdown runs: the shop is open before the next wave.
+    bool in_countdown() const { return playing() && wm_.in_intermission; }
+    // Built in the countdown under way: taken back, or sold, for all its gold.
+    bool built_this_countdown(const Tower& tower) const;
+    bool built_this_countdown(const Barricade& bar) const;
+    // What selling the piece gives now: all its gold while fresh, else the
+    // sale value.
+    int sale_value(const Tower& tower) const;
+    int sale_value(const Barricade& bar) const;
+    // What the take-back would undo now; none when there is nothing to undo.
+    std::optional<CountdownMoveKind> next_take_back() const;
 
     // The wave whose shop is open: 1 before wave 1, n while wave n runs,
     // n + 1 in the countdown after it.
@@ -230,6 +247,9 @@ private:
     RefundResult run(const SellBarricade& command);
     EarlyStartResult run(const StartWaveEarly& command);
     TargetModeResult run(const SetTargetMode& command);
+    TakeBackResult run(const TakeBack& command);
+    RefundResult run(const RefundTower& command);
+    RefundResult run(const RefundBarricade& command);
     // The command as the log keeps it: a place past the end of its list names none.
     Command as_logged(Command command) const;
 
@@ -265,6 +285,20 @@ private:
     // first few used); kept to reuse its room. Owned by `towers_`, which
     // nothing changes during the tick.
     std::vector<Tower*> acting_towers_;
+
+    // What the player built or bought in the countdown under way, oldest
+    // first; emptied when a wave starts.
+    struct CountdownMove {
+        CountdownMoveKind kind;
+        std::shared_ptr<Tower> tower;         // placed or upgraded
+        std::shared_ptr<Barricade> barricade;  // placed
+        UpgradeStat stat = UpgradeStat::damage;
+        int cost = 0;  // of the upgrade
+    };
+    std::vector<CountdownMove> countdown_moves_;
+    void note_move(CountdownMove move);
+    // A piece leaves the game: nothing may take it back any more.
+    void forget_moves_of(const void* piece);
 
     StatsRecorder stats_;
     GameLog log_;

@@ -77,6 +77,41 @@ TowerUpgrade Tower::upgrade(UpgradeStat stat) {
     return {true, *price};
 }
 
+double Tower::stat(UpgradeStat stat) const {
+    switch (stat) {
+    case UpgradeStat::range: return range();
+    case UpgradeStat::damage: return damage();
+    case UpgradeStat::fire: return fire_rate();
+    }
+    return 0.0;
+}
+
+UpgradePreview Tower::preview_upgrade(UpgradeStat which) const {
+    UpgradePreview preview{which, stat(which), stat(which), dps(), dps(), upgrade_cost()};
+    if (!preview.cost) return preview;
+    // The same tower one upgrade on; a copy draws nothing and touches nothing.
+    Tower next(*this);
+    next.upgrade(which);
+    preview.after = next.stat(which);
+    preview.dps_after = next.dps();
+    return preview;
+}
+
+bool Tower::take_back_upgrade(UpgradeStat stat, int cost) {
+    int* counter = nullptr;
+    switch (stat) {
+    case UpgradeStat::range: counter = &up_.range; break;
+    case UpgradeStat::damage: counter = &up_.damage; break;
+    case UpgradeStat::fire: counter = &up_.fire; break;
+    }
+    if (counter == nullptr || *counter == 0 || level_ <= 1) return false;
+    --*counter;
+    --level_;
+    if (stat == UpgradeStat::range) quiet_gap_ = -std::numeric_limits<double>::infinity();
+    invested_ -= cost;
+    return true;
+}
+
 int Tower::sell_value() const { return static_cast<int>(truncate_toward_zero(invested_ * SELL_SHARE)); }
 
 bool Tower::can_place(const std::string& type_key, const PlacementZone& zone) {

@@ -34,6 +34,18 @@ struct TowerUpgrades {
     int fire = 0;
 };
 
+// One upgrade of one stat as the player weighs it: the stat and the damage
+// per second (one hit's damage times the fire rate) now and after it, and
+// its price (absent at level 4).
+struct UpgradePreview {
+    UpgradeStat stat = UpgradeStat::damage;
+    double before = 0.0;
+    double after = 0.0;
+    double dps_before = 0.0;
+    double dps_after = 0.0;
+    std::optional<int> cost{};
+};
+
 // Result of Tower::upgrade(): {ok false} on refusal, else {ok true, cost}.
 struct TowerUpgrade {
     bool ok = false;
@@ -109,10 +121,21 @@ public:
     double damage() const { return kind_->damage * (1.0 + DAMAGE_PER_UP * up_.damage) * dmg_mult_; }
     double fire_rate() const { return kind_->fire_rate * (1.0 + FIRE_PER_UP * up_.fire) * fire_mult_; }
 
+    // One stat's value with the upgrades bought so far.
+    double stat(UpgradeStat stat) const;
+    // Damage per second against one enemy.
+    double dps() const { return damage() * fire_rate(); }
+    // What one more upgrade of `stat` would give, by the same rules as upgrade().
+    UpgradePreview preview_upgrade(UpgradeStat stat) const;
+
     // Price of the next upgrade; absent at level 4.
     std::optional<int> upgrade_cost() const;
     // Takes no gold: the caller does.
     TowerUpgrade upgrade(UpgradeStat stat);
+    // Undoes the last upgrade, of `stat` for `cost`: the level, the counter
+    // and the gold invested go back. False (and nothing changes) when the
+    // tower has no upgrade of that stat.
+    bool take_back_upgrade(UpgradeStat stat, int cost);
     int sell_value() const;
 
     // Distance from the current position; the boundary of range counts as in.

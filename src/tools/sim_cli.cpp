@@ -10,6 +10,7 @@
 #include "app/game_log_file.hpp"
 #include "app/atomic_file.hpp"
 #include "game/log_player.hpp"
+#include "tools/log_text.hpp"
 #include "tools/simulator.hpp"
 #include "tools/stats_table.hpp"
 
@@ -26,6 +27,7 @@ constexpr const char* USAGE =
     "                 [--difficulty easy|normal|hard] [--table] [--csv FILE]\n"
     "                 [--record FILE] [--forecast-csv FILE]\n"
     "       orvel-sim --verify FILE\n"
+    "       orvel-sim --show FILE\n"
     "\n"
     "Plays whole games of ORVEL DEFENSE without a window and prints one line per\n"
     "cleared wave and a summary per game.\n"
@@ -52,6 +54,9 @@ constexpr const char* USAGE =
     "                  and result, then \"verified\" when they are the recorded ones\n"
     "                  (exit 0) or \"mismatch\" (exit 1); a log that cannot be read\n"
     "                  exits with 2\n"
+    "  --show FILE     print the game log in FILE (a replay or a saved game) as\n"
+    "                  text: its version, seed, level, date and result, then one\n"
+    "                  line per command with its tick and its arguments\n"
     "  --help          show this text\n";
 
 template <class T>
@@ -109,6 +114,17 @@ int verify(const std::string& path, std::ostream& out, std::ostream& err) {
     return 1;
 }
 
+// Prints a log as text; one that cannot be read exits with 2.
+int show(const std::string& path, std::ostream& out, std::ostream& err) {
+    const GameLogRead read = read_game_log(path);
+    if (!read.log) {
+        err << "orvel-sim: " << path << ": " << read.error << "\n";
+        return 2;
+    }
+    out << log_text(*read.log);
+    return 0;
+}
+
 }  // namespace
 
 int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -135,6 +151,11 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
             if (i + 1 >= args.size()) return fail(err, "option --verify needs a value");
             if (args.size() != 2) return fail(err, "--verify takes no other option");
             return verify(args[i + 1], out, err);
+        }
+        if (arg == "--show") {
+            if (i + 1 >= args.size()) return fail(err, "option --show needs a value");
+            if (args.size() != 2) return fail(err, "--show takes no other option");
+            return show(args[i + 1], out, err);
         }
         if (arg != "--seed" && arg != "--games" && arg != "--strategy" && arg != "--difficulty" && arg != "--csv" &&
             arg != "--record" && arg != "--forecast-csv") {

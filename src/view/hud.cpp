@@ -2,6 +2,7 @@
 // selection box, hint, toast, hall of fame, placement ghost and end overlay.
 // The HUD also records where the shop rows and buttons are, for the clicks.
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -51,7 +52,63 @@ HudLayout hud_layout(int w, int h) {
         layout.shop_rows.push_back({rows[i].key, {w - 206, 100 + 32 * static_cast<int>(i), 194, 28}});
     for (const HudButton& button : HUD_BUTTONS)
         layout.buttons.push_back({button.key, {button.x, layout.button_row.y, button.w, BUTTON_H}});
+    for (std::size_t i = 0; i < UPGRADE_BUTTONS.size(); ++i) {
+        const int top = UPGRADE_BUTTON_TOP + static_cast<int>(i) * (UPGRADE_BUTTON_H + UPGRADE_BUTTON_GAP);
+        layout.upgrade_buttons.push_back({UPGRADE_BUTTONS[i].stat,
+                                          {SELECTION_BOX.x + UPGRADE_BUTTON_INSET, top,
+                                           SELECTION_BOX.w - 2 * UPGRADE_BUTTON_INSET, UPGRADE_BUTTON_H}});
+    }
     return layout;
+}
+
+std::optional<double> previewed_range(const Tower& tower, const UiState& ui, const HudLayout& layout) {
+    if (!ui.mouse || ui.replay) return std::nullopt;
+    const ScreenRect* button = find_rect(layout.upgrade_buttons, UpgradeStat::range);
+    if (button == nullptr || !button->contains(ui.mouse->x, ui.mouse->y)) return std::nullopt;
+    const UpgradePreview preview = tower.preview_upgrade(UpgradeStat::range);
+    if (!preview.cost) return std::nullopt;
+    return preview.after;
+}
+
+std::string upgrade_number(double value) {
+    if (std::abs(value) >= 100.0) return whole(value);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.3g", value);
+    return buffer;
+}
+
+namespace {
+
+KeyAction upgrade_action(UpgradeStat stat) {
+    switch (stat) {
+    case UpgradeStat::damage: return KeyAction::upgrade;
+    case UpgradeStat::fire: return KeyAction::upgrade_fire;
+    case UpgradeStat::range: return KeyAction::upgrade_range;
+    }
+    return KeyAction::upgrade;
+}
+
+}  // namespace
+
+UpgradeButtonText upgrade_button_text(const Tower& tower, UpgradeStat stat, int gold) {
+    std::string_view name;
+    for (const UpgradeButtonRow& row : UPGRADE_BUTTONS)
+        if (row.stat == stat) name = row.name;
+    const UpgradePreview preview = tower.preview_upgrade(stat);
+    UpgradeButtonText text;
+    text.title = std::string(name) + " [" + std::string(key_binding(upgrade_action(stat)).keys) + "]  ";
+    if (!preview.cost) {
+        text.title += "최대";
+        text.detail = upgrade_number(preview.before) + "  DPS " + upgrade_number(preview.dps_before);
+        return text;
+    }
+    text.title += "$" + std::to_string(*preview.cost);
+    text.detail = upgrade_number(preview.before) + " → " + upgrade_number(preview.after) + "  DPS " +
+                  upgrade_number(preview.dps_before);
+    // A wider reach does not change the damage per second.
+    if (preview.dps_after != preview.dps_before) text.detail += " → " + upgrade_number(preview.dps_after);
+    text.live = gold >= *preview.cost;
+    return text;
 }
 
 bool overlaps(const ScreenRect& a, const ScreenRect& b) {
@@ -239,10 +296,21 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         _text(*font_sm, "Lv" + std::to_string(t.level()) + "  DMG " + whole(t.damage()) + "  RNG " + whole(t.range()),
               MUTED, 26, 100);
         _text(*font_sm, "타겟 [T] first/strong/weak/near", MUTED, 26, 122);
+        _draw_full_refund(state, t, layout.selection);
+        for (const auto& [stat, rect] : layout.upgrade_buttons) {
+            const UpgradeButtonText text = upgrade_button_text(t, stat, state.gold());
+            const bool live = text.live && commands;
+            const bool hovered = live && ui.mouse && rect.contains(ui.mouse->x, ui.mouse->y);
+            canvas_.fill_rect(rect, hovered ? Rgb{60, 90, 115} : live ? Rgb{45, 70, 90} : Rgb{40, 40, 45}, 4);
+            canvas_.outline_rect(rect, live ? ACCENT : MUTED, 1, 4);
+            _text(*font_sm, text.title, live ? TEXT : MUTED, rect.x + 8, rect.y + 4);
+            _text(*font_sm, text.detail, MUTED, rect.x + 8, rect.y + 23);
+        }
     } else if (ui.selected_bar) {
         const Barricade& b = *ui.selected_bar;
-        panel("selection", layout.selection, PANEL_ALPHA);
+        panel("selection", {layout.selection.x, layout.selection.y, layout.selection.w, SELECTION_SHORT_H}, PANEL_ALPHA);
         _text(*font, b.name(), TEXT, 26, 70);
+        _draw_full_refund(state, b, layout.selection);
         const std::string state =
             "Tier " + std::to_string(b.tier() + 1) + "  HP " + whole(b.hp()) + "/" + std::to_string(b.max_hp());
         _text(*font_sm, state, MUTED, 26, 100);
@@ -258,6 +326,13 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         if (const std::optional<ScreenRect> strip = _draw_wave_strip(state, ui, layout.strip)) panel_seen("strip", *strip);
         if (ui.forecast_rect) panel_seen("forecast", *ui.forecast_rect);
     }
+}
+
+template <class Piece>
+void Renderer::_draw_full_refund(const GameState& state, const Piece& piece, const ScreenRect& box) {
+    if (!full_refund(state, piece)) return;
+    const int right = box.x + box.w - 10;
+    _text(*font_sm, FULL_REFUND_TEXT, ACCENT, right - font_sm->width(FULL_REFUND_TEXT), 76);
 }
 
 void Renderer::_draw_play_mark(int left, int centre_y, Rgb color) {

@@ -11,6 +11,7 @@
 
 #include "game/barricade.hpp"
 #include "game/difficulty.hpp"
+#include "game/tower_types.hpp"
 #include "game/wave.hpp"
 #include "view/hof_entry.hpp"
 #include "view/ui_state.hpp"
@@ -46,7 +47,46 @@ inline constexpr int BUTTON_H = 36;
 // The mark shown at the right end of the status bar while the sound is off.
 inline constexpr int MUTE_MARK_SIZE = 24;
 inline constexpr int MUTE_MARK_MARGIN = 12;
-inline constexpr ScreenRect SELECTION_BOX{16, 60, 260, 110};
+// A selected tower's box, tall enough for its three upgrade buttons; a
+// barricade's box is as wide and SELECTION_SHORT_H high.
+inline constexpr ScreenRect SELECTION_BOX{16, 60, 260, 236};
+inline constexpr int SELECTION_SHORT_H = 110;
+// The upgrade buttons stand one under the other in the box, from this top.
+inline constexpr int UPGRADE_BUTTON_TOP = 146;
+inline constexpr int UPGRADE_BUTTON_H = 44;
+inline constexpr int UPGRADE_BUTTON_GAP = 4;
+inline constexpr int UPGRADE_BUTTON_INSET = 8;  // from the box's left and right edges
+
+class Tower;
+
+// The upgrade buttons, top down, each with the key that does what it does.
+struct UpgradeButtonRow {
+    UpgradeStat stat;
+    std::string_view name;  // "공격력", "연사", "사거리"
+};
+inline constexpr std::array<UpgradeButtonRow, 3> UPGRADE_BUTTONS{{
+    {UpgradeStat::damage, "공격력"},
+    {UpgradeStat::fire, "연사"},
+    {UpgradeStat::range, "사거리"},
+}};
+
+// An upgrade button as drawn for a tower and the gold at hand.
+struct UpgradeButtonText {
+    std::string title;   // "공격력 [U]  $120", "공격력 [U]  최대" at level 4
+    std::string detail;  // "9 → 11.5  DPS 67.5 → 86.4"
+    bool live = false;   // affordable and below level 4; greyed otherwise
+};
+UpgradeButtonText upgrade_button_text(const Tower& tower, UpgradeStat stat, int gold);
+// Said of a piece built in the countdown under way: it sells for all its gold.
+inline constexpr std::string_view FULL_REFUND_TEXT = "전액 환불";
+// What selling a piece gives while it is fresh; nothing once its wave started.
+template <class Piece, class Game>
+std::optional<int> full_refund(const Game& game, const Piece& piece) {
+    if (!game.built_this_countdown(piece)) return std::nullopt;
+    return game.sale_value(piece);
+}
+// A stat as the buttons write it: whole from 100, else at most three digits.
+std::string upgrade_number(double value);
 
 // Left to right along the bottom edge, in click-test order.
 // The labels of the pause and speed buttons follow the UI state (`button_label`).
@@ -118,8 +158,12 @@ struct HudLayout {
     ScreenRect map;          // where hover boxes over the map may go
     KeyedRects shop_rows;    // build key -> row, in shop order
     ButtonRects buttons;     // the bottom row, left to right
+    std::vector<KeyedRectOf<UpgradeStat>> upgrade_buttons;  // in the selection box, top down
 };
 HudLayout hud_layout(int w, int h);
+// The range the selected tower would reach after a range upgrade, while the
+// pointer is on the range button (and the game takes commands); else nothing.
+std::optional<double> previewed_range(const Tower& tower, const UiState& ui, const HudLayout& layout);
 // Whether two rectangles share a pixel.
 bool overlaps(const ScreenRect& a, const ScreenRect& b);
 

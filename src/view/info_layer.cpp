@@ -34,10 +34,10 @@ constexpr Rgb BOSS_MARK{230, 60, 60};
 constexpr Rgb FLIER_MARK{120, 200, 255};
 
 constexpr int HELP_W = 860;
-constexpr int HELP_H = 560;
+constexpr int HELP_H = 590;
 constexpr int HELP_TOP = 70;
 constexpr int HELP_ROW = 24;
-constexpr int HELP_KEY_ROW = 20;  // the key list is longer than the building list
+constexpr int HELP_KEY_ROW = 18;  // the key list is longer than the building list
 constexpr int HELP_KEY_COLUMN = 120;
 constexpr int HELP_NAME_COLUMN = 140;
 
@@ -159,13 +159,13 @@ void Renderer::_draw_info(const GameState& state, UiState& ui) {
         const std::shared_ptr<Tower> tower = nearest(state.towers(), mx, my, best);
         const std::shared_ptr<Barricade> bar = nearest(state.barricades(), mx, my, best);
         if (bar) {
-            ui.info_box = _draw_box(barricade_info(*bar), at_piece(bar->x(), bar->y()), BOX_GAP, BoxSide::right, mouse);
+            ui.info_box = _draw_box(barricade_info(*bar, full_refund(state, *bar)), at_piece(bar->x(), bar->y()), BOX_GAP, BoxSide::right, mouse);
             return;
         }
         if (tower) {
             const ScreenPoint at = at_piece(tower->x(), tower->y());
             canvas_.ring(at.x, at.y, trunc_int(tower->range()), 1, WHITE);
-            ui.info_box = _draw_box(tower_info(*tower), at, BOX_GAP, BoxSide::right, mouse);
+            ui.info_box = _draw_box(tower_info(*tower, full_refund(state, *tower)), at, BOX_GAP, BoxSide::right, mouse);
             return;
         }
         if (const std::shared_ptr<Enemy> enemy = enemy_under(state, mx, my)) {
@@ -179,7 +179,7 @@ void Renderer::_draw_info(const GameState& state, UiState& ui) {
     if (ui.selected_tower && !ui.paused) {
         const Tower& tower = *ui.selected_tower;
         ui.info_box =
-            _draw_box(tower_info(tower), at_piece(tower.x(), tower.y()), BOX_GAP, BoxSide::right, mouse, map_area);
+            _draw_box(tower_info(tower, full_refund(state, tower)), at_piece(tower.x(), tower.y()), BOX_GAP, BoxSide::right, mouse, map_area);
     }
 }
 

@@ -160,7 +160,16 @@ InfoBox shop_info(const ShopRow& row, int shop_wave, const CampusMap& map) {
     return box;
 }
 
-InfoBox tower_info(const Tower& tower) {
+namespace {
+
+std::string sale_line(int sell_value, std::optional<int> full_refund) {
+    if (full_refund) return "판매 [X] +" + std::to_string(*full_refund) + "G " + std::string(FULL_REFUND_TEXT);
+    return "판매 [X] +" + std::to_string(sell_value) + "G";
+}
+
+}  // namespace
+
+InfoBox tower_info(const Tower& tower, std::optional<int> full_refund) {
     InfoBox box{tower.kind().name + "  Lv" + std::to_string(tower.level()), {}};
     // The U key's upgrade, tried on a copy: the numbers come from the tower's own rules.
     Tower next = tower;
@@ -173,14 +182,14 @@ InfoBox tower_info(const Tower& tower) {
     row("연사 ", short_number(tower.fire_rate()) + "회/초", short_number(next.fire_rate()) + "회/초");
     const std::optional<int> price = tower.upgrade_cost();
     box.lines.push_back({price ? "강화 [U] $" + std::to_string(*price) : std::string("최대 레벨"), MUTED});
-    box.lines.push_back({"판매 [X] +" + std::to_string(tower.sell_value()) + "G", MUTED});
+    box.lines.push_back({sale_line(tower.sell_value(), full_refund), MUTED});
     box.lines.push_back({"타겟 [T] " + std::string(target_mode_name(tower.target_mode())), MUTED});
     box.lines.push_back(
         {"처치 " + std::to_string(tower.kills()) + " · 준 피해 " + whole(tower.damage_dealt()), ACCENT});
     return box;
 }
 
-InfoBox barricade_info(const Barricade& bar) {
+InfoBox barricade_info(const Barricade& bar, std::optional<int> full_refund) {
     InfoBox box{bar.name(), {}};
     box.lines.push_back({std::to_string(bar.tier() + 1) + "/" + std::to_string(TIERS.size()) + "단계 · 체력 " +
                              whole(bar.hp()) + "/" + std::to_string(bar.max_hp()),
@@ -191,7 +200,7 @@ InfoBox barricade_info(const Barricade& bar) {
          MUTED});
     const std::optional<int> upgrade = bar.upgrade_cost();
     box.lines.push_back({upgrade ? "강화 [U] $" + std::to_string(*upgrade) : std::string("최고 단계"), MUTED});
-    box.lines.push_back({"판매 [X] +" + std::to_string(bar.sell_value()) + "G", MUTED});
+    box.lines.push_back({sale_line(bar.sell_value(), full_refund), MUTED});
     return box;
 }
 

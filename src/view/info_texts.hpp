@@ -46,8 +46,10 @@ std::string_view target_mode_name(TargetMode mode);
 // the price and when it unlocks. `map` names the buildings.
 InfoBox shop_info(const ShopRow& row, int shop_wave, const CampusMap& map);
 // A placed tower: now and after the next upgrade, prices, target mode, record.
-InfoBox tower_info(const Tower& tower);
-InfoBox barricade_info(const Barricade& bar);
+// With `full_refund` (a piece built in this countdown) the sale line gives
+// that and says so.
+InfoBox tower_info(const Tower& tower, std::optional<int> full_refund = std::nullopt);
+InfoBox barricade_info(const Barricade& bar, std::optional<int> full_refund = std::nullopt);
 InfoBox enemy_info(const Enemy& enemy);
 
 // The next-wave strip: each kind still to come with its count.

@@ -24,6 +24,9 @@ enum class KeyAction {
     build,
     start_wave,
     upgrade,
+    upgrade_fire,
+    upgrade_range,
+    take_back,
     sell,
     repair,
     target_mode,
@@ -52,11 +55,12 @@ struct KeyBinding {
     std::string_view ko;               // what it does
     std::string_view en;
     std::string_view hint{};           // its word on the hint line; empty: not on it
+    SDL_Keymod mods = KMOD_NONE;       // held with the key (either side); none: any or none
 };
 
 inline constexpr SDL_Keycode NO_KEY = SDLK_UNKNOWN;
 
-inline constexpr std::array<KeyBinding, 20> KEY_TABLE{{
+inline constexpr std::array<KeyBinding, 23> KEY_TABLE{{
     {KeyAction::place_or_select, KeyScope::play, "클릭", {NO_KEY, NO_KEY}, "상점에서 고른 시설 배치 / 시설 선택",
      "place the chosen building / select one", "배치/선택"},
     {KeyAction::cancel, KeyScope::play, "우클릭 · Esc", {SDLK_ESCAPE, NO_KEY}, "배치 취소 (Esc는 창도 닫음)",
@@ -65,7 +69,14 @@ inline constexpr std::array<KeyBinding, 20> KEY_TABLE{{
      "choose a building (the shop's numbers)", "단축키"},
     {KeyAction::start_wave, KeyScope::play, "Space", {SDLK_SPACE, NO_KEY}, "웨이브 바로 시작 (보너스 골드)",
      "start the next wave now (bonus gold)"},
-    {KeyAction::upgrade, KeyScope::play, "U", {SDLK_u, NO_KEY}, "선택한 시설 강화", "upgrade the selection"},
+    {KeyAction::upgrade, KeyScope::play, "U", {SDLK_u, NO_KEY}, "선택한 시설 강화 (타워는 공격력)",
+     "upgrade the selection (a tower's damage)"},
+    {KeyAction::upgrade_fire, KeyScope::play, "I", {SDLK_i, NO_KEY}, "선택한 타워 연사 강화",
+     "upgrade the selected tower's fire rate"},
+    {KeyAction::upgrade_range, KeyScope::play, "O", {SDLK_o, NO_KEY}, "선택한 타워 사거리 강화",
+     "upgrade the selected tower's range"},
+    {KeyAction::take_back, KeyScope::play, "Ctrl+Z", {SDLK_z, NO_KEY}, "준비 중 마지막 배치·강화 되돌리기",
+     "take back the countdown's last placement or upgrade", "", KMOD_CTRL},
     {KeyAction::sell, KeyScope::play, "X", {SDLK_x, NO_KEY}, "선택한 시설 판매", "sell the selection"},
     {KeyAction::repair, KeyScope::play, "R", {SDLK_r, NO_KEY}, "바리케이드 수리", "repair a barricade"},
     {KeyAction::target_mode, KeyScope::play, "T", {SDLK_t, NO_KEY}, "타워 타겟 방식 바꾸기", "change a tower's target"},
@@ -148,12 +159,13 @@ constexpr bool works_in(KeyScope scope, bool replay) {
     return scope == KeyScope::both || (scope == KeyScope::replay) == replay;
 }
 
-// The action a key does in a game being played (`replay` false) or a replay;
-// nothing for a key bound to none there.
-constexpr std::optional<KeyAction> key_action(SDL_Keycode code, bool replay) {
+// The action a key does in a game being played (`replay` false) or a replay,
+// with the modifier keys `mods` held; nothing for a key bound to none there.
+constexpr std::optional<KeyAction> key_action(SDL_Keycode code, bool replay, int mods = KMOD_NONE) {
     if (code == NO_KEY) return std::nullopt;
     for (const KeyBinding& binding : KEY_TABLE) {
         if (!works_in(binding.scope, replay)) continue;
+        if (binding.mods != KMOD_NONE && (mods & binding.mods) == 0) continue;
         for (SDL_Keycode bound : binding.codes)
             if (bound == code) return binding.action;
     }

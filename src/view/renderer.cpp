@@ -309,6 +309,9 @@ void Renderer::_draw_towers(const GameState& state, const UiState& ui, int ox, i
         if (ui.selected_tower && ui.selected_tower->id() == tower->id()) {
             canvas_.ring(cx, cy, trunc_int(tower->range()), 1, WHITE);
             canvas_.ring(cx, cy, 18, 2, ACCENT);
+            // The pointer on the range button: the reach it would buy.
+            if (const std::optional<double> reach = previewed_range(*tower, ui, layout_))
+                canvas_.ring(cx, cy, trunc_int(*reach), 2, ACCENT);
         }
     }
 }

@@ -118,6 +118,9 @@ public:
     void _draw_hof(UiState& ui);
     // A small "play" triangle, its left edge at `left`, centred on `centre_y`.
     void _draw_play_mark(int left, int centre_y, Rgb color);
+    // "전액 환불" at the top right of the selection box, for a piece built in this countdown.
+    template <class Piece>
+    void _draw_full_refund(const GameState& state, const Piece& piece, const ScreenRect& box);
     void _draw_end_overlay(const GameState& state, const UiState& ui);
     // The game summary under the end overlay's name line (summary_panel.cpp).
     void _draw_summary(const GameStats& stats);

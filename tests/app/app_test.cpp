@@ -399,18 +399,123 @@ TEST_F(AppCommands, UpgradeRaisesDamageOrTellsItCannot) {
     EXPECT_EQ(game().gold(), 400);
 }
 
+// U, I and O, and the three buttons of the selection box, each buy their own
+// stat; a greyed button (gold short, or level 4) buys nothing.
+TEST_F(AppCommands, EachUpgradeKeyAndButtonBuysItsStat) {
+    const HudLayout layout = hud_layout(1280, 720);
+    struct Case {
+        const char* how;
+        std::optional<SDL_Keycode> key;  // else a click on the stat's button
+        UpgradeStat stat;
+    };
+    const Case cases[] = {
+        {"U", SDLK_u, UpgradeStat::damage},          {"I", SDLK_i, UpgradeStat::fire},
+        {"O", SDLK_o, UpgradeStat::range},           {"damage button", std::nullopt, UpgradeStat::damage},
+        {"fire button", std::nullopt, UpgradeStat::fire}, {"range button", std::nullopt, UpgradeStat::range},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        GameTestAccess::towers(game()).clear();
+        GameTestAccess::set_gold(game(), 520);
+        auto tower = add_tower("megaphone", GROUND.x, GROUND.y);
+        ui().selected_tower = tower;
+        sounds.clear();
+        const ScreenRect button = *find_rect(layout.upgrade_buttons, c.stat);
+        const auto upgrade = [&] {
+            if (c.key) press(*c.key);
+            else click(button.x + button.w / 2, button.y + button.h / 2);
+        };
+        upgrade();
+        EXPECT_EQ(toast(), "강화! -120G");
+        EXPECT_EQ(game().gold(), 400);
+        EXPECT_EQ(tower->up().damage + tower->up().fire + tower->up().range, 1);
+        EXPECT_EQ(c.stat == UpgradeStat::damage ? tower->up().damage
+                  : c.stat == UpgradeStat::fire ? tower->up().fire
+                                                : tower->up().range,
+                  1);
+        EXPECT_THAT(sounds, ElementsAre("ui"));
+        EXPECT_EQ(ui().selected_tower, tower) << "the click selects nothing else";
+
+        GameTestAccess::set_gold(game(), 219);  // the next one costs 220
+        upgrade();
+        EXPECT_EQ(toast(), "강화 불가");
+        EXPECT_EQ(tower->level(), 2);
+        EXPECT_EQ(game().gold(), 219);
+    }
+    // I and O leave a barricade alone.
+    ASSERT_TRUE(game().place_barricade(400, 560).ok);
+    ui().selected_tower.reset();
+    ui().selected_bar = game().barricades().back();
+    GameTestAccess::set_gold(game(), 1000);
+    press(SDLK_i);
+    press(SDLK_o);
+    EXPECT_EQ(ui().selected_bar->tier(), 0);
+    EXPECT_EQ(game().gold(), 1000);
+}
+
 TEST_F(AppCommands, SellTowerRefundsAndClearsSelection) {
     press(SDLK_1);
     click(GROUND);
     press(SDLK_ESCAPE);
     click(GROUND);
     ASSERT_TRUE(ui().selected_tower);
+    press(SDLK_SPACE);  // its wave runs: the sale value
     sounds.clear();
     press(SDLK_x);
     EXPECT_EQ(toast(), "환불 +110G");
     EXPECT_FALSE(ui().selected_tower);
     EXPECT_TRUE(game().towers().empty());
     EXPECT_THAT(sounds, ElementsAre("ui"));
+}
+
+TEST_F(AppCommands, InItsCountdownAPieceSellsForAllItsGold) {
+    press(SDLK_1);
+    click(GROUND);
+    press(SDLK_ESCAPE);
+    click(GROUND);
+    ASSERT_TRUE(ui().selected_tower);
+    press(SDLK_u);
+    press(SDLK_x);
+    EXPECT_EQ(toast(), "환불 +320G");
+    EXPECT_EQ(game().gold(), 520);
+    EXPECT_TRUE(game().towers().empty());
+
+    ASSERT_TRUE(game().place_barricade(400, 560).ok);
+    ui().selected_bar = game().barricades().back();
+    press(SDLK_x);
+    EXPECT_EQ(toast(), "환불 +" + std::to_string(Barricade::base_cost()) + "G");
+    EXPECT_EQ(game().gold(), 520);
+}
+
+TEST_F(AppCommands, CtrlZTakesBackTheCountdownsLastPlacementOrUpgrade) {
+    press(SDLK_z, KMOD_LCTRL);
+    EXPECT_EQ(toast(), "되돌릴 것 없음");
+    press(SDLK_1);
+    click(GROUND);
+    press(SDLK_ESCAPE);
+    click(GROUND);
+    ASSERT_TRUE(ui().selected_tower);
+    press(SDLK_o);
+    ASSERT_EQ(ui().selected_tower->level(), 2);
+    press(SDLK_z);
+    EXPECT_EQ(ui().selected_tower->level(), 2) << "Z alone does nothing";
+    sounds.clear();
+    press(SDLK_z, KMOD_RCTRL);
+    EXPECT_EQ(toast(), "강화 취소 +120G");
+    EXPECT_EQ(ui().selected_tower->level(), 1);
+    EXPECT_THAT(sounds, ElementsAre("ui"));
+    press(SDLK_z, KMOD_LCTRL);
+    EXPECT_EQ(toast(), "배치 취소 +200G");
+    EXPECT_TRUE(game().towers().empty());
+    EXPECT_FALSE(ui().selected_tower) << "a piece taken back is no longer selected";
+    EXPECT_EQ(game().gold(), 520);
+    // Once the wave starts the countdown's moves stay.
+    press(SDLK_1);
+    click(GROUND);
+    press(SDLK_SPACE);
+    press(SDLK_z, KMOD_LCTRL);
+    EXPECT_EQ(toast(), "되돌릴 것 없음");
+    EXPECT_EQ(game().towers().size(), 1u);
 }
 
 TEST_F(AppCommands, BarricadeUpgradeRepairAndSale) {

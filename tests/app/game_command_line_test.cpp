@@ -76,7 +76,11 @@ TEST(KeyTable, EveryKeyIsBoundOnceAndListedEverywhere) {
                 if (code == NO_KEY) continue;
                 EXPECT_EQ(std::count(seen.begin(), seen.end(), code), 0) << SDL_GetKeyName(code);
                 seen.push_back(code);
-                EXPECT_EQ(key_action(code, replay), binding.action);
+                EXPECT_EQ(key_action(code, replay, binding.mods), binding.action);
+                // A key held with Ctrl does its action only with Ctrl.
+                if (binding.mods != KMOD_NONE) {
+                    EXPECT_EQ(key_action(code, replay), std::nullopt);
+                }
             }
         }
     }

@@ -43,6 +43,9 @@ GameLog sample_log() {
         {41, RepairBarricade{0u}},
         {200, SellBarricade{3u}},
         {343, StartWaveEarly{}},
+        {343, TakeBack{}},
+        {343, RefundTower{2u}},
+        {343, RefundBarricade{std::nullopt}},
     };
     log.result = GameResult{15120, 12, false};
     return log;

@@ -361,5 +361,108 @@ TEST_F(CommandsTest, EarlyStartOnlyDuringACountdown) {
     EXPECT_TRUE(done.events().empty());
 }
 
+// In the countdown a piece was built in, it goes back for everything put into
+// it; from its wave on (or when built while a wave ran) the sale value applies.
+TEST_F(CommandsTest, FreshPiecesSellForAllTheirGoldUntilTheirWaveStarts) {
+    GameTestAccess::set_gold(game, 2000);
+    const auto tower = game.place_tower("megaphone", 30, 400);
+    ASSERT_TRUE(tower.ok);
+    ASSERT_TRUE(game.upgrade_tower(tower.tower->id(), UpgradeStat::fire).ok);
+    const auto bar = game.place_barricade(400, 560);
+    ASSERT_TRUE(bar.ok);
+    ASSERT_TRUE(game.upgrade_barricade(bar.barricade->id()).ok);
+    EXPECT_TRUE(game.built_this_countdown(*tower.tower));
+    EXPECT_EQ(game.sale_value(*tower.tower), 320);
+    EXPECT_EQ(game.sale_value(*bar.barricade), bar.barricade->invested());
+    expect_refused([&] { return game.refund_tower("t0"); });
+    EXPECT_EQ(game.refund_tower(tower.tower->id()).refund, 320);
+    EXPECT_EQ(game.refund_barricade(bar.barricade->id()).refund, bar.barricade->invested());
+    EXPECT_EQ(game.gold(), 2000) << "every gold piece back";
+    EXPECT_TRUE(game.towers().empty());
+    EXPECT_TRUE(game.barricades().empty());
+
+    // Once its wave starts, a piece is sold like any other.
+    const auto kept = game.place_tower("megaphone", 30, 400);
+    ASSERT_TRUE(game.start_wave_early().ok);
+    game.drain_events();
+    EXPECT_FALSE(game.built_this_countdown(*kept.tower));
+    EXPECT_EQ(game.sale_value(*kept.tower), 110);
+    expect_refused([&] { return game.refund_tower(kept.tower->id()); });
+    // Built while a wave runs, then in the next countdown: still not fresh.
+    const auto late = game.place_tower("megaphone", 30, 500);
+    ASSERT_TRUE(late.ok);
+    EXPECT_FALSE(game.built_this_countdown(*late.tower));
+    GameTestAccess::wm(game).in_intermission = true;
+    GameTestAccess::wm(game).active = false;
+    expect_refused([&] { return game.refund_tower(late.tower->id()); });
+    EXPECT_EQ(game.sell_tower(late.tower->id()).refund, 110);
+}
+
+TEST_F(CommandsTest, TakeBackUndoesTheCountdownsMovesLastFirst) {
+    GameTestAccess::set_gold(game, 2000);
+    expect_refused([&] { return game.take_back(); });
+    const auto tower = game.place_tower("megaphone", 30, 400);
+    const auto bar = game.place_barricade(400, 560);
+    ASSERT_TRUE(tower.ok && bar.ok);
+    ASSERT_TRUE(game.upgrade_tower(tower.tower->id(), UpgradeStat::range).ok);
+    ASSERT_TRUE(game.upgrade_tower(tower.tower->id(), UpgradeStat::damage).ok);
+    game.drain_events();
+
+    struct Step {
+        CountdownMoveKind what;
+        int refund;
+        int level;  // of the tower after it
+    };
+    const int bar_cost = bar.barricade->invested();
+    for (const Step& step : {Step{CountdownMoveKind::upgrade_tower, 220, 2}, Step{CountdownMoveKind::upgrade_tower, 120, 1},
+                             Step{CountdownMoveKind::place_barricade, bar_cost, 1}}) {
+        SCOPED_TRACE(to_string(step.what));
+        EXPECT_EQ(game.next_take_back(), step.what);
+        const int gold = game.gold();
+        const TakeBackResult result = game.take_back();
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(result.what, step.what);
+        EXPECT_EQ(result.refund, step.refund);
+        EXPECT_EQ(game.gold(), gold + step.refund);
+        EXPECT_EQ(tower.tower->level(), step.level);
+    }
+    EXPECT_EQ(tower.tower->up().range, 0);
+    EXPECT_EQ(tower.tower->invested(), 200);
+    EXPECT_TRUE(game.barricades().empty());
+    EXPECT_EQ(game.take_back().what, CountdownMoveKind::place_tower);
+    EXPECT_TRUE(game.towers().empty());
+    EXPECT_EQ(game.gold(), 2000);
+    EXPECT_TRUE(game.events().empty()) << "a take-back queues nothing";
+    expect_refused([&] { return game.take_back(); });
+
+    // A piece sold is no longer the countdown's to take back.
+    const auto sold = game.place_tower("megaphone", 30, 400);
+    ASSERT_TRUE(game.sell_tower(sold.tower->id()).ok);
+    game.drain_events();
+    expect_refused([&] { return game.take_back(); });
+
+    // A tower from an earlier wave: its upgrade in this countdown comes back,
+    // the tower stays.
+    open_shop(1);
+    const auto old = game.place_tower("megaphone", 30, 500);
+    ASSERT_TRUE(old.ok);
+    ASSERT_TRUE(game.upgrade_tower(old.tower->id(), UpgradeStat::fire).ok);
+    EXPECT_EQ(game.next_take_back(), std::nullopt) << "nothing to take back while a wave runs";
+    GameTestAccess::wm(game).in_intermission = true;
+    GameTestAccess::wm(game).active = false;
+    ASSERT_TRUE(game.upgrade_tower(old.tower->id(), UpgradeStat::damage).ok);
+    game.drain_events();
+    EXPECT_EQ(game.take_back().refund, 220);
+    EXPECT_EQ(old.tower->up().fire, 1) << "the wave's upgrade stays";
+    expect_refused([&] { return game.take_back(); });
+
+    // A wave's start closes the countdown's list.
+    ASSERT_TRUE(game.place_tower("megaphone", 300, 620).ok);
+    ASSERT_TRUE(game.start_wave_early().ok);
+    game.drain_events();
+    GameTestAccess::wm(game).in_intermission = true;
+    expect_refused([&] { return game.take_back(); });
+}
+
 }  // namespace
 }  // namespace orvel

@@ -167,6 +167,66 @@ TEST(TowerUpgrade, RefusalsChangeNothing) {
     EXPECT_EQ(maxed.invested(), 1020);
 }
 
+// Each stat's whole path, step by step: what the preview promises is what the
+// catalogue's value grows to (damage 28 %, fire rate 22 %, range 15 % of it
+// per upgrade, at 120, 220 and 380 gold), and what the upgrade then gives.
+TEST(TowerUpgrade, EveryPathPreviewsWhatItGives) {
+    struct Path {
+        UpgradeStat stat;
+        double per_up;
+        double (*catalogue)(const TowerType&);
+    };
+    const Path paths[] = {
+        {UpgradeStat::damage, 0.28, [](const TowerType& k) { return k.damage; }},
+        {UpgradeStat::fire, 0.22, [](const TowerType& k) { return k.fire_rate; }},
+        {UpgradeStat::range, 0.15, [](const TowerType& k) { return k.range; }},
+    };
+    const int prices[] = {120, 220, 380};
+    for (const auto& [key, kind] : TOWER_TYPES) {
+        for (const Path& path : paths) {
+            SCOPED_TRACE(key + " " + std::string(to_string(path.stat)));
+            Tower tower = make(key);
+            const double base = path.catalogue(kind);
+            for (int n = 0; n < 3; ++n) {
+                const UpgradePreview preview = tower.preview_upgrade(path.stat);
+                EXPECT_EQ(preview.cost, prices[n]);
+                EXPECT_NEAR(preview.before, base * (1 + path.per_up * n), 1e-9);
+                EXPECT_NEAR(preview.after, base * (1 + path.per_up * (n + 1)), 1e-9);
+                EXPECT_NEAR(preview.dps_before, tower.damage() * tower.fire_rate(), 1e-9);
+                const std::string id = tower.id();
+                ASSERT_TRUE(tower.upgrade(path.stat).ok);
+                EXPECT_EQ(tower.id(), id) << "a preview makes no tower";
+                EXPECT_DOUBLE_EQ(tower.stat(path.stat), preview.after);
+                EXPECT_DOUBLE_EQ(tower.dps(), preview.dps_after);
+                if (path.stat == UpgradeStat::range) {
+                    EXPECT_DOUBLE_EQ(preview.dps_after, preview.dps_before);
+                }
+            }
+            const UpgradePreview top = tower.preview_upgrade(path.stat);
+            EXPECT_FALSE(top.cost) << "level 4 has no next upgrade";
+            EXPECT_EQ(top.after, top.before);
+        }
+    }
+}
+
+TEST(TowerUpgrade, TakingBackAnUpgradeRestoresLevelStatAndInvestment) {
+    Tower tower = make("megaphone");
+    ASSERT_TRUE(tower.upgrade(UpgradeStat::fire).ok);
+    ASSERT_TRUE(tower.upgrade(UpgradeStat::range).ok);
+    EXPECT_FALSE(tower.take_back_upgrade(UpgradeStat::damage, 220)) << "no damage upgrade to take back";
+    EXPECT_EQ(tower.level(), 3);
+    ASSERT_TRUE(tower.take_back_upgrade(UpgradeStat::range, 220));
+    EXPECT_EQ(tower.level(), 2);
+    EXPECT_EQ(tower.up().range, 0);
+    EXPECT_EQ(tower.invested(), 320);
+    EXPECT_DOUBLE_EQ(tower.range(), 120.0);
+    EXPECT_EQ(tower.upgrade_cost(), 220);
+    ASSERT_TRUE(tower.take_back_upgrade(UpgradeStat::fire, 120));
+    EXPECT_EQ(tower.level(), 1);
+    EXPECT_EQ(tower.invested(), 200);
+    EXPECT_FALSE(tower.take_back_upgrade(UpgradeStat::fire, 120));
+}
+
 TEST(TowerSell, TruncatedShareOfInvested) {
     EXPECT_EQ(make("megaphone").sell_value(), 110);
     Tower upgraded = make("megaphone");

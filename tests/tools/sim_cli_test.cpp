@@ -56,6 +56,8 @@ TEST(SimCliTest, BadArgumentsAreRefusedClearly) {
         {{"--record", "x.log", "--games", "2"}, "--record writes the log of one game"},
         {{"--verify"}, "option --verify needs a value"},
         {{"--verify", "x.log", "--seed", "2"}, "--verify takes no other option"},
+        {{"--show"}, "option --show needs a value"},
+        {{"--show", "x.log", "--table"}, "--show takes no other option"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -314,6 +316,54 @@ TEST(SimCliTest, LogsThatCannotBeVerifiedExitWithTwoAndOneLine) {
         EXPECT_THAT(result.err, HasSubstr(message));
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     }
+}
+
+// Every field of every kind in words, under the header; a log that cannot be
+// read says so in one line.
+TEST(SimCliTest, ShowPrintsTheHeaderAndOneLinePerCommand) {
+    orvel::testing::TempFolder folder;
+    GameLog log;
+    log.seed = 42;
+    log.difficulty = Difficulty::hard;
+    log.start_date = "2026-12-16";
+    log.ticks = {{1.0 / 60, 900}};
+    log.commands = {
+        {0, PlaceTower{"megaphone", 300.5, 620}}, {0, PlaceBarricade{201, 419.25}},
+        {3, UpgradeTower{0u, UpgradeStat::fire}}, {3, SetTargetMode{0u, TargetMode::closest}},
+        {4, SellTower{std::nullopt}},            {5, UpgradeBarricade{1u}},
+        {5, RepairBarricade{0u}},                {6, SellBarricade{2u}},
+        {7, StartWaveEarly{}},                   {8, TakeBack{}},
+        {8, RefundTower{3u}},                    {9, RefundBarricade{std::nullopt}},
+    };
+    log.result = GameResult{1234, 7, false};
+    write_game_log(folder / "game.orvlog", log);
+    const CliRun shown = run({"--show", (folder / "game.orvlog").string()});
+    EXPECT_EQ(shown.code, 0) << shown.err;
+    EXPECT_EQ(shown.out, "version " + std::to_string(SIMULATION_VERSION) +
+                             "\nseed 42\nlevel hard\ndate 2026-12-16\nresult defeat, wave 7, score 1234\n"
+                             "ticks 900\ncommands 12\n"
+                             "tick 0  place_tower megaphone 300.5 620\n"
+                             "tick 0  place_barricade 201 419.25\n"
+                             "tick 3  upgrade_tower 0 fire\n"
+                             "tick 3  set_target_mode 0 closest\n"
+                             "tick 4  sell_tower none\n"
+                             "tick 5  upgrade_barricade 1\n"
+                             "tick 5  repair_barricade 0\n"
+                             "tick 6  sell_barricade 2\n"
+                             "tick 7  start_wave_early\n"
+                             "tick 8  take_back\n"
+                             "tick 8  refund_tower 3\n"
+                             "tick 9  refund_barricade none\n");
+    log.result.reset();
+    log.start_date.clear();
+    write_game_log(folder / "saved.orvlog", log);
+    EXPECT_THAT(run({"--show", (folder / "saved.orvlog").string()}).out,
+                HasSubstr("date -\nresult none (unfinished)\n"));
+
+    const CliRun missing = run({"--show", (folder / "missing.orvlog").string()});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_THAT(missing.err, HasSubstr("no such file"));
+    EXPECT_TRUE(missing.out.empty());
 }
 
 }  // namespace

@@ -498,6 +498,78 @@ TEST_F(HudTest, AReplayGreysItsShopAndCommandButtons) {
     EXPECT_EQ(hint.find("Space"), std::string::npos) << "no command of play";
 }
 
+TEST(HudTexts, UpgradeButtonsNameKeyPriceAndGain) {
+    SequenceRng rng{0.5};
+    Tower megaphone("megaphone", 300, 600, {}, rng.fn());
+    struct Case {
+        UpgradeStat stat;
+        int gold;
+        std::string title;
+        std::string detail;
+        bool live;
+    };
+    const Case cases[] = {
+        {UpgradeStat::damage, 520, "공격력 [U]  $120", "9 → 11.5  DPS 67.5 → 86.4", true},
+        {UpgradeStat::fire, 120, "연사 [I]  $120", "7.5 → 9.15  DPS 67.5 → 82.4", true},
+        {UpgradeStat::range, 119, "사거리 [O]  $120", "120 → 138  DPS 67.5", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const UpgradeButtonText text = upgrade_button_text(megaphone, c.stat, c.gold);
+        EXPECT_EQ(text.title, c.title);
+        EXPECT_EQ(text.detail, c.detail);
+        EXPECT_EQ(text.live, c.live);
+    }
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(megaphone.upgrade(UpgradeStat::damage).ok);
+    const UpgradeButtonText top = upgrade_button_text(megaphone, UpgradeStat::damage, 100000);
+    EXPECT_EQ(top.title, "공격력 [U]  최대");
+    EXPECT_EQ(top.detail, "16.6  DPS 124");
+    EXPECT_FALSE(top.live) << "level 4 is greyed whatever the gold";
+    EXPECT_EQ(upgrade_number(0.5124), "0.512");
+    EXPECT_EQ(upgrade_number(185.6), "186");
+}
+
+TEST_F(HudTest, UpgradeButtonsStandInTheTowersBoxAndTheRingPreviewsTheRange) {
+    const HudLayout layout = hud_layout(1280, 720);
+    ASSERT_EQ(layout.upgrade_buttons.size(), 3u);
+    for (const auto& [stat, rect] : layout.upgrade_buttons) {
+        EXPECT_TRUE(layout.selection.x <= rect.x && rect.x + rect.w <= layout.selection.x + layout.selection.w &&
+                    layout.selection.y <= rect.y && rect.y + rect.h <= layout.selection.y + layout.selection.h)
+            << to_string(stat);
+    }
+    auto tower = std::make_shared<Tower>("megaphone", 600.0, 400.0);
+    GameTestAccess::towers(state) = {tower};
+    ui.selected_tower = tower;
+    const ScreenRect range_button = *find_rect(layout.upgrade_buttons, UpgradeStat::range);
+    const ScreenRect damage_button = *find_rect(layout.upgrade_buttons, UpgradeStat::damage);
+    ui.mouse = ScreenPoint{damage_button.x + 4, damage_button.y + 4};
+    EXPECT_EQ(previewed_range(*tower, ui, layout), std::nullopt);
+    draw();
+    // Straight right of the tower, where the preview ring would cross.
+    const SDL_Rect ring_spot{600 + 138 - 3, 398, 6, 5};
+    const int accent_without = count(ring_spot, ACCENT);
+    ui.mouse = ScreenPoint{range_button.x + 4, range_button.y + 4};
+    ASSERT_EQ(previewed_range(*tower, ui, layout), std::optional<double>(138.0));
+    draw();
+    EXPECT_GT(count(ring_spot, ACCENT), accent_without);
+    ui.replay = ReplayShown{};
+    EXPECT_EQ(previewed_range(*tower, ui, layout), std::nullopt) << "a replay takes no upgrades";
+    ui.replay.reset();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(tower->upgrade(UpgradeStat::damage).ok);
+    EXPECT_EQ(previewed_range(*tower, ui, layout), std::nullopt) << "nothing to buy at level 4";
+}
+
+TEST_F(HudTest, TheBoxOfAPieceBuiltInThisCountdownSaysItsGoldAllComesBack) {
+    const SDL_Rect corner{186, 66, 84, 26};  // the box's top right, beside the name
+    ASSERT_TRUE(state.place_tower("megaphone", 300, 620).ok);
+    ui.selected_tower = state.towers().back();
+    draw();
+    EXPECT_GT(count(corner, ACCENT), 10);
+    ASSERT_TRUE(state.start_wave_early().ok);
+    draw();
+    EXPECT_EQ(count(corner, ACCENT), 0) << "its wave runs: the sale value";
+}
+
 TEST(HudTexts, DifficultyTexts) {
     EXPECT_EQ(status_difficulty_text(Difficulty::normal, true), "난이도: 보통 [D]");
     EXPECT_EQ(status_difficulty_text(Difficulty::easy, true), "난이도: 쉬움 [D]");

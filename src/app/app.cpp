@@ -10,6 +10,7 @@
 
 #include "app/replays.hpp"
 #include "app/stop_signal.hpp"
+#include "game/daily.hpp"
 #include "game/frame_time.hpp"
 #include "game/kinds.hpp"
 #include "view/tower_sounds.hpp"
@@ -271,15 +272,35 @@ void App::_cycle_difficulty() {
     toast(status_difficulty_text(state->difficulty(), false));
 }
 
-void App::_new_game(Difficulty level) {
-    _fresh_game(level);
+void App::_toggle_daily() {
+    if (!state->difficulty_choosable()) return;
+    const bool built = !state->towers().empty() || !state->barricades().empty();
+    if (built && !_confirmed(Confirmable::start_daily, CONFIRM_DAILY_TOAST)) return;
+    const bool paused = ui.paused;
+    if (daily_date(state->log())) {
+        _new_game(DAILY_LEVEL);
+        toast(status_difficulty_text(state->difficulty(), false));
+    } else {
+        _new_game(DAILY_LEVEL, today_utc_iso());
+        toast(status_daily_text(daily_date(state->log()), false));
+    }
+    ui.paused = paused;
+}
+
+void App::_new_game(Difficulty level, const std::optional<std::string>& daily) {
+    _fresh_game(level, daily);
     _forget_saved_game();
 }
 
-void App::_fresh_game(Difficulty level) {
+void App::_fresh_game(Difficulty level, const std::optional<std::string>& daily) {
     replay_.reset();  // it plays into the game replaced here
     ui.replay.reset();
-    state = std::make_unique<GameState>(GameOptions{.difficulty = level, .start_date = today_iso()});
+    if (daily) {
+        state = std::make_unique<GameState>(
+            GameOptions{.difficulty = DAILY_LEVEL, .seed = daily_seed(*daily), .start_date = *daily});
+    } else {
+        state = std::make_unique<GameState>(GameOptions{.difficulty = level, .start_date = today_iso()});
+    }
     save_due_ = false;
     end_seen_ = false;
     kept_replay_.reset();

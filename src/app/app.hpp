@@ -144,9 +144,15 @@ private:
     void _cycle_difficulty();
     // Replaces the game with a fresh one at `level`; the UI forgets the old
     // game, and the saved game goes.
-    void _new_game(Difficulty level);
+    // With `daily` (a date) the day's challenge: its seed, at its level.
+    void _new_game(Difficulty level, const std::optional<std::string>& daily = std::nullopt);
     // The same, the saved game kept.
-    void _fresh_game(Difficulty level);
+    void _fresh_game(Difficulty level, const std::optional<std::string>& daily = std::nullopt);
+    // C before the first wave: the daily challenge of today (UTC), or back
+    // from it to a game of the normal level.
+    void _toggle_daily();
+    // F2 on the end screen of a victory not yet recorded: play on.
+    void _continue_endless();
 
     // Replays (replay.cpp; start_replay above). A finished game's log is kept
     // in the replays folder; a replay plays a log in place of the game, without commands.

@@ -5,7 +5,9 @@
 // name is fixed: H shows the hall of fame, and N, Enter or Esc start anew.
 
 #include "app/app.hpp"
+#include "app/message.hpp"
 #include "app/utf8.hpp"
+#include "view/key_table.hpp"
 #include "view/hof_panel.hpp"
 
 namespace orvel {
@@ -60,8 +62,20 @@ void App::_end_key_unrecorded(SDL_Keycode sym) {
         _next_hof_view();
         return;
     default:
+        if (key_action(sym, false) == KeyAction::continue_endless) _continue_endless();
         return;  // a letter's text follows its key
     }
+}
+
+void App::_continue_endless() {
+    if (!state->continue_endless().ok) return;
+    // The victory's replay stays kept; the game's next end is a new one.
+    end_seen_ = false;
+    kept_replay_.reset();
+    ui.show_hof = false;
+    ui.confirm.reset();
+    toast(message(CONTINUE_ENDLESS_TEXT, ": Wave ", state->wm().current + 1, " 준비"));
+    play(Sound::ui);
 }
 
 void App::_end_key_recorded(SDL_Keycode sym) {
@@ -100,8 +114,11 @@ void App::_save_hof() {
     HofEntry entry;
     entry.name = ui.name_input;
     entry.score = state->score();
-    entry.wave = state->wm().current;
-    entry.victory = state->status() == GameStatus::victory;
+    // An endless game keeps its victory and how far it went on.
+    entry.wave = state->endless() ? state->total_waves() : state->wm().current;
+    if (state->endless()) entry.endless_wave = state->wm().current;
+    entry.victory = state->won();
+    entry.daily = daily_date(state->log());
     const GameStats stats = state->stats();
     const TowerStats* best = stats.most_valuable();
     entry.game = HofGameStats{stats.kills(), stats.leaks(),

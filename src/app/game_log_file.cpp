@@ -90,6 +90,7 @@ void write_fields(Writer& out, const SetTargetMode& c) {
     write_target(out, c.tower);
 }
 void write_fields(Writer&, const TakeBack&) {}
+void write_fields(Writer&, const ContinueEndless&) {}
 void write_fields(Writer& out, const RefundTower& c) { write_target(out, c.tower); }
 void write_fields(Writer& out, const RefundBarricade& c) { write_target(out, c.barricade); }
 
@@ -253,6 +254,7 @@ struct FieldReader {
         case CommandKind::take_back: return TakeBack{};
         case CommandKind::refund_tower: return RefundTower{target()};
         case CommandKind::refund_barricade: return RefundBarricade{target()};
+        case CommandKind::continue_endless: return ContinueEndless{};
         }
         throw Damaged{"unknown command"};
     }

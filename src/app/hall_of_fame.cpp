@@ -5,8 +5,10 @@
 #include <ctime>
 #include <limits>
 #include <map>
+#include <set>
 
 #include "app/replay_name.hpp"
+#include "game/daily.hpp"
 #include "app/utf8.hpp"
 
 namespace orvel {
@@ -107,6 +109,15 @@ std::string today_iso() {
     return text;
 }
 
+std::string today_utc_iso() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
+    return text;
+}
+
 AddedRecord add_record(const std::vector<HofRecord>& records, const HofEntry& entry) {
     HofEntry fresh;
     fresh.name = normalize_name(entry.name);
@@ -117,6 +128,8 @@ AddedRecord add_record(const std::vector<HofRecord>& records, const HofEntry& en
     fresh.game = entry.game;
     fresh.difficulty = entry.difficulty;
     fresh.replay = entry.replay;
+    fresh.endless_wave = entry.endless_wave;
+    fresh.daily = entry.daily;
 
     AddedRecord added{{}, std::nullopt, fresh};
     std::vector<HofRecord> sorted = records;
@@ -133,9 +146,13 @@ AddedRecord add_record(const std::vector<HofRecord>& records, const HofEntry& en
             break;
         }
     }
-    // The best MAX_ENTRIES of each level stay, in one ranking.
+    // The best MAX_ENTRIES of each level stay, in one ranking; of a player's
+    // daily challenges of one day only the best (the first in the ranking).
     std::map<std::string, std::size_t, std::less<>> kept;  // records so far, by level
+    std::set<std::pair<std::string, std::string>> dailies;  // (name, day) kept so far
     for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const HofEntry& e = sorted[i].entry;
+        if (sorted[i].readable && e.daily && !dailies.insert({e.name.value_or(""), *e.daily}).second) continue;
         if (sorted[i].readable && ++kept[level_of(sorted[i])] > MAX_ENTRIES) continue;
         if (fresh_at == i) added.index = added.records.size();
         added.records.push_back(std::move(sorted[i]));
@@ -165,6 +182,14 @@ std::optional<HofRecord> record_from_json(const ordered_json& value) {
     if (const auto it = value.find("replay"); it != value.end() && it->is_string()) {
         if (is_replay_file_name(it->get_ref<const std::string&>())) entry.replay = it->get<std::string>();
     }
+    // An endless game's furthest wave; anything not past the victory's wave is no endless game.
+    if (const long long furthest = read_integer(value, "endless_wave"); entry.victory && furthest > entry.wave) {
+        entry.endless_wave = furthest;
+    }
+    if (const auto it = value.find("daily"); it != value.end() && it->is_string() &&
+                                               daily_seed(it->get_ref<const std::string&>())) {
+        entry.daily = it->get<std::string>();
+    }
     return HofRecord{std::move(entry), value};
 }
 
@@ -184,6 +209,8 @@ ordered_json record_to_json(const HofRecord& record) {
     }
     object["difficulty"] = std::string(to_string(entry.difficulty));
     if (entry.replay) object["replay"] = *entry.replay;
+    if (entry.endless_wave) object["endless_wave"] = *entry.endless_wave;
+    if (entry.daily) object["daily"] = *entry.daily;
     return object;
 }
 

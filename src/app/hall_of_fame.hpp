@@ -59,6 +59,8 @@ AddedRecord add_record(const std::vector<HofRecord>& records, const HofEntry& en
 
 // Today's local date as year-month-day (2024-05-01).
 std::string today_iso();
+// Today in UTC, "YYYY-MM-DD": the day of the daily challenge, the same everywhere.
+std::string today_utc_iso();
 
 // A record from one element of the stored array; nothing for a non-object.
 // Numbers that cannot be read count as 0; numbers beyond the integer range are

@@ -55,6 +55,7 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
     case KeyAction::pause: _toggle_pause(); return;
     case KeyAction::speed: _next_speed(); return;
     case KeyAction::difficulty: _cycle_difficulty(); return;
+    case KeyAction::daily: _toggle_daily(); return;
     case KeyAction::mute: _toggle_mute(); return;
     case KeyAction::volume_down: _change_volume(-1); return;
     case KeyAction::volume_up: _change_volume(+1); return;
@@ -62,7 +63,8 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
     case KeyAction::build:
     case KeyAction::fullscreen:
     case KeyAction::leave_replay:
-        return;  // mouse, digits and the fullscreen key are handled elsewhere
+    case KeyAction::continue_endless:
+        return;  // mouse, digits, the fullscreen key and the end screen's key are handled elsewhere
     }
 }
 

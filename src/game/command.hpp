@@ -103,11 +103,18 @@ struct RefundBarricade {
     friend bool operator==(const RefundBarricade&, const RefundBarricade&) = default;
 };
 
+// After the victory, plays on: the waves after the last keep coming until
+// the museum falls.
+struct ContinueEndless {
+    using Result = ContinueResult;
+    friend bool operator==(const ContinueEndless&, const ContinueEndless&) = default;
+};
+
 // In the order of CommandKind. New kinds go at the end: a log names its
 // commands by kind, and old logs must read as they did.
 using Command = std::variant<PlaceTower, PlaceBarricade, UpgradeTower, SellTower, UpgradeBarricade,
                              RepairBarricade, SellBarricade, StartWaveEarly, SetTargetMode, TakeBack, RefundTower,
-                             RefundBarricade>;
+                             RefundBarricade, ContinueEndless>;
 
 // Any one of the commands above.
 template <class C>
@@ -127,8 +134,9 @@ enum class CommandKind : std::uint8_t {
     take_back,
     refund_tower,
     refund_barricade,
+    continue_endless,
 };
-inline constexpr EnumText<CommandKind, 12> COMMAND_KIND_TEXT{{
+inline constexpr EnumText<CommandKind, 13> COMMAND_KIND_TEXT{{
     {CommandKind::place_tower, "place_tower"},
     {CommandKind::place_barricade, "place_barricade"},
     {CommandKind::upgrade_tower, "upgrade_tower"},
@@ -141,6 +149,7 @@ inline constexpr EnumText<CommandKind, 12> COMMAND_KIND_TEXT{{
     {CommandKind::take_back, "take_back"},
     {CommandKind::refund_tower, "refund_tower"},
     {CommandKind::refund_barricade, "refund_barricade"},
+    {CommandKind::continue_endless, "continue_endless"},
 }};
 constexpr const auto& enum_text(CommandKind) { return COMMAND_KIND_TEXT; }
 static_assert(COMMAND_KIND_TEXT.size() == std::variant_size_v<Command>, "one kind per command");

@@ -20,6 +20,9 @@ constexpr double ROOF_MARGIN = 12.0;        // towers stand this far inside a ro
 constexpr double OVERLAP_DIST = 26.0;       // no two pads closer than this
 constexpr double SPIKE_SEPARATION = 36.0;   // no two spike belts closer than this
 
+// An endless game's wave count: more waves than any game lives through.
+constexpr int ENDLESS_TOTAL_WAVES = 1000000;
+
 // Repairs cost 15 % of the missing hit points, at least 5 gold.
 constexpr double REPAIR_RATE = 0.15;
 constexpr int MIN_REPAIR_PRICE = 5;
@@ -359,6 +362,19 @@ RefundResult GameState::run(const RefundBarricade& command) {
     return {.ok = true, .refund = refund};
 }
 
+ContinueResult GameState::run(const ContinueEndless&) {
+    if (status_ != GameStatus::victory) return {};
+    status_ = GameStatus::playing;
+    endless_ = true;
+    log_.result.reset();
+    // The manager knows no last wave any more; the recipes and their scaling
+    // go on past it.
+    wm_.total = ENDLESS_TOTAL_WAVES;
+    wm_.completed = false;
+    wm_.begin_intermission();
+    return {.ok = true, .next_wave = wm_.current + 1};
+}
+
 CommandResult GameState::apply(const Command& command) {
     log_.commands.push_back({ticks_run_, as_logged(command)});
     return std::visit([this](const auto& given) -> CommandResult { return run(given); }, command);
@@ -405,6 +421,8 @@ TargetModeResult GameState::set_target_mode(const std::string& tower_id, TargetM
 }
 
 TakeBackResult GameState::take_back() { return apply(TakeBack{}); }
+
+ContinueResult GameState::continue_endless() { return apply(ContinueEndless{}); }
 
 RefundResult GameState::refund_tower(const std::string& tower_id) { return apply(RefundTower{tower_place(tower_id)}); }
 

@@ -131,9 +131,15 @@ struct TakeBackResult {
     int refund = 0;
 };
 
+// continue_endless: the wave whose countdown starts.
+struct ContinueResult {
+    bool ok = false;
+    int next_wave = 0;
+};
+
 // The answer of any command, of the type its command names.
 using CommandResult = std::variant<PlaceTowerResult, PlaceBarricadeResult, PaidResult, RefundResult,
-                                   EarlyStartResult, TargetModeResult, TakeBackResult>;
+                                   EarlyStartResult, TargetModeResult, TakeBackResult, ContinueResult>;
 
 inline bool succeeded(const CommandResult& result) {
     return std::visit([](const auto& r) { return r.ok; }, result);

@@ -32,8 +32,9 @@ public:
 
     std::uint64_t ticks_done() const { return done_; }
     std::uint64_t ticks_total() const { return total_; }
-    // Every tick played (or the game ended before the log did).
-    bool finished() const { return done_ >= total_ || !game_->playing(); }
+    // Every tick played (or the game ended before the log did, and the log
+    // does not play on past its victory).
+    bool finished() const { return done_ >= total_ || (!game_->playing() && !plays_on()); }
     // The length of the tick step() plays next; nothing once finished.
     std::optional<double> next_tick_dt() const;
 
@@ -48,6 +49,12 @@ public:
 
 private:
     void apply_commands_up_to(std::uint64_t tick);
+    // The commands due before the next tick go on past the victory.
+    bool plays_on() const {
+        for (std::size_t i = next_command_; i < log_.commands.size() && log_.commands[i].tick <= done_; ++i)
+            if (std::holds_alternative<ContinueEndless>(log_.commands[i].command)) return true;
+        return false;
+    }
 
     GameLog log_;
     std::unique_ptr<GameState> owned_;  // null when the caller owns the game

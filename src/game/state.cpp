@@ -65,6 +65,7 @@ GameState::GameState(GameOptions options, std::uint64_t seed)
       max_museum_hp_(museum_hp_),
       interest_rate_(options.interest_rate),
       max_interest_(options.max_interest),
+      total_waves_(options.total_waves),
       wm_(*map_, options.total_waves, options.first_prep, options.intermission,
           [this] { return blocked_edges(); }, [this] { return spike_threat(); }, rng_),
       stats_(gold_, museum_hp_) {
@@ -232,7 +233,7 @@ void GameState::update(double dt, TickResult& result) {
         emit(VictoryEvent{score_});
     }
 
-    if (!playing()) log_.result = GameResult{score_, wm_.current, status_ == GameStatus::victory};
+    if (!playing()) log_.result = GameResult{score_, wm_.current, won()};
     result.spawned = std::move(wave_tick.spawned);
 }
 

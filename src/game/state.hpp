@@ -104,6 +104,12 @@ public:
     const WaveManager& wm() const { return wm_; }
 
     bool playing() const { return status_ == GameStatus::playing; }
+    // Played on past the victory: the waves come until the museum falls.
+    bool endless() const { return endless_; }
+    // The last wave was beaten: a victory, or an endless game after one.
+    bool won() const { return status_ == GameStatus::victory || endless_; }
+    // The waves a game has before its victory (the endless ones come after).
+    int total_waves() const { return total_waves_; }
     // The level may still be chosen: no wave has started yet.
     bool difficulty_choosable() const { return playing() && wm_.current == 0; }
 
@@ -168,6 +174,8 @@ public:
     // Sells a piece built in this countdown for all that went into it.
     RefundResult refund_tower(const std::string& tower_id);
     RefundResult refund_barricade(const std::string& bar_id);
+    // After the victory: the countdown to the wave after the last begins.
+    ContinueResult continue_endless();
 
     // A countdown runs: the shop is open before the next wave.
     bool in_countdown() const { return playing() && wm_.in_intermission; }
@@ -219,9 +227,11 @@ private:
     std::vector<std::shared_ptr<Tower>> towers_;
     std::vector<std::shared_ptr<Barricade>> barricades_;
     GameStatus status_ = GameStatus::playing;
+    bool endless_ = false;
     double time_ = 0.0;
     double interest_rate_ = 0.0;
     int max_interest_ = 0;
+    int total_waves_ = 0;
     std::vector<GameEvent> events_;
     WaveManager wm_;
 
@@ -250,6 +260,7 @@ private:
     TakeBackResult run(const TakeBack& command);
     RefundResult run(const RefundTower& command);
     RefundResult run(const RefundBarricade& command);
+    ContinueResult run(const ContinueEndless& command);
     // The command as the log keeps it: a place past the end of its list names none.
     Command as_logged(Command command) const;
 

@@ -9,6 +9,7 @@
 
 #include "app/game_log_file.hpp"
 #include "app/atomic_file.hpp"
+#include "game/daily.hpp"
 #include "game/log_player.hpp"
 #include "tools/log_text.hpp"
 #include "tools/simulator.hpp"
@@ -25,7 +26,8 @@ constexpr long long MAX_GAMES = 100000;
 constexpr const char* USAGE =
     "usage: orvel-sim [--seed N] [--games K] [--strategy basic|strong|none]\n"
     "                 [--difficulty easy|normal|hard] [--table] [--csv FILE]\n"
-    "                 [--record FILE] [--forecast-csv FILE]\n"
+    "                 [--record FILE] [--forecast-csv FILE] [--endless]\n"
+    "                 [--daily YYYY-MM-DD]\n"
     "       orvel-sim --verify FILE\n"
     "       orvel-sim --show FILE\n"
     "\n"
@@ -50,6 +52,10 @@ constexpr const char* USAGE =
     "                  commands given during it (slower: each wave is played ahead\n"
     "                  several times)\n"
     "  --record FILE   write the game's log to FILE (one game only)\n"
+    "  --endless       after the victory at the last wave play on, wave after\n"
+    "                  wave, until the museum falls (--table shows every wave)\n"
+    "  --daily DATE    the daily challenge of DATE (YYYY-MM-DD): the day's seed on\n"
+    "                  normal, dated that day; not with --seed or --difficulty\n"
     "  --verify FILE   replay the game log in FILE and print its final score, wave\n"
     "                  and result, then \"verified\" when they are the recorded ones\n"
     "                  (exit 0) or \"mismatch\" (exit 1); a log that cannot be read\n"
@@ -136,6 +142,10 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
     std::optional<std::string> csv_path;
     std::optional<std::string> record_path;
     std::optional<std::string> forecast_path;
+    bool endless = false;
+    std::optional<std::string> daily;  // its date
+    bool seed_given = false;
+    bool level_given = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -145,6 +155,10 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         }
         if (arg == "--table") {
             table = true;
+            continue;
+        }
+        if (arg == "--endless") {
+            endless = true;
             continue;
         }
         if (arg == "--verify") {
@@ -158,7 +172,7 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
             return show(args[i + 1], out, err);
         }
         if (arg != "--seed" && arg != "--games" && arg != "--strategy" && arg != "--difficulty" && arg != "--csv" &&
-            arg != "--record" && arg != "--forecast-csv") {
+            arg != "--record" && arg != "--forecast-csv" && arg != "--daily") {
             return fail(err, "unknown argument '" + arg + "'");
         }
         if (i + 1 >= args.size()) return fail(err, "option " + arg + " needs a value");
@@ -167,6 +181,7 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
             const auto parsed = parse_number<std::uint64_t>(value);
             if (!parsed) return fail(err, "--seed needs a whole number of 0 or more, not '" + value + "'");
             seed = *parsed;
+            seed_given = true;
         } else if (arg == "--games") {
             const auto parsed = parse_number<long long>(value);
             if (!parsed || *parsed < 1 || *parsed > MAX_GAMES) {
@@ -183,16 +198,29 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         } else if (arg == "--record") {
             if (value.empty()) return fail(err, "--record needs a file name");
             record_path = value;
+        } else if (arg == "--daily") {
+            if (!daily_seed(value)) return fail(err, "--daily needs a date YYYY-MM-DD, not '" + value + "'");
+            daily = value;
         } else if (arg == "--difficulty") {
             const std::optional<Difficulty> parsed = parse_difficulty(value);
             if (!parsed) return fail(err, "unknown difficulty '" + value + "' (choose easy, normal or hard)");
             difficulty = *parsed;
+            level_given = true;
         } else {
             if (!make_strategy(value)) {
                 return fail(err, "unknown strategy '" + value + "' (choose basic, strong or none)");
             }
             strategy = value;
         }
+    }
+
+    if (daily) {
+        if (seed_given || level_given) {
+            return fail(err, "--daily fixes the seed and the level: leave out --seed and --difficulty");
+        }
+        if (games != 1) return fail(err, "--daily plays the one game of the day: leave out --games");
+        seed = *daily_seed(*daily);
+        difficulty = DAILY_LEVEL;
     }
 
     // Game i plays seed + i - 1: the last seed must not wrap around to 0.
@@ -225,6 +253,8 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         options.strategy = strategy;
         options.difficulty = difficulty;
         options.forecast = forecast_path.has_value();
+        options.endless = endless;
+        if (daily) options.start_date = *daily;
         const GameReport report = play_game(options);
         print_game(out, report, static_cast<int>(game));
         if (table) out << format_stats_table(report.stats, report.difficulty);

@@ -121,9 +121,11 @@ GameReport play_game(const SimOptions& options, const TickObserver& observe) {
             }
             if (observe) observe(game, tick, events);
         }
+        if (options.endless && game.status() == GameStatus::victory) game.continue_endless();
     }
 
     report.status = game.status();
+    report.endless = game.endless();
     report.wave = game.wm().current;
     report.score = game.score();
     report.gold = game.gold();
@@ -156,6 +158,7 @@ std::string format_summary(const GameReport& report, int game_number) {
     // Normal games read as they did before there were levels.
     std::string players = report.strategy;
     if (report.difficulty != Difficulty::normal) players += ", " + std::string(to_string(report.difficulty));
+    if (report.endless) players += ", endless after the victory";
     char head[240];
     std::snprintf(head, sizeof head,
                   "game %d (seed %llu, %s): %s at wave %d, score %d, gold %d, leaks %d, time %.1f s, kills",

@@ -32,6 +32,8 @@ struct SimOptions {
     // Forecast every wave on the last tick before it starts (slow: each
     // forecast plays the game so far back several times).
     bool forecast = false;
+    // After the victory play on (ContinueEndless) until the museum falls.
+    bool endless = false;
 };
 
 // One line per cleared wave.
@@ -53,6 +55,7 @@ struct GameReport {
     std::string strategy;
     Difficulty difficulty = Difficulty::normal;
     GameStatus status = GameStatus::playing;  // how it ended; still playing: unfinished
+    bool endless = false;                     // played on past the victory
     int wave = 0;                             // the wave reached
     int score = 0;
     int gold = 0;

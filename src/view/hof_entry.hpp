@@ -31,13 +31,22 @@ struct HofEntry {
     // The file name of the game's replay in the replays folder; absent when the
     // record names none, names it wrongly, or the file is gone.
     std::optional<std::string> replay{};
+    // Played on past the victory (then `wave` is the last wave of the victory
+    // and `victory` true): the furthest wave reached.
+    std::optional<long long> endless_wave{};
+    // The daily challenge of that day (year-month-day); absent for any other game.
+    std::optional<std::string> daily{};
+
+    // The furthest wave reached, endless waves included.
+    long long furthest_wave() const { return endless_wave.value_or(wave); }
 };
 
-// The hall of fame's order: whether `a` ranks before `b` by score, then wave
-// (both highest first), then date (earliest first). Equal entries keep their order.
+// The hall of fame's order: whether `a` ranks before `b` by score, then the
+// furthest wave (both highest first), then date (earliest first). Equal entries
+// keep their order.
 inline bool ranks_ahead(const HofEntry& a, const HofEntry& b) {
     if (a.score != b.score) return a.score > b.score;
-    if (a.wave != b.wave) return a.wave > b.wave;
+    if (a.furthest_wave() != b.furthest_wave()) return a.furthest_wave() > b.furthest_wave();
     return a.date < b.date;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/daily.hpp"
 #include "game/state.hpp"
 #include "game/tower_types.hpp"
 #include "view/hof_panel.hpp"
@@ -164,8 +165,32 @@ std::string status_difficulty_text(Difficulty level, bool choosable) {
     return "난이도: " + std::string(difficulty_label(level)) + (choosable ? " [D]" : "");
 }
 
+std::optional<std::string> daily_date(const GameLog& log) {
+    if (!is_daily(log.seed, log.difficulty, log.start_date)) return std::nullopt;
+    return log.start_date;
+}
+
+std::string end_hint_victory() {
+    return std::string(key_binding(KeyAction::continue_endless).keys) + " = " + std::string(CONTINUE_ENDLESS_TEXT) +
+           "  |  " + std::string(END_HINT_UNRECORDED);
+}
+
+std::string status_daily_text(const std::optional<std::string>& daily_date, bool choosable) {
+    std::string text(DAILY_TEXT);
+    if (daily_date && daily_date->size() == 10) text += " " + daily_date->substr(5);
+    if (choosable) text += " [" + std::string(key_binding(KeyAction::daily).keys) + "]";
+    return text;
+}
+
+std::string reached_text(long long wave, std::optional<long long> endless_wave) {
+    std::string text = "W" + std::to_string(wave);
+    if (endless_wave) text += " ★ → W" + std::to_string(*endless_wave);
+    return text;
+}
+
 std::string status_wave_text(const WaveProgress& p, int total_waves) {
-    std::string text = "Wave " + std::to_string(p.wave) + "/" + std::to_string(total_waves);
+    std::string text = "Wave " + std::to_string(p.wave) +
+                       (total_waves > 0 ? "/" + std::to_string(total_waves) : std::string(" (무한)"));
     if (p.phase == WavePhase::intermission) {
         text += "  ·  준비 " + one_decimal(p.remaining.value_or(0.0)) + "s";
     } else {
@@ -185,8 +210,9 @@ std::string hof_line(std::size_t index, const HofEntry& entry, bool with_level) 
     char place[16];
     std::snprintf(place, sizeof place, "%2zu", index + 1);
     std::string line = std::string(place) + ". " + (entry.victory ? "★" : "·") + " " + entry.name.value_or("?") +
-                       "  " + std::to_string(entry.score) + "점  W" + std::to_string(entry.wave);
+                       "  " + std::to_string(entry.score) + "점  " + reached_text(entry.wave, entry.endless_wave);
     if (with_level && entry.difficulty != Difficulty::normal) line += " (" + std::string(difficulty_label(entry.difficulty)) + ")";
+    if (entry.daily) line += "  " + status_daily_text(entry.daily, false);
     return line;
 }
 
@@ -234,7 +260,7 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         {"골드 " + std::to_string(state.gold()), ACCENT},
         {"점수 " + std::to_string(state.score()), TEXT},
         {"역사관 " + std::to_string(state.museum_hp()) + "/" + std::to_string(state.max_museum_hp()), TEXT},
-        {status_wave_text(progress, state.wm().total), TEXT},
+        {status_wave_text(progress, state.endless() ? 0 : state.wm().total), TEXT},
     };
     int x = 20;
     for (const Item& item : items) x += _text(*font, item.text, item.color, x, 18) + 28;
@@ -244,6 +270,9 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     const int level_x = x;
     x += _text(*font, status_difficulty_text(state.difficulty(), choosable), choosable ? TEXT : MUTED, x, 18) + 28;
     const ScreenRect level_rect{level_x - 6, 12, x - 28 - level_x + 12, 36};
+    // The daily challenge: offered before wave 1, named while it is played.
+    const std::optional<std::string> daily = daily_date(state.log());
+    if (choosable || daily) x += _text(*font, status_daily_text(daily, choosable), daily ? ACCENT : TEXT, x, 18) + 28;
     if (state.combo() >= 3) _text(*font, "COMBO x" + std::to_string(state.combo()), ACCENT, x, 18);
     if (ui.muted) _draw_mute_mark(w - 8 - MUTE_MARK_MARGIN - MUTE_MARK_SIZE, 8 + (44 - MUTE_MARK_SIZE) / 2);
     if (ui.replay) {
@@ -421,22 +450,32 @@ void Renderer::_draw_toast(const UiState& ui) {
 void Renderer::_draw_end_overlay(const GameState& state, const UiState& ui) {
     canvas_.blend_rect({0, 0, w, h}, {10, 16, 24}, 180);
     // A replay shows the result its log records, and takes no name.
-    const GameResult shown = ui.replay ? ui.replay->recorded
-                                       : GameResult{state.score(), state.wm().current, state.status() == GameStatus::victory};
-    if (shown.victory) {
+    const GameResult shown = ui.replay ? ui.replay->recorded : GameResult{state.score(), state.wm().current, state.won()};
+    // An endless game: won at the last wave, then played on to its fall.
+    const bool endless = shown.victory && shown.wave > state.total_waves();
+    if (endless) {
+        _text_centred(*font_xl, "무한 모드 끝 — 역사관 함락", ACCENT, h / 2 - 80);
+        _text_centred(*font_lg,
+                      "점수 " + std::to_string(shown.score) + "   " + reached_text(state.total_waves(), shown.wave), TEXT,
+                      h / 2 - 20);
+    } else if (shown.victory) {
         _text_centred(*font_xl, "VICTORY — 캠퍼스 사수!", {100, 220, 140}, h / 2 - 80);
     } else {
         _text_centred(*font_xl, "GAME OVER — 역사관 함락", {240, 100, 90}, h / 2 - 80);
     }
-    _text_centred(*font_lg, "점수 " + std::to_string(shown.score) + "   Wave " + std::to_string(shown.wave), TEXT,
-                  h / 2 - 20);
+    if (!endless) {
+        _text_centred(*font_lg, "점수 " + std::to_string(shown.score) + "   Wave " + std::to_string(shown.wave), TEXT,
+                      h / 2 - 20);
+    }
     if (ui.replay) {
         _text_centred(*font, REPLAY_END_HINT, MUTED, h / 2 + 40);
     } else if (ui.hof_saved) {
         _text_centred(*font, END_HINT_RECORDED, MUTED, h / 2 + 40);
         _text_centred(*font_lg, "> " + ui.name_input, MUTED, h / 2 + 80);
     } else {
-        _text_centred(*font, END_HINT_UNRECORDED, MUTED, h / 2 + 40);
+        // Only a victory may play on; an endless game's end is its last.
+        const bool may_continue = state.status() == GameStatus::victory;
+        _text_centred(*font, may_continue ? end_hint_victory() : std::string(END_HINT_UNRECORDED), MUTED, h / 2 + 40);
         _text_centred(*font_lg, "> " + ui.name_input + caret(ticks()), ACCENT, h / 2 + 80);
     }
     _draw_summary(state.stats());

@@ -180,12 +180,16 @@ inline constexpr std::string_view REPLAY_MARK_TEXT = "리플레이";
 inline constexpr std::string_view REPLAY_END_HINT = "리플레이 끝  |  Enter 또는 Esc = 새 게임";
 inline constexpr int PLAY_MARK_SIZE = 12;
 
+// The day of a daily challenge's game, from its log; nothing for any other game.
+std::optional<std::string> daily_date(const GameLog& log);
+
 // The level as the player reads it: "쉬움", "보통" or "어려움".
 std::string_view difficulty_label(Difficulty level);
 // "난이도: 보통 [D]" while the level may still change, "난이도: 보통" once fixed.
 std::string status_difficulty_text(Difficulty level, bool choosable);
 
-// "Wave 2/25  ·  준비 6.4s" or "Wave 3/25  ·  5/12".
+// "Wave 2/25  ·  준비 6.4s" or "Wave 3/25  ·  5/12"; in an endless game
+// (`total_waves` 0 or less) "Wave 27 (무한)  ·  …".
 std::string status_wave_text(const WaveProgress& progress, int total_waves);
 // "{name}  ${cost}" when on sale, else "🔒 W{unlock}  ${cost}"; a row with a
 // number key starts with it ("2 옥상 대포  $120").
@@ -197,6 +201,16 @@ std::string hof_line(std::size_t index, const HofEntry& entry, bool with_level =
 
 // The end screen's hint line: the keys that work before and after recording.
 inline constexpr std::string_view END_HINT_UNRECORDED = "이름 입력 후 Enter → 명예의 전당  |  Esc 두 번 = 기록 없이 새 게임";
+// After a victory not yet recorded the end screen offers to play on.
+inline constexpr std::string_view CONTINUE_ENDLESS_TEXT = "계속 (무한 모드)";
+std::string end_hint_victory();  // "F2 = 계속 (무한 모드)  |  " and the unrecorded hint
+inline constexpr std::string_view CONFIRM_DAILY_TOAST = "오늘의 도전을 시작하면 배치가 초기화됩니다: C 한 번 더";
+// The daily challenge in the status bar: "오늘의 도전 [C]" before wave 1 of
+// any game, "오늘의 도전 12-16" in the day's game (with " [C]" while it may be left).
+inline constexpr std::string_view DAILY_TEXT = "오늘의 도전";
+std::string status_daily_text(const std::optional<std::string>& daily_date, bool choosable);
+// The waves a game reached: "W12", or for an endless game after its victory "W25 ★ → W31".
+std::string reached_text(long long wave, std::optional<long long> endless_wave);
 inline constexpr std::string_view END_HINT_RECORDED = "H = 명예의 전당 열기/닫기  |  N · Enter · Esc = 새 게임";
 // Asked before a step that throws the game's progress away.
 inline constexpr std::string_view CONFIRM_NEW_GAME_TOAST = "기록하지 않고 새 게임: Esc 한 번 더";

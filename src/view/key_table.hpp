@@ -35,6 +35,8 @@ enum class KeyAction {
     pause,
     speed,
     difficulty,
+    daily,
+    continue_endless,
     help,
     forecast,
     mute,
@@ -60,7 +62,7 @@ struct KeyBinding {
 
 inline constexpr SDL_Keycode NO_KEY = SDLK_UNKNOWN;
 
-inline constexpr std::array<KeyBinding, 23> KEY_TABLE{{
+inline constexpr std::array<KeyBinding, 25> KEY_TABLE{{
     {KeyAction::place_or_select, KeyScope::play, "클릭", {NO_KEY, NO_KEY}, "상점에서 고른 시설 배치 / 시설 선택",
      "place the chosen building / select one", "배치/선택"},
     {KeyAction::cancel, KeyScope::play, "우클릭 · Esc", {SDLK_ESCAPE, NO_KEY}, "배치 취소 (Esc는 창도 닫음)",
@@ -89,6 +91,10 @@ inline constexpr std::array<KeyBinding, 23> KEY_TABLE{{
      "배속"},
     {KeyAction::difficulty, KeyScope::play, "D", {SDLK_d, NO_KEY}, "난이도 바꾸기 (첫 웨이브 전)",
      "change the level (before wave 1)"},
+    {KeyAction::daily, KeyScope::play, "C", {SDLK_c, NO_KEY}, "오늘의 도전 시작 / 그만 (첫 웨이브 전)",
+     "start / leave the daily challenge (before wave 1)"},
+    {KeyAction::continue_endless, KeyScope::play, "F2", {SDLK_F2, NO_KEY}, "승리 후 계속 (무한 모드)",
+     "after the victory, play on (endless waves)"},
     {KeyAction::help, KeyScope::both, "F1", {SDLK_F1, NO_KEY}, "도움말 열기 / 적 도감 / 닫기",
      "help: open / enemy codex / close", "도움말"},
     {KeyAction::forecast, KeyScope::play, "V", {SDLK_v, NO_KEY}, "웨이브 예상과 적의 길 보이기 / 숨기기",

@@ -144,7 +144,7 @@ struct HofFresh {
 };
 
 // A step that throws something away waits for the same key a second time.
-enum class Confirmable { new_game_unrecorded, change_level };
+enum class Confirmable { new_game_unrecorded, change_level, start_daily };
 inline constexpr double CONFIRM_SECONDS = 3.0;
 struct Confirmation {
     Confirmable action;

@@ -11,6 +11,7 @@
 #include "support/game_snapshot.hpp"
 #include "support/enemy_test_access.hpp"
 #include "support/game_test_access.hpp"
+#include "game/daily.hpp"
 #include "game/frame_time.hpp"
 #include "view/hof_panel.hpp"
 #include "view/hud_layout.hpp"
@@ -864,6 +865,37 @@ TEST_F(AppKeys, TheHallOfFameShowsOneLevelAtATimeAndTabCycles) {
     press(SDLK_h);
     press(SDLK_TAB);
     EXPECT_EQ(ui().hof_view, HofView::hard) << "Tab does nothing with the panel closed";
+}
+
+// C before the first wave: today's daily game (its seed from the date in
+// UTC, on normal), and C again back to a game of its own; asked first when
+// something was built, and no more once a wave has started.
+TEST_F(AppDifficulty, CStartsTheDailyChallengeBeforeTheFirstWave) {
+    press(SDLK_d);  // another level: the daily game is on normal
+    press(SDLK_c);
+    const std::string today = today_utc_iso();
+    EXPECT_EQ(game().log().start_date, today);
+    EXPECT_EQ(game().log().seed, daily_seed(today));
+    EXPECT_EQ(game().difficulty(), Difficulty::normal);
+    EXPECT_EQ(daily_date(game().log()), today);
+    EXPECT_EQ(toast(), "오늘의 도전 " + today.substr(5));
+
+    press(SDLK_1);
+    click(GROUND);
+    press(SDLK_c);
+    EXPECT_EQ(toast(), CONFIRM_DAILY_TOAST);
+    EXPECT_EQ(game().towers().size(), 1u);
+    press(SDLK_c);
+    EXPECT_TRUE(game().towers().empty());
+    EXPECT_EQ(daily_date(game().log()), std::nullopt) << "back to a game of its own";
+    EXPECT_EQ(game().difficulty(), Difficulty::normal);
+
+    press(SDLK_c);
+    press(SDLK_SPACE);
+    const std::uint64_t seed = game().log().seed;
+    press(SDLK_c);
+    EXPECT_EQ(game().log().seed, seed) << "the wave has started: the game stays";
+    EXPECT_EQ(game().wm().current, 1);
 }
 
 TEST_F(AppDifficulty, TheRecordedGameCarriesItsLevel) {

@@ -316,6 +316,33 @@ TEST_F(EndScreen, VictoryAndDefeatAreRecordedAsSuch) {
     EXPECT_FALSE(ui().hof_entries[1].victory);
 }
 
+// F2 after a victory plays on; the endless game's end records the victory and
+// the furthest wave. A defeat has nothing to play on.
+TEST_F(EndScreen, AVictoryPlaysOnWithF2AndItsEndKeepsTheFurthestWave) {
+    press(SDLK_F2);
+    EXPECT_EQ(game().status(), GameStatus::gameover) << "a defeat is the end";
+    end_game(GameStatus::victory, 50000, 25);
+    sounds.clear();
+    press(SDLK_F2);
+    ASSERT_TRUE(game().playing());
+    EXPECT_TRUE(game().endless());
+    EXPECT_EQ(toast(), "계속 (무한 모드): Wave 26 준비");
+    EXPECT_THAT(sounds, ElementsAre("ui"));
+
+    end_game(GameStatus::gameover, 61000, 31);
+    type("가온");
+    press(SDLK_RETURN);
+    ASSERT_EQ(ui().hof_entries.size(), 1u);
+    const HofEntry& entry = ui().hof_entries[0];
+    EXPECT_TRUE(entry.victory);
+    EXPECT_EQ(entry.wave, 25);
+    EXPECT_EQ(entry.endless_wave, 31);
+    EXPECT_EQ(hof_line(0, entry), " 1. ★ 가온  61000점  W25 ★ → W31");
+    EXPECT_NE(read_bytes(hof()).find("\"endless_wave\": 31"), std::string::npos);
+    press(SDLK_F2);
+    EXPECT_FALSE(game().playing()) << "recorded: F2 does nothing";
+}
+
 TEST_F(EndScreen, OtherEventsAreIgnored) {
     click(testing::GROUND);
     press(SDLK_1);

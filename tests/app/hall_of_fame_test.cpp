@@ -299,6 +299,60 @@ TEST_F(HofFiles, ANewRecordNamesItsReplayLastAndReadsItBack) {
     EXPECT_EQ(hof_file_text(list), text);
 }
 
+// An endless game's furthest wave and a daily challenge's day are written
+// after the other members and read back; a file without them reads as before,
+// and a value that makes no sense there is ignored.
+TEST_F(HofFiles, EndlessWavesAndDailyDaysAreRecordedAndReadBack) {
+    HofEntry endless = record("가온", 90000, 25, "2026-12-16", true);
+    endless.endless_wave = 31;
+    HofEntry daily = record("나래", 5000, 12, "2026-12-16");
+    daily.daily = "2026-12-16";
+    save_hof(hof, add_entry(add_entry(add_entry({}, endless), daily), record("old", 5, 1, "2023-01-01")));
+    const std::string text = read_bytes(hof);
+    EXPECT_NE(text.find("    \"difficulty\": \"normal\",\n    \"endless_wave\": 31\n  },"), std::string::npos) << text;
+    EXPECT_NE(text.find("    \"difficulty\": \"normal\",\n    \"daily\": \"2026-12-16\"\n  },"), std::string::npos)
+        << text;
+    const auto list = load_hof(hof);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].entry.endless_wave, 31);
+    EXPECT_EQ(list[0].entry.furthest_wave(), 31);
+    EXPECT_EQ(list[1].entry.daily, "2026-12-16");
+    EXPECT_FALSE(list[2].entry.endless_wave);
+    EXPECT_FALSE(list[2].entry.daily);
+    EXPECT_EQ(hof_file_text(list), text);
+
+    const auto odd = parse_hof(R"([{"name": "a", "score": 1, "wave": 25, "victory": false, "endless_wave": 30},
+                                    {"name": "b", "score": 1, "wave": 25, "victory": true, "endless_wave": 20},
+                                    {"name": "c", "score": 1, "wave": 3, "daily": "2026-02-30"}])");
+    ASSERT_TRUE(odd);
+    for (const HofRecord& r : *odd) {
+        EXPECT_FALSE(r.entry.endless_wave) << r.entry.name.value_or("?");
+        EXPECT_FALSE(r.entry.daily) << r.entry.name.value_or("?");
+    }
+}
+
+// A player's daily challenges of one day count once, with the best of them;
+// other days, other players and other games are not touched.
+TEST(AddEntry, OneDailyRecordPerNameAndDayKeepsTheBest) {
+    const auto daily = [](std::string name, long long score, std::string day) {
+        HofEntry e = record(std::move(name), score, 10, day);
+        e.daily = day;
+        return e;
+    };
+    std::vector<HofRecord> list = add_entry({}, daily("가온", 500, "2026-12-16"));
+    list = add_entry(list, record("가온", 100, 3, "2026-12-16"));
+    list = add_entry(list, daily("가온", 900, "2026-12-16"));  // better: replaces the first
+    list = add_entry(list, daily("가온", 700, "2026-12-16"));  // worse: not kept
+    list = add_entry(list, daily("가온", 300, "2026-12-17"));
+    list = add_entry(list, daily("나래", 400, "2026-12-16"));
+    std::vector<std::pair<std::string, long long>> kept;
+    for (const HofRecord& r : list) kept.emplace_back(r.entry.name.value_or("?"), r.entry.score);
+    EXPECT_EQ(kept, (std::vector<std::pair<std::string, long long>>{
+                        {"가온", 900}, {"나래", 400}, {"가온", 300}, {"가온", 100}}));
+    const AddedRecord worse = add_record(list, daily("가온", 800, "2026-12-16"));
+    EXPECT_FALSE(worse.index) << "a worse daily game of the day takes no place";
+}
+
 TEST_F(HofFiles, ReplayNamesThatAreNoPlainFileNameAreIgnoredYetKept) {
     write_bytes(hof, R"([{"name": "a", "score": 4, "replay": "../../etc/passwd"},
                          {"name": "b", "score": 3, "replay": "/tmp/x.orvlog"},

@@ -47,6 +47,7 @@ std::vector<CommandCase> command_cases(const GameState& game) {
         {"an early start", StartWaveEarly{}, true, StartWaveEarly{}},
         {"an early start while the wave runs", StartWaveEarly{}, false, StartWaveEarly{}},
         {"a take-back once the wave runs", TakeBack{}, false, TakeBack{}},
+        {"playing on before any victory", ContinueEndless{}, false, ContinueEndless{}},
         {"a full refund once the wave runs", RefundBarricade{0u}, false, RefundBarricade{0u}},
         {"a barricade sale", SellBarricade{0u}, true, SellBarricade{0u}},
         {"a sale of no barricade", SellBarricade{0u}, false, SellBarricade{std::nullopt}},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/daily.hpp"
 #include "game/log_player.hpp"
 #include "support/game_snapshot.hpp"
 
@@ -85,6 +86,54 @@ TEST(GameLog, TheEndOfAGameIsLoggedWithItsResult) {
     const std::uint64_t ticks = game.log().tick_count();
     game.update(0.02);
     EXPECT_EQ(game.log().tick_count(), ticks) << "an ended game ticks no more";
+}
+
+// Won at its last wave, a game may play on: the waves after it come until the
+// museum falls, and the log, with its continuation, plays back to the same end.
+TEST(GameLog, AnEndlessGameKeepsItsVictoryAndPlaysBack) {
+    GameState game{GameOptions{.total_waves = 1, .first_prep = 0.5, .intermission = 0.5, .seed = 11}};
+    EXPECT_FALSE(game.continue_endless().ok) << "nothing to play on from before the victory";
+    while (game.playing()) game.update(0.02);
+    ASSERT_EQ(game.status(), GameStatus::victory) << "no defence survives one wave";
+    ASSERT_EQ(game.log().result, (GameResult{game.score(), 1, true}));
+    const ContinueResult continued = game.continue_endless();
+    ASSERT_TRUE(continued.ok);
+    EXPECT_EQ(continued.next_wave, 2);
+    EXPECT_TRUE(game.playing());
+    EXPECT_TRUE(game.endless());
+    EXPECT_TRUE(game.won());
+    EXPECT_FALSE(game.log().result) << "under way again";
+    EXPECT_TRUE(game.in_countdown());
+    EXPECT_FALSE(game.continue_endless().ok) << "once is enough";
+    for (int tick = 0; game.playing() && tick < 200000; ++tick) game.update(0.02);
+    ASSERT_EQ(game.status(), GameStatus::gameover);
+    EXPECT_GT(game.wm().current, 1);
+    EXPECT_EQ(game.log().result, (GameResult{game.score(), game.wm().current, true})) << "the victory stays";
+    EXPECT_FALSE(game.continue_endless().ok) << "a fall is the end";
+
+    // A one-wave game: played back into one made the same way.
+    GameState again{GameOptions{.total_waves = 1, .first_prep = 0.5, .intermission = 0.5, .seed = 11}};
+    LogPlayer player(game.log(), again);
+    player.play_to_end();
+    EXPECT_EQ(again.log().result, game.log().result);
+    EXPECT_TRUE(again.endless());
+    EXPECT_EQ(whole_state(again), whole_state(game));
+}
+
+// The day's seed comes from the date alone: these values were worked out
+// apart from the game, and any machine must give them.
+TEST(DailyChallenge, ADateGivesTheSameSeedEverywhere) {
+    static_assert(daily_seed("2026-12-16") == 8166465692045708220ULL);
+    EXPECT_EQ(daily_seed("2026-12-16"), 8166465692045708220ULL);
+    EXPECT_EQ(daily_seed("2024-02-29"), 2971461144707196042ULL);
+    EXPECT_NE(daily_seed("2026-12-17"), daily_seed("2026-12-16"));
+    for (const char* not_a_day : {"", "2026-02-29", "2026-13-01", "2026-00-10", "2026-12-32", "2026-1-01",
+                                  "20261216", "2026-12-16 ", "２026-12-16", "0000-01-01"}) {
+        EXPECT_EQ(daily_seed(not_a_day), std::nullopt) << not_a_day;
+    }
+    EXPECT_TRUE(is_daily(8166465692045708220ULL, Difficulty::normal, "2026-12-16"));
+    EXPECT_FALSE(is_daily(8166465692045708220ULL, Difficulty::hard, "2026-12-16")) << "the day's game is on normal";
+    EXPECT_FALSE(is_daily(8166465692045708220ULL, Difficulty::normal, "2026-12-17"));
 }
 
 TEST(LogPlayer, PlaysBackTheSameGameWithTheSameLog) {

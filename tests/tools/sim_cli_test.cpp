@@ -57,6 +57,10 @@ TEST(SimCliTest, BadArgumentsAreRefusedClearly) {
         {{"--verify"}, "option --verify needs a value"},
         {{"--verify", "x.log", "--seed", "2"}, "--verify takes no other option"},
         {{"--show"}, "option --show needs a value"},
+        {{"--daily", "2026-02-30"}, "--daily needs a date YYYY-MM-DD"},
+        {{"--daily", "2026-12-16", "--seed", "3"}, "--daily fixes the seed and the level"},
+        {{"--daily", "2026-12-16", "--difficulty", "hard"}, "--daily fixes the seed and the level"},
+        {{"--daily", "2026-12-16", "--games", "2"}, "--daily plays the one game of the day"},
         {{"--show", "x.log", "--table"}, "--show takes no other option"},
     };
     for (const auto& [args, message] : cases) {
@@ -364,6 +368,37 @@ TEST(SimCliTest, ShowPrintsTheHeaderAndOneLinePerCommand) {
     EXPECT_EQ(missing.code, 2);
     EXPECT_THAT(missing.err, HasSubstr("no such file"));
     EXPECT_TRUE(missing.out.empty());
+}
+
+TEST(SimCliTest, TheDailyChallengeIsTheDaysSeedOnNormalDatedThatDay) {
+    orvel::testing::TempFolder folder;
+    const auto path = (folder / "daily.orvlog").string();
+    const CliRun played = run({"--daily", "2026-12-16", "--strategy", "none", "--record", path});
+    ASSERT_EQ(played.code, 0) << played.err;
+    EXPECT_THAT(played.out, HasSubstr("(seed 8166465692045708220, none)"));
+    const GameLog log = *read_game_log(path).log;
+    EXPECT_EQ(log.start_date, "2026-12-16");
+    EXPECT_EQ(log.difficulty, Difficulty::normal);
+    EXPECT_EQ(run({"--verify", path}).code, 0);
+}
+
+// Past the victory the game goes on to its fall; its log verifies like any other.
+TEST(SimCliTest, AnEndlessGamePlaysOnPastTheVictory) {
+    const GameReport one = play_game({.strategy = "none", .total_waves = 1, .endless = true});
+    EXPECT_TRUE(one.endless);
+    EXPECT_EQ(one.status, GameStatus::gameover);
+    EXPECT_GT(one.wave, 1);
+    ASSERT_TRUE(one.log.result);
+    EXPECT_TRUE(one.log.result->victory);
+
+    orvel::testing::TempFolder folder;
+    const auto path = (folder / "endless.orvlog").string();
+    const CliRun played = run({"--strategy", "strong", "--endless", "--table", "--record", path});
+    ASSERT_EQ(played.code, 0) << played.err;
+    EXPECT_THAT(played.out, HasSubstr("strong, endless after the victory): defeat at wave "));
+    EXPECT_THAT(played.out, HasSubstr("wave 26 cleared at"));
+    EXPECT_EQ(run({"--verify", path}).code, 0);
+    EXPECT_THAT(run({"--show", path}).out, HasSubstr("  continue_endless\n"));
 }
 
 }  // namespace

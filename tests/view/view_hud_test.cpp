@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "game/daily.hpp"
 #include "game/tower_types.hpp"
 #include "renderer_fixture.hpp"
 #include "support/game_test_access.hpp"
@@ -18,6 +19,7 @@ constexpr Rgb ROW_OPEN{50, 70, 90};
 constexpr Rgb ROW_LOCKED{40, 40, 45};
 constexpr Rgb ROW_PLACING{80, 100, 60};
 
+HofEntry entry_of(std::optional<std::string> name, long long score, long long wave, bool victory);
 HofEntry entry(std::optional<std::string> name, long long score, long long wave, bool victory) {
     HofEntry e;
     e.name = std::move(name);
@@ -25,6 +27,10 @@ HofEntry entry(std::optional<std::string> name, long long score, long long wave,
     e.wave = wave;
     e.victory = victory;
     return e;
+}
+
+HofEntry entry_of(std::optional<std::string> name, long long score, long long wave, bool victory) {
+    return entry(std::move(name), score, wave, victory);
 }
 
 class HudTest : public test::RendererFixture {
@@ -568,6 +574,30 @@ TEST_F(HudTest, TheBoxOfAPieceBuiltInThisCountdownSaysItsGoldAllComesBack) {
     ASSERT_TRUE(state.start_wave_early().ok);
     draw();
     EXPECT_EQ(count(corner, ACCENT), 0) << "its wave runs: the sale value";
+}
+
+TEST(HudTexts, EndlessAndDailyTexts) {
+    EXPECT_EQ(reached_text(12, std::nullopt), "W12");
+    EXPECT_EQ(reached_text(25, 31), "W25 ★ → W31");
+    EXPECT_EQ(status_daily_text(std::nullopt, true), "오늘의 도전 [C]");
+    EXPECT_EQ(status_daily_text("2026-12-16", true), "오늘의 도전 12-16 [C]");
+    EXPECT_EQ(status_daily_text("2026-12-16", false), "오늘의 도전 12-16");
+    EXPECT_EQ(end_hint_victory(), "F2 = 계속 (무한 모드)  |  " + std::string(END_HINT_UNRECORDED));
+    HofEntry entry = entry_of("가온", 1200, 25, true);
+    entry.daily = "2026-12-16";
+    EXPECT_EQ(hof_line(2, entry), " 3. ★ 가온  1200점  W25  오늘의 도전 12-16");
+    WaveProgress progress;
+    progress.wave = 27;
+    progress.phase = WavePhase::active;
+    progress.spawned = 3;
+    progress.total = 40;
+    EXPECT_EQ(status_wave_text(progress, 0), "Wave 27 (무한)  ·  3/40");
+    GameLog log;
+    log.start_date = "2026-12-16";
+    log.seed = *daily_seed("2026-12-16");
+    EXPECT_EQ(daily_date(log), "2026-12-16");
+    log.seed += 1;
+    EXPECT_EQ(daily_date(log), std::nullopt);
 }
 
 TEST(HudTexts, DifficultyTexts) {

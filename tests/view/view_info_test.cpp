@@ -158,6 +158,9 @@ TEST(InfoTexts, TowerBoxShowsNowAndNextPricesModeAndRecord) {
     box = tower_info(tower);
     EXPECT_TRUE(has_line(box, "최대 레벨"));
     EXPECT_TRUE(has_line(box, "피해 16.56")) << "no next value at the top level";
+
+    // Built in this countdown: it sells for all its gold, and says so.
+    EXPECT_TRUE(has_line(tower_info(tower, 920), "판매 [X] +920G 전액 환불"));
 }
 
 TEST(InfoTexts, BarricadeBoxShowsRepairAndSale) {
@@ -169,6 +172,7 @@ TEST(InfoTexts, BarricadeBoxShowsRepairAndSale) {
     EXPECT_TRUE(has_line(box, "수리 [R] $15"));
     EXPECT_TRUE(has_line(box, "강화 [U] $200"));
     EXPECT_TRUE(has_line(box, "판매 [X] +8G"));
+    EXPECT_TRUE(has_line(barricade_info(bar, 100), "판매 [X] +100G 전액 환불"));
     bar.take_damage(1000);
     EXPECT_TRUE(has_line(barricade_info(bar), "파괴됨"));
 }

@@ -100,22 +100,29 @@ std::vector<HofRecord> sort_records(const std::vector<HofRecord>& records) {
     return sorted;
 }
 
+namespace {
+
+// "YYYY-MM-DD" of a broken-down time.
+std::string iso_date(const std::tm& day) {
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+    return text;
+}
+
+}  // namespace
+
 std::string today_iso() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
+    return iso_date(local);
 }
 
 std::string today_utc_iso() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
-    return text;
+    return iso_date(utc);
 }
 
 AddedRecord add_record(const std::vector<HofRecord>& records, const HofEntry& entry) {

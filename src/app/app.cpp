@@ -35,10 +35,11 @@ bool is_fullscreen_key(const SDL_Event& event) {
 
 }  // namespace
 
-App::App(std::filesystem::path root, std::optional<bool> fullscreen)
+App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesystem::path settings_file)
     : mouse_position(sdl_mouse_position),
       root_(std::move(root)),
-      stored_settings_(read_settings(settings_path(root_))),
+      settings_file_(settings_file.empty() ? settings_path(root_) : std::move(settings_file)),
+      stored_settings_(read_settings(settings_file_)),
       settings_(stored_settings_.settings),
       platform_(),
       audio_(platform_.audio(), AUDIO_FREQUENCY, AUDIO_CHANNELS, AUDIO_BUFFER),
@@ -52,7 +53,7 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen)
     // Left by a save that was killed before it finished.
     remove_stale_temporaries(hof_path(root_));
     remove_stale_temporaries(save_path(root_));
-    remove_stale_temporaries(settings_path(root_));
+    remove_stale_temporaries(settings_file_);
     remove_stale_temporaries(savegame_path(root_));
     remove_stale_temporaries_in(replays_folder(root_), is_replay_file_name);
     _load_hof();

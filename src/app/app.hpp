@@ -36,7 +36,10 @@ public:
     // `root` is the data folder (folders.hpp): assets and the record files lie
     // under it. `fullscreen` chooses fullscreen or a window for this start and
     // later ones; without it the settings file chooses.
-    explicit App(std::filesystem::path root, std::optional<bool> fullscreen = std::nullopt);
+    // `settings_file` is where the settings lie (folders.hpp's
+    // choose_settings_file); empty: data/settings.json under `root`.
+    explicit App(std::filesystem::path root, std::optional<bool> fullscreen = std::nullopt,
+                 std::filesystem::path settings_file = {});
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -185,6 +188,7 @@ private:
     bool _confirmed(Confirmable action, std::string_view question);
 
     std::filesystem::path root_;
+    std::filesystem::path settings_file_;
     // The settings file as read at start; `settings_` are the ones in effect.
     SettingsRead stored_settings_;
     PlayerSettings settings_;

@@ -61,7 +61,7 @@ Letterbox App::_letterbox() const {
 
 bool App::_save_settings() {
     try {
-        save_settings(settings_path(root_), settings_);
+        save_settings(settings_file_, settings_);
         return true;
     } catch (const FileWriteError&) {
         return false;
@@ -69,7 +69,7 @@ bool App::_save_settings() {
 }
 
 void App::_settings_damaged_at_start() {
-    const std::filesystem::path path = settings_path(root_);
+    const std::filesystem::path& path = settings_file_;
     // Kept under another name for the player to look at; the values that could
     // be read stay in effect and are written anew.
     set_aside(path);

@@ -61,7 +61,11 @@ int main(int argc, char* argv[]) {
         replay = std::move(read.log);
     }
     try {
-        const std::filesystem::path root = orvel::open_data_folder(line.settings.data_dir);
+        const orvel::GameFolders folders = orvel::open_game_folders(line.settings.data_dir);
+        const std::filesystem::path& root = folders.data;
+        // Settings kept by an older game in the data folder move to where the
+        // desktop keeps settings, once.
+        orvel::adopt_settings_file(orvel::settings_path(root), folders.settings_file);
         orvel::remove_stale_asset_temporaries(root);
         // The assets are the game's own: missing, damaged or another version's,
         // they are drawn again, with one line and no more.
@@ -81,7 +85,7 @@ int main(int argc, char* argv[]) {
             std::cout << orvel::ASSETS_RENEWED_LINE << " (" << *stale << ")" << std::endl;
             draw_assets(quiet);
         }
-        orvel::App app(root, line.settings.fullscreen);
+        orvel::App app(root, line.settings.fullscreen, folders.settings_file);
         if (replay) app.start_replay(*replay);
         app.run();
     } catch (const std::exception& error) {

@@ -111,6 +111,23 @@ void save_settings(const fs::path& path, const PlayerSettings& settings) {
                         [](std::string_view text) { return !parse_settings(text).damaged; });
 }
 
+bool adopt_settings_file(const fs::path& old_file, const fs::path& new_file) {
+    std::error_code ec;
+    if (old_file == new_file || fs::exists(fs::symlink_status(new_file, ec)) || !fs::is_regular_file(old_file, ec))
+        return false;
+    fs::create_directories(new_file.parent_path(), ec);
+    if (ec) return false;
+    fs::rename(old_file, new_file, ec);
+    if (!ec) return true;
+    // Another file system: copied whole, then the old one goes.
+    if (!fs::copy_file(old_file, new_file, ec) || ec) {
+        fs::remove(new_file, ec);
+        return false;
+    }
+    fs::remove(old_file, ec);
+    return true;
+}
+
 int step_volume(int volume, int steps) {
     return std::clamp(volume + steps * VOLUME_STEP_PERCENT, 0, MAX_VOLUME_PERCENT);
 }

@@ -57,6 +57,13 @@ void save_settings(const std::filesystem::path& path, const PlayerSettings& sett
 // The volume after one step up (+1) or down (-1), within 0 to 100.
 int step_volume(int volume, int steps);
 
+// The settings file moves once from where an older game kept it (`old_file`)
+// to `new_file`, its folder made: only when `new_file` does not exist yet, so
+// the newer file always wins. False, and nothing moved, when there was nothing
+// to move or the move failed (the old file then stays, and the defaults or the
+// new file are used).
+bool adopt_settings_file(const std::filesystem::path& old_file, const std::filesystem::path& new_file);
+
 // `wanted` no larger than the desktop and no smaller than `minimum`.
 WindowSize clamp_window_size(WindowSize wanted, WindowSize desktop, WindowSize minimum);
 

@@ -51,12 +51,23 @@ std::filesystem::path choose_data_folder(const DataFolderFacts& facts) {
     return home / ".local" / "share" / USER_DATA_FOLDER_NAME;
 }
 
+std::filesystem::path choose_settings_file(const DataFolderFacts& facts, const std::filesystem::path& data_folder) {
+    const std::filesystem::path in_data = data_folder / "data" / SETTINGS_FILE_NAME;
+    if (facts.chosen || facts.program_folder_writable) return in_data;
+    const std::filesystem::path xdg(facts.xdg_config_home);
+    if (xdg.is_absolute()) return xdg / USER_DATA_FOLDER_NAME / SETTINGS_FILE_NAME;
+    const std::filesystem::path home(facts.home);
+    if (!home.is_absolute()) return in_data;
+    return home / ".config" / USER_DATA_FOLDER_NAME / SETTINGS_FILE_NAME;
+}
+
 DataFolderFacts data_folder_facts(std::optional<std::filesystem::path> chosen) {
     DataFolderFacts facts;
     facts.chosen = std::move(chosen);
     facts.program_folder = program_folder();
     facts.program_folder_writable = writable(facts.program_folder);
     facts.xdg_data_home = environment("XDG_DATA_HOME");
+    facts.xdg_config_home = environment("XDG_CONFIG_HOME");
     facts.home = home_folder();
     return facts;
 }
@@ -65,6 +76,15 @@ std::filesystem::path open_data_folder(std::optional<std::filesystem::path> chos
     const std::filesystem::path folder = choose_data_folder(data_folder_facts(std::move(chosen)));
     make_folder(folder);
     return folder;
+}
+
+GameFolders open_game_folders(std::optional<std::filesystem::path> chosen) {
+    const DataFolderFacts facts = data_folder_facts(std::move(chosen));
+    GameFolders folders;
+    folders.data = choose_data_folder(facts);
+    make_folder(folders.data);
+    folders.settings_file = choose_settings_file(facts, folders.data);
+    return folders;
 }
 
 void make_folder(const std::filesystem::path& folder) {

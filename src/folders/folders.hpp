@@ -26,6 +26,7 @@ struct DataFolderFacts {
     bool program_folder_writable = false;
     std::string xdg_data_home;  // $XDG_DATA_HOME; empty when unset
     std::string home;           // the user's home folder; empty when unknown
+    std::string xdg_config_home{};  // $XDG_CONFIG_HOME; empty when unset
 };
 
 // The data folder, first that applies: the chosen folder (made absolute); the
@@ -34,6 +35,17 @@ struct DataFolderFacts {
 // Throws std::runtime_error when none applies (no home folder).
 std::filesystem::path choose_data_folder(const DataFolderFacts& facts);
 
+// The settings file's name, under data/ in a data folder of the player's
+// choosing or a build folder, else in the user's configuration folder.
+inline constexpr std::string_view SETTINGS_FILE_NAME = "settings.json";
+
+// Where the settings file lies for the data folder `data_folder` chosen from
+// `facts`: the desktop keeps a user's settings apart from the data, in
+// $XDG_CONFIG_HOME/orvel-defense (when that holds an absolute path) or
+// ~/.config/orvel-defense; a folder chosen with --data-dir and a build folder
+// keep theirs inside, in data/, as every file of theirs.
+std::filesystem::path choose_settings_file(const DataFolderFacts& facts, const std::filesystem::path& data_folder);
+
 // The facts of this process: its program folder, whether the process may write
 // there, $XDG_DATA_HOME, and $HOME (or the password database's home folder).
 DataFolderFacts data_folder_facts(std::optional<std::filesystem::path> chosen);
@@ -41,6 +53,14 @@ DataFolderFacts data_folder_facts(std::optional<std::filesystem::path> chosen);
 // Chooses the data folder for this process and creates it when missing; throws
 // std::runtime_error naming the folder when it cannot be created.
 std::filesystem::path open_data_folder(std::optional<std::filesystem::path> chosen);
+
+// The data folder, created as open_data_folder does, and the settings file
+// that goes with it (choose_settings_file; its folder is not created).
+struct GameFolders {
+    std::filesystem::path data;
+    std::filesystem::path settings_file;
+};
+GameFolders open_game_folders(std::optional<std::filesystem::path> chosen);
 
 // Creates `folder` with its parents; throws std::runtime_error naming it when
 // it cannot be created or exists as something other than a folder.

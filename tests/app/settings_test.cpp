@@ -116,6 +116,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettingsCase{"forecast_text", R"({"volume": 40, "forecast": "yes"})", with(40, false, false, std::nullopt)}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// An older game's settings move once to the configuration folder; a file
+// already there always wins, and the old one is left alone then.
+TEST(SettingsFile, AnOlderGamesFileMovesOnceAndNeverOverANewerOne) {
+    struct Case {
+        const char* what;
+        bool old_present;
+        bool new_present;
+        bool moved;
+        const char* new_text;  // what the new place holds afterwards; null: nothing
+    };
+    const Case cases[] = {
+        {"moved once", true, false, true, "old"},
+        {"the newer file wins", true, true, false, "new"},
+        {"nothing to move", false, false, false, nullptr},
+        {"nothing to move, the new one stays", false, true, false, "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempFolder folder;
+        const std::filesystem::path old_file = folder / "data/data/settings.json";
+        const std::filesystem::path new_file = folder / "config/orvel-defense/settings.json";
+        if (c.old_present) write_bytes(old_file, "old");
+        if (c.new_present) write_bytes(new_file, "new");
+        EXPECT_EQ(adopt_settings_file(old_file, new_file), c.moved);
+        if (c.new_text) {
+            EXPECT_EQ(read_bytes(new_file), c.new_text);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(new_file));
+        }
+        EXPECT_EQ(std::filesystem::exists(old_file), c.old_present && !c.moved) << "moved, not copied";
+    }
+}
+
 TEST(SettingsFile, MissingFileIsTheDefaultsAndNoDamage) {
     testing::TempFolder folder;
     const SettingsRead read = read_settings(folder / "data/settings.json");
@@ -185,6 +218,21 @@ protected:
         return (Uint32{r} << 16) | (Uint32{g} << 8) | b;
     }
 };
+
+// The game reads and writes its settings where it is told to (the
+// configuration folder of an installed game), not in the data folder.
+TEST_F(SoundSettings, ASettingsFileElsewhereIsReadAndWrittenThere) {
+    const fs::path elsewhere = folder / "config/orvel-defense/settings.json";
+    app.reset();
+    app = std::make_unique<App>(folder.path(), std::nullopt, elsewhere);
+    press(SDLK_m);
+    ASSERT_TRUE(app->settings().muted);
+    EXPECT_NE(testing::read_bytes(elsewhere).find("\"muted\": true"), std::string::npos);
+    EXPECT_FALSE(fs::exists(file())) << "nothing in the data folder";
+    app.reset();
+    app = std::make_unique<App>(folder.path(), std::nullopt, elsewhere);
+    EXPECT_TRUE(app->settings().muted) << "read back from there";
+}
 
 TEST_F(SoundSettings, StartsAtFullVolumeWithoutWritingAFile) {
     if (!Mix_QuerySpec(nullptr, nullptr, nullptr)) GTEST_SKIP() << "no audio output";

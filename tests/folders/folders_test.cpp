@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "folders/folders.hpp"
 #include "support/temp_folder.hpp"
@@ -38,6 +39,34 @@ TEST(DataFolder, ChoiceFollowsTheOrderOfPreference) {
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(choose_data_folder(c.facts), c.expected);
+    }
+}
+
+// The user's own data folder keeps its settings where the desktop keeps
+// settings; a folder of the player's choosing and a build folder keep theirs
+// inside, as every other file of theirs.
+TEST(SettingsFile, UsersSettingsLieInTheConfigurationFolder) {
+    const fs::path program = "/opt/game";
+    struct Case {
+        const char* what;
+        DataFolderFacts facts;
+        fs::path expected;
+    };
+    const std::vector<Case> cases{
+        {"XDG config home", {std::nullopt, program, false, "/xdg", "/home/p", "/conf"},
+         "/conf/orvel-defense/settings.json"},
+        {"XDG config home unset: the home's .config", {std::nullopt, program, false, "", "/home/p", ""},
+         "/home/p/.config/orvel-defense/settings.json"},
+        {"a relative XDG config home is ignored", {std::nullopt, program, false, "", "/home/p", "rel"},
+         "/home/p/.config/orvel-defense/settings.json"},
+        {"a chosen folder keeps its own", {fs::path("/srv/mine"), program, false, "", "/home/p", "/conf"},
+         "/srv/mine/data/settings.json"},
+        {"a build folder keeps its own", {std::nullopt, program, true, "", "/home/p", "/conf"},
+         "/opt/game/data/settings.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(choose_settings_file(c.facts, choose_data_folder(c.facts)), c.expected);
     }
 }
 

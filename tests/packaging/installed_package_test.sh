@@ -89,7 +89,7 @@ home=$work/home
 mkdir "$home"
 source "$(dirname "$0")/../support/xvfb.sh"
 start_xvfb "$work" || fail "no X server"
-(cd / && exec env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$home" SDL_AUDIODRIVER=dummy \
+(cd / && exec env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u SDL_VIDEODRIVER HOME="$home" SDL_AUDIODRIVER=dummy \
    "${as_player[@]}" "$program" >"$work/out.txt" 2>"$work/err.txt") &
 game_pid=$!
 window=$(find_game_window "$game_pid") || fail "no game window"
@@ -106,6 +106,12 @@ for _ in $(seq 50); do
   sleep 0.2
 done
 [ "$(pixel "$work/screen.png" 1050 650)" = "139,164,200" ] || fail "the museum is not drawn"
+
+# A setting changed is kept where the desktop keeps settings, not among the data.
+xdotool key --window "$window" m
+for _ in $(seq 50); do [ -s "$home/.config/orvel-defense/settings.json" ] && break; sleep 0.1; done
+grep -q '"muted": true' "$home/.config/orvel-defense/settings.json" 2>/dev/null || fail "no settings in ~/.config"
+[ ! -e "$data/data/settings.json" ] || fail "settings written into the data folder"
 
 kill -TERM "$game_pid"
 status=0

@@ -27,25 +27,15 @@ void Forecaster::request(GameLog log, std::uint64_t asked) {
 }
 
 void Forecaster::cancel() {
-    {
-        const std::lock_guard lock(mutex_);
-        pending_.reset();
-        newest_.reset();
-        done_.reset();
-        working_.request_stop();
-    }
-    finished_.notify_all();
+    const std::lock_guard lock(mutex_);
+    pending_.reset();
+    newest_.reset();
+    done_.reset();
+    working_.request_stop();
 }
 
 std::optional<Forecaster::Answer> Forecaster::take() {
     const std::lock_guard lock(mutex_);
-    return std::exchange(done_, std::nullopt);
-}
-
-std::optional<Forecaster::Answer> Forecaster::wait() {
-    std::unique_lock lock(mutex_);
-    if (!newest_) return std::nullopt;
-    finished_.wait(lock, [&] { return !newest_ || (done_ && done_->asked == *newest_); });
     return std::exchange(done_, std::nullopt);
 }
 
@@ -70,8 +60,6 @@ void Forecaster::run(std::stop_token stop) {
         lock.lock();
         if (token.stop_requested() || newest_ != asked) continue;
         done_ = Answer{asked, forecast};
-        lock.unlock();
-        finished_.notify_all();
     }
 }
 

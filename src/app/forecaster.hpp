@@ -37,16 +37,12 @@ public:
     void cancel();
     // The answer finished since the last call, if any.
     std::optional<Answer> take();
-    // Waits for the answer to the newest request and takes it (for tests and
-    // benchmarks; the game polls with take()). None when nothing was asked.
-    std::optional<Answer> wait();
 
 private:
     void run(std::stop_token stop);
 
     std::mutex mutex_;
     std::condition_variable_any wake_;      // a request came, or the worker must stop
-    std::condition_variable finished_;      // an answer came
     std::optional<std::pair<GameLog, std::uint64_t>> pending_;
     std::optional<std::uint64_t> newest_;   // the last request's number
     std::stop_source working_;              // of the request being worked out

@@ -220,11 +220,7 @@ PaidResult GameState::run(const UpgradeTower& command) {
 RefundResult GameState::run(const SellTower& command) {
     const std::shared_ptr<Tower> tower = at_place(towers_, command.tower);
     if (!tower) return {};
-    remove_first(towers_, tower);
-    forget_moves_of(tower.get());
-    const int refund = tower->sell_value();
-    earn(GoldSource::sales, refund);
-    return {.ok = true, .refund = refund};
+    return {.ok = true, .refund = take_off(tower, tower->sell_value())};
 }
 
 PaidResult GameState::run(const UpgradeBarricade& command) {
@@ -252,11 +248,7 @@ PaidResult GameState::run(const RepairBarricade& command) {
 RefundResult GameState::run(const SellBarricade& command) {
     const std::shared_ptr<Barricade> bar = at_place(barricades_, command.barricade);
     if (!bar) return {};
-    remove_first(barricades_, bar);
-    forget_moves_of(bar.get());
-    const int refund = bar->sell_value();
-    earn(GoldSource::sales, refund);
-    return {.ok = true, .refund = refund};
+    return {.ok = true, .refund = take_off(bar, bar->sell_value())};
 }
 
 EarlyStartResult GameState::run(const StartWaveEarly&) {
@@ -282,6 +274,20 @@ TargetModeResult GameState::run(const SetTargetMode& command) {
 
 void GameState::note_move(CountdownMove move) {
     if (in_countdown()) countdown_moves_.push_back(std::move(move));
+}
+
+int GameState::take_off(const std::shared_ptr<Tower>& tower, int refund) {
+    remove_first(towers_, tower);
+    forget_moves_of(tower.get());
+    earn(GoldSource::sales, refund);
+    return refund;
+}
+
+int GameState::take_off(const std::shared_ptr<Barricade>& bar, int refund) {
+    remove_first(barricades_, bar);
+    forget_moves_of(bar.get());
+    earn(GoldSource::sales, refund);
+    return refund;
 }
 
 void GameState::forget_moves_of(const void* piece) {
@@ -322,44 +328,32 @@ TakeBackResult GameState::run(const TakeBack&) {
     switch (move.kind) {
     case CountdownMoveKind::place_tower:
         if (std::find(towers_.begin(), towers_.end(), move.tower) == towers_.end()) return {};
-        refund = move.tower->invested();
-        remove_first(towers_, move.tower);
-        forget_moves_of(move.tower.get());
+        refund = take_off(move.tower, move.tower->invested());
         break;
     case CountdownMoveKind::place_barricade:
         if (std::find(barricades_.begin(), barricades_.end(), move.barricade) == barricades_.end()) return {};
-        refund = move.barricade->invested();
-        remove_first(barricades_, move.barricade);
-        forget_moves_of(move.barricade.get());
+        refund = take_off(move.barricade, move.barricade->invested());
         break;
     case CountdownMoveKind::upgrade_tower:
         if (!move.tower->take_back_upgrade(move.stat, move.cost)) return {};
         refund = move.cost;
         countdown_moves_.pop_back();
+        earn(GoldSource::sales, refund);
         break;
     }
-    earn(GoldSource::sales, refund);
     return {.ok = true, .what = move.kind, .refund = refund};
 }
 
 RefundResult GameState::run(const RefundTower& command) {
     const std::shared_ptr<Tower> tower = at_place(towers_, command.tower);
     if (!tower || !in_countdown() || !built_this_countdown(*tower)) return {};
-    const int refund = tower->invested();
-    remove_first(towers_, tower);
-    forget_moves_of(tower.get());
-    earn(GoldSource::sales, refund);
-    return {.ok = true, .refund = refund};
+    return {.ok = true, .refund = take_off(tower, tower->invested())};
 }
 
 RefundResult GameState::run(const RefundBarricade& command) {
     const std::shared_ptr<Barricade> bar = at_place(barricades_, command.barricade);
     if (!bar || !in_countdown() || !built_this_countdown(*bar)) return {};
-    const int refund = bar->invested();
-    remove_first(barricades_, bar);
-    forget_moves_of(bar.get());
-    earn(GoldSource::sales, refund);
-    return {.ok = true, .refund = refund};
+    return {.ok = true, .refund = take_off(bar, bar->invested())};
 }
 
 ContinueResult GameState::run(const ContinueEndless&) {

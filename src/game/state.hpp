@@ -310,6 +310,10 @@ private:
     void note_move(CountdownMove move);
     // A piece leaves the game: nothing may take it back any more.
     void forget_moves_of(const void* piece);
+    // Takes a piece off the map for `refund` gold (a sale, a refund or a
+    // take-back), its moves of this countdown with it; returns the refund.
+    int take_off(const std::shared_ptr<Tower>& tower, int refund);
+    int take_off(const std::shared_ptr<Barricade>& bar, int refund);
 
     StatsRecorder stats_;
     GameLog log_;

@@ -7,6 +7,7 @@
 
 #include "app/atomic_file.hpp"
 #include "app/record_file.hpp"
+#include "game/enum_text.hpp"
 #include "view/asset_bank.hpp"
 
 namespace orvel {
@@ -25,15 +26,16 @@ constexpr std::string_view RIFF_TAG = "RIFF";
 constexpr std::string_view WAVE_TAG = "WAVE";
 
 // The chunks the check tells apart: the header that must come first, the end
-// that must come last, and every other.
+// that must come last, and every other (which has no type of its own here).
 enum class PngChunk { header, end, other };
+constexpr EnumText<PngChunk, 2> PNG_CHUNK_TEXT{{
+    {PngChunk::header, "IHDR"},
+    {PngChunk::end, "IEND"},
+}};
+constexpr const auto& enum_text(PngChunk) { return PNG_CHUNK_TEXT; }
 
 // A chunk's four-letter type, read once where it is met.
-PngChunk png_chunk(std::string_view type) {
-    if (type == "IHDR") return PngChunk::header;
-    if (type == "IEND") return PngChunk::end;
-    return PngChunk::other;
-}
+PngChunk png_chunk(std::string_view type) { return parse<PngChunk>(type).value_or(PngChunk::other); }
 
 std::uint32_t big_endian(std::string_view bytes, std::size_t at) {
     std::uint32_t value = 0;

@@ -285,6 +285,7 @@ void Renderer::_draw_forecast_mark(ForecastMark mark, int cx, int cy) {
 }
 
 void Renderer::_draw_ground_routes(ScreenCanvas& on, const WaveRoutes& routes) {
+    if (routes.ground.empty()) return;
     on.smooth([&](cairo_t* cr) {
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

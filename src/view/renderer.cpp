@@ -160,8 +160,8 @@ void Renderer::draw(const GameState& state, UiState& ui) {
     const int ox = shake_x;
     const int oy = shake_y;
     // The screen is not cleared: while shaking, the uncovered strip keeps the last frame.
-    const bool routes = ui.show_forecast && (!ui.wave_routes.ground.empty() || ui.wave_routes.flight);
-    SDL_Surface* backdrop = routes ? _routed_backdrop(state, ui.wave_routes) : _backdrop(state);
+    static const WaveRoutes NO_ROUTES;
+    SDL_Surface* backdrop = _backdrop(state, ui.show_forecast ? ui.wave_routes : NO_ROUTES);
     if (!copy_cached(backdrop, canvas_.surface(), ox, oy)) {
         SDL_Rect at{ox, oy, w, h};
         SDL_BlitSurface(backdrop, nullptr, canvas_.surface(), &at);
@@ -204,31 +204,19 @@ void Renderer::_present_canvas() {
     }
 }
 
-SDL_Surface* Renderer::_backdrop(const GameState& state) {
-    if (backdrop_ && backdrop_map_.lock() == state.map()) return backdrop_.get();
+SDL_Surface* Renderer::_backdrop(const GameState& state, const WaveRoutes& routes) {
+    if (backdrop_ && backdrop_map_.lock() == state.map() && backdrop_routes_ == routes) return backdrop_.get();
     if (!backdrop_) backdrop_.reset(make_surface(w, h, false));
     SDL_BlitSurface(bg.get(), nullptr, backdrop_.get(), nullptr);
     ScreenCanvas on(backdrop_.get());
     _draw_roads(on, *state.map());
-    _draw_buildings(on, *state.map());
-    on.surface();  // hand the finished pixels back to SDL
-    backdrop_map_ = state.map();
-    return backdrop_.get();
-}
-
-SDL_Surface* Renderer::_routed_backdrop(const GameState& state, const WaveRoutes& routes) {
-    if (routed_backdrop_ && routed_map_.lock() == state.map() && routed_ == routes) return routed_backdrop_.get();
-    if (!routed_backdrop_) routed_backdrop_.reset(make_surface(w, h, false));
-    SDL_BlitSurface(bg.get(), nullptr, routed_backdrop_.get(), nullptr);
-    ScreenCanvas on(routed_backdrop_.get());
-    _draw_roads(on, *state.map());
     _draw_ground_routes(on, routes);
     _draw_buildings(on, *state.map());
     _draw_flight(on, routes);
-    on.surface();
-    routed_map_ = state.map();
-    routed_ = routes;
-    return routed_backdrop_.get();
+    on.surface();  // hand the finished pixels back to SDL
+    backdrop_map_ = state.map();
+    backdrop_routes_ = routes;
+    return backdrop_.get();
 }
 
 void Renderer::_draw_roads(ScreenCanvas& on, const CampusMap& m) {

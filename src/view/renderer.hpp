@@ -165,11 +165,10 @@ private:
     void _build_bg();
     void _draw_damage_chart(const GameStats& stats, int top);
     void _draw_trend_chart(const GameStats& stats, int top);
-    // The backdrop of `state`'s map, drawn on first use and again only for another map.
-    SDL_Surface* _backdrop(const GameState& state);
-    // The same with the coming wave's routes on the roads, under the
-    // buildings as the roads are; drawn again only when the routes change.
-    SDL_Surface* _routed_backdrop(const GameState& state, const WaveRoutes& routes);
+    // The backdrop of `state`'s map with `routes` on its roads (under the
+    // buildings, as the roads are), drawn on first use and again only for
+    // another map or other routes.
+    SDL_Surface* _backdrop(const GameState& state, const WaveRoutes& routes);
     int _text_on(ScreenCanvas& on, Font& f, std::string_view text, Rgb color, int x, int y, int alpha = 255);
     // `image` with its top-left corner at (x, y), drawn from `runs` when given.
     void _blit(SDL_Surface* image, const SpriteRuns* runs, int x, int y);
@@ -183,10 +182,8 @@ private:
     // Roads and buildings never change during a game: they are drawn once
     // over the lawn, and the frame starts from this copy (shaken with it).
     SurfacePtr backdrop_;
-    std::weak_ptr<const CampusMap> backdrop_map_;  // the map the backdrop shows
-    SurfacePtr routed_backdrop_;
-    std::weak_ptr<const CampusMap> routed_map_;  // the map and the routes the routed backdrop shows
-    WaveRoutes routed_;
+    std::weak_ptr<const CampusMap> backdrop_map_;  // the map and the routes the backdrop shows
+    WaveRoutes backdrop_routes_;
     // Sprites scaled to the sizes they are drawn at. The sprites never change
     // during the run, so a copy is made once per (sprite, size) instead of
     // once per enemy per frame; the pixels are the same either way.

@@ -1,5 +1,5 @@
-// Any bytes as a game log, twice: as the file, and as the numbers inside one
-// (packed and framed here, so the fuzzer reaches the reader past the
+// Any bytes as a game log: as the file, and as the numbers inside one of
+// either format (packed and framed here, so the fuzzer reaches the reader past the
 // checksum). Reading never crashes, and whatever is read is written back as a
 // file that reads again to the same log.
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string framed(std::string_view payload) {
+std::string framed(std::string_view payload, std::uint8_t format) {
     uLongf size = compressBound(static_cast<uLong>(payload.size()));
     std::string packed(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(payload.data()),
@@ -23,7 +23,7 @@ std::string framed(std::string_view payload) {
     }
     packed.resize(size);
     std::string file = "ORVELLOG";
-    file.push_back(static_cast<char>(orvel::GAME_LOG_FORMAT));
+    file.push_back(static_cast<char>(format));
     for (int i = 0; i < 4; ++i) file.push_back(static_cast<char>((payload.size() >> (8 * i)) & 0xff));
     return file + packed;
 }
@@ -45,6 +45,8 @@ void check(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     check(bytes);
-    check(framed(bytes));
+    // As a log of the campus-only first format and as one naming its map.
+    check(framed(bytes, orvel::FIRST_GAME_LOG_FORMAT));
+    check(framed(bytes, orvel::GAME_LOG_FORMAT));
     return 0;
 }

@@ -99,6 +99,8 @@ std::string payload_of(const GameLog& log) {
     out.varint(log.simulation_version);
     out.fixed64(log.seed);
     out.text(to_string(log.difficulty));
+    out.text(log.map.id);
+    out.fixed64(log.map.hash);
     out.text(log.start_date);
     out.byte(log.result ? 1 : 0);
     if (log.result) {
@@ -260,7 +262,7 @@ struct FieldReader {
     }
 };
 
-GameLog log_of(std::string_view payload) {
+GameLog log_of(std::string_view payload, std::uint8_t format) {
     Reader in(payload);
     GameLog log;
     log.simulation_version =
@@ -269,6 +271,12 @@ GameLog log_of(std::string_view payload) {
     const std::optional<Difficulty> level = parse_difficulty(in.text("level"));
     if (!level) throw Damaged{"unknown level"};
     log.difficulty = *level;
+    // The first format knew the campus only.
+    if (format > FIRST_GAME_LOG_FORMAT) {
+        log.map.id = in.text("map id");
+        if (!is_layout_id(log.map.id)) throw Damaged{"map id is not a map's name"};
+        log.map.hash = in.fixed64();
+    }
     log.start_date = in.text("start date");
     if (!log.start_date.empty() && !is_date(log.start_date)) throw Damaged{"start date is not a date"};
     if (in.flag("result flag")) {
@@ -343,7 +351,7 @@ std::string game_log_bytes(const GameLog& log) {
 GameLogRead parse_game_log(std::string_view bytes) {
     if (bytes.size() < HEADER_BYTES || bytes.substr(0, MAGIC.size()) != MAGIC) return {std::nullopt, "not a game log"};
     const auto format = static_cast<std::uint8_t>(bytes[MAGIC.size()]);
-    if (format != GAME_LOG_FORMAT) {
+    if (format < FIRST_GAME_LOG_FORMAT || format > GAME_LOG_FORMAT) {
         return {std::nullopt, "log format " + std::to_string(format) + " is not known (this game reads format " +
                                   std::to_string(GAME_LOG_FORMAT) + ")"};
     }
@@ -359,7 +367,7 @@ GameLogRead parse_game_log(std::string_view bytes) {
                                   reinterpret_cast<const Bytef*>(packed.data()), static_cast<uLong>(packed.size()));
     if (status != Z_OK || unpacked != size) return {std::nullopt, "damaged (the compressed data does not unpack)"};
     try {
-        return {log_of(payload), {}};
+        return {log_of(payload, format), {}};
     } catch (const Damaged& damaged) {
         return {std::nullopt, "damaged (" + damaged.why + ")"};
     }

@@ -12,7 +12,8 @@
 //   payload                 zlib stream
 // The payload, with whole numbers as LEB128 varints, texts as a varint length
 // and bytes, and floating-point numbers as their 8 IEEE-754 bytes:
-//   simulation version, seed (8 bytes), level (text), start date (text),
+//   simulation version, seed (8 bytes), level (text), map id (text) and map
+//   hash (8 bytes; not in format 1, whose logs are of the campus), start date (text),
 //   result flag (1 byte) [score, wave, victory (1 byte)],
 //   table of tick lengths: count, each length (8 bytes),
 //   runs of ticks: count, each (index in the table, ticks in the run),
@@ -30,7 +31,8 @@
 
 namespace orvel {
 
-inline constexpr std::uint8_t GAME_LOG_FORMAT = 1;
+inline constexpr std::uint8_t GAME_LOG_FORMAT = 2;  // the one written
+inline constexpr std::uint8_t FIRST_GAME_LOG_FORMAT = 1;  // the oldest still read
 
 // Bounds on what a log may claim; a long game stays far below every one.
 inline constexpr std::uintmax_t MAX_GAME_LOG_FILE_BYTES = 1 << 20;

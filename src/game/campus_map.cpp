@@ -5,60 +5,6 @@
 
 namespace orvel {
 
-namespace {
-
-// The campus layout in design units (960-wide canvas). Order matters: buildings
-// are hit-tested first to last, nodes keep this order, and the edge order is
-// the neighbour order that breaks every tie in the route search.
-struct BuildingRow {
-    const char* id;
-    const char* name;
-    double x, y, w, h;
-    bool rooftop;
-    Rgb color;
-};
-
-constexpr BuildingRow BUILDINGS[] = {
-    {"commerce", "윤슬 상가", 20, 20, 110, 70, true, {196, 181, 160}},
-    {"dental", "치과병원", 200, 40, 100, 55, true, {216, 220, 230}},
-    {"social", "사회과학관", 155, 155, 82, 55, true, {208, 213, 224}},
-    {"eng1", "제1공학관", 95, 218, 70, 50, true, {207, 212, 222}},
-    {"eng2", "제2공학관", 95, 275, 70, 50, true, {200, 206, 218}},
-    {"eng3", "제3공학관", 195, 348, 70, 50, true, {200, 206, 218}},
-    {"media", "미디어센터", 400, 35, 90, 50, true, {213, 218, 228}},
-    {"ict", "SW·ICT관", 505, 90, 95, 55, true, {188, 200, 224}},
-    {"human", "인문관", 678, 130, 88, 55, true, {210, 214, 224}},
-    {"library", "중앙도서관", 400, 195, 130, 95, true, {168, 180, 200}},
-    {"business", "상경관", 648, 248, 85, 52, true, {204, 210, 220}},
-    {"law", "법학관", 648, 308, 85, 52, true, {208, 212, 220}},
-    {"music", "물결음악관", 530, 375, 95, 55, true, {216, 208, 200}},
-    {"art", "미술관", 755, 340, 78, 55, true, {224, 216, 208}},
-    {"museum", "가온역사관", 780, 440, 130, 80, false, {139, 164, 200}},
-};
-
-struct NodeRow {
-    const char* id;
-    double x, y;
-};
-
-constexpr NodeRow NODES[] = {
-    {"spawn", 70, 110}, {"gate", 160, 130}, {"tower", 350, 140}, {"w1", 250, 180}, {"w2", 170, 250},
-    {"w3", 180, 330},   {"w4", 280, 380},   {"e1", 450, 100},    {"e2", 560, 140}, {"e3", 660, 160},
-    {"e4", 620, 260},   {"c1", 380, 240},   {"c2", 480, 280},    {"c3", 400, 340}, {"s1", 480, 400},
-    {"s2", 620, 430},   {"museum", 820, 470}, {"mid", 340, 280},
-};
-
-constexpr std::pair<const char*, const char*> EDGES[] = {
-    {"spawn", "gate"}, {"gate", "tower"}, {"tower", "w1"}, {"tower", "e1"}, {"tower", "c1"}, {"w1", "w2"},
-    {"w2", "w3"},      {"w3", "w4"},      {"w4", "s1"},    {"w1", "mid"},   {"mid", "c3"},   {"e1", "e2"},
-    {"e2", "e3"},      {"e3", "e4"},      {"e4", "c2"},    {"e4", "s2"},    {"c1", "c2"},    {"c2", "c3"},
-    {"c1", "mid"},     {"c3", "s1"},      {"c3", "w4"},    {"s1", "s2"},    {"s2", "museum"}, {"e4", "s1"},
-};
-
-constexpr const char* GOAL_BUILDING = "museum";
-
-}  // namespace
-
 // --- NodeTable ----------------------------------------------------------------
 
 namespace {
@@ -113,25 +59,36 @@ std::optional<std::size_t> NodeTable::index_of(const NodeId& id) const {
 
 // --- Construction ----------------------------------------------------------------
 
-CampusMap::CampusMap(int width_px, int height_px)
-    : width(width_px), height(height_px), scale(static_cast<double>(width_px) / 960.0) {
-    for (const auto& row : BUILDINGS) {
-        add_building(Building{row.id, row.name, row.x * scale, row.y * scale, row.w * scale, row.h * scale,
-                              row.rooftop, row.color, std::string(row.id) == GOAL_BUILDING});
+CampusMap::CampusMap(int width_px, int height_px) : CampusMap(campus_layout(), width_px, height_px) {}
+
+CampusMap::CampusMap(const MapLayout& map_layout, int width_px, int height_px)
+    : width(width_px),
+      height(height_px),
+      scale(map_layout.scale.value_or(static_cast<double>(width_px) / map_layout.width)),
+      layout(map_layout),
+      stamp(stamp_of(map_layout)),
+      spawn_id(map_layout.spawn),
+      goal_id(map_layout.goal),
+      branch_id(map_layout.fork) {
+    // Positions stretch the canvas over the window; `scale` may differ (reaches).
+    const double stretch = static_cast<double>(width_px) / map_layout.width;
+    for (const BuildingSpec& b : map_layout.buildings) {
+        add_building(Building{b.id, b.name, b.x * stretch, b.y * stretch, b.w * stretch, b.h * stretch, b.rooftop,
+                              b.color, b.id == map_layout.goal});
     }
-    for (const auto& row : NODES) add_node(row.id, row.x, row.y);
-    for (const auto& [a, b] : EDGES) add_edge(a, b);
+    for (const RoadNode& node : map_layout.nodes) add_node(node.id, node.x * stretch, node.y * stretch);
+    for (const RoadEdge& edge : map_layout.edges) add_edge(edge.a, edge.b);
     if (edge_index_.size() != edges.size()) throw std::logic_error("two road edges share an id");
 
     spawn_ = node_index_or(spawn_id, -1);
     goal_ = node_index_or(goal_id, -1);
     branch_ = node_index_or(branch_id, -1);
-    gate_ = node_index_or("gate", -1);
-    w1_ = node_index_or("w1", -1);
-    w1_w2_ = edge_index("w1->w2").value_or(-1);
-    w2_w3_ = edge_index("w2->w3").value_or(-1);
-    w3_w4_ = edge_index("w3->w4").value_or(-1);
-    w1_mid_ = edge_index("w1->mid").value_or(-1);
+    if (map_layout.gate) gate_ = node_index_or(*map_layout.gate, -1);
+    if (const auto& rule = map_layout.spine_rule) {
+        spine_first_ = node_index_or(rule->first, -1);
+        for (const EdgeId& edge : rule->spine) spine_.push_back(edge_index(edge).value_or(-1));
+        shortcut_ = edge_index(rule->shortcut).value_or(-1);
+    }
     if (branch_ >= 0 && adjacency_[static_cast<std::size_t>(branch_)].size() > MAX_BRANCHES)
         throw std::length_error("too many roads leave the fork");
 }
@@ -140,7 +97,7 @@ void CampusMap::add_building(Building building) { buildings.push_back(std::move(
 
 void CampusMap::add_node(const NodeId& id, double x, double y) {
     if (nodes.size() >= MAX_NODES) throw std::length_error("too many road nodes");
-    nodes.add(id, Point{x * scale, y * scale});
+    nodes.add(id, Point{x, y});
     adjacency_.emplace_back();
     // Grow the node x node table of first edges.
     const std::size_t n = nodes.size();

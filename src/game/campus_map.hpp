@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "game/enum_text.hpp"
+#include "game/map_layout.hpp"
 #include "game/random.hpp"
 #include "game/route.hpp"
 #include "game/types.hpp"
@@ -176,20 +177,32 @@ public:
     static constexpr double ROAD_CLEARANCE = 16.0;  // closer than this to a road is never ground
     static constexpr double GROUND_MARGIN = 10.0;   // pixels from the window border
 
+    // The campus.
     explicit CampusMap(int width = 1280, int height = 720);
+    // Throws std::invalid_argument (or std::length_error) for a layout whose
+    // roads name unknown nodes or exceed the limits; the map reader checks
+    // files first and says what is wrong.
+    explicit CampusMap(const MapLayout& layout, int width = 1280, int height = 720);
+
+    // Most road nodes and edges a map may have.
+    static constexpr std::size_t MAX_NODES = 32;
+    static constexpr std::size_t MAX_EDGES = 64;
+    static constexpr std::size_t MAX_BRANCHES = 8;  // edges leaving the fork
 
     // Read-only after construction.
     int width;
     int height;
     double scale;
+    MapLayout layout;  // as given: its name and scenery for the view
+    MapStamp stamp;
     NodeTable nodes;
     std::vector<Edge> edges;  // neighbour order; decides every first-found tie-break
     // Place of an edge in `edges`; nothing for an unknown id.
     std::optional<int> edge_index(const EdgeId& id) const;
     std::vector<Building> buildings;
-    NodeId spawn_id = "spawn";
-    NodeId goal_id = "museum";
-    NodeId branch_id = "tower";
+    NodeId spawn_id;
+    NodeId goal_id;
+    NodeId branch_id;
 
     // --- Geometry -------------------------------------------------------------
 
@@ -250,9 +263,6 @@ public:
 private:
     // Dense forms of the graph for the route search (indices follow `nodes`
     // and `edges`); the public names above stay the interface.
-    static constexpr std::size_t MAX_NODES = 32;
-    static constexpr std::size_t MAX_EDGES = 64;
-    static constexpr std::size_t MAX_BRANCHES = 8;  // edges leaving the fork
     using EdgeMask = std::uint64_t;
     using NodeMask = std::uint32_t;
     using DenseThreat = std::array<double, MAX_EDGES>;
@@ -318,8 +328,11 @@ private:
     std::vector<double> edge_lengths_;
     std::vector<int> first_edge_;  // node x node -> first edge joining them, or -1
     std::unordered_map<EdgeId, int> edge_index_;
-    int spawn_ = -1, goal_ = -1, branch_ = -1, gate_ = -1, w1_ = -1;
-    int w1_w2_ = -1, w2_w3_ = -1, w3_w4_ = -1, w1_mid_ = -1;
+    int spawn_ = -1, goal_ = -1, branch_ = -1, gate_ = -1;
+    // The spine rule by index: its first node, its spine's edges, its short cut.
+    int spine_first_ = -1;
+    std::vector<int> spine_;
+    int shortcut_ = -1;
 };
 
 }  // namespace orvel

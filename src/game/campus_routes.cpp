@@ -198,24 +198,27 @@ EdgeThreat CampusMap::build_spike_threat(std::span<const SpikeSource> spikes) co
     return threat;
 }
 
-// The western branch keeps to its spine unless spikes there outweigh the
-// short cut by more than the margin.
+// A branch with a spine rule keeps to its spine unless spikes there
+// outweigh the short cut by more than the margin.
 bool CampusMap::continuity_bump(int first, const DenseThreat& threat) const {
-    if (first != w1_ || w1_ < 0) return false;
+    if (first != spine_first_ || spine_first_ < 0) return false;
     const auto at = [&](int edge) { return edge < 0 ? 0.0 : threat[static_cast<std::size_t>(edge)]; };
-    const double spine = at(w1_w2_) + at(w2_w3_) + at(w3_w4_);
-    return spine <= at(w1_mid_) + CONTINUITY_MARGIN;
+    double spine = 0.0;
+    for (const int edge : spine_) spine += at(edge);
+    return spine <= at(shortcut_) + CONTINUITY_MARGIN;
 }
 
 EdgeThreat CampusMap::_with_branch_continuity(const NodeId& first, const EdgeThreat& threat) const {
     EdgeThreat copy = threat;
-    if (first != "w1") return copy;
-    const auto at = [&](const char* id) {
+    const auto& rule = layout.spine_rule;
+    if (!rule || first != rule->first) return copy;
+    const auto at = [&](const EdgeId& id) {
         const auto it = copy.find(id);
         return it == copy.end() ? 0.0 : it->second;
     };
-    const double spine = at("w1->w2") + at("w2->w3") + at("w3->w4");
-    if (spine <= at("w1->mid") + CONTINUITY_MARGIN) copy["w1->mid"] += CONTINUITY_BUMP;
+    double spine = 0.0;
+    for (const EdgeId& edge : rule->spine) spine += at(edge);
+    if (spine <= at(rule->shortcut) + CONTINUITY_MARGIN) copy[rule->shortcut] += CONTINUITY_BUMP;
     return copy;
 }
 
@@ -235,9 +238,9 @@ int CampusMap::build_branches(EdgeMask blocked, const DenseThreat& threat, bool 
         const bool bump = continuity_bump(link.node, threat);
         const bool branch_has_threat = has_threat || bump;
         const DenseThreat* priced = nullptr;
-        if (bump && w1_mid_ >= 0) {
+        if (bump && shortcut_ >= 0) {
             branch_threat = threat;
-            branch_threat[static_cast<std::size_t>(w1_mid_)] += CONTINUITY_BUMP;
+            branch_threat[static_cast<std::size_t>(shortcut_)] += CONTINUITY_BUMP;
             priced = &branch_threat;
         } else if (branch_has_threat) {
             priced = &threat;

@@ -25,7 +25,7 @@ void GameLog::add_tick(double dt) {
 
 bool GameLog::same_play(const GameLog& other) const {
     return simulation_version == other.simulation_version && seed == other.seed &&
-           replayable == other.replayable && difficulty == other.difficulty && ticks == other.ticks &&
+           replayable == other.replayable && difficulty == other.difficulty && map == other.map && ticks == other.ticks &&
            commands == other.commands && result == other.result;
 }
 

@@ -9,12 +9,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/command.hpp"
 #include "game/difficulty.hpp"
+#include "game/map_layout.hpp"
 
 namespace orvel {
 
@@ -79,6 +81,11 @@ struct GameLog {
     // such a log cannot be played back.
     bool replayable = true;
     Difficulty difficulty = Difficulty::normal;
+    MapStamp map = campus_stamp();
+    // The tables `map` stands for, when at hand: a game's own log carries
+    // them; a log read from a file gets them once its map is found. Nothing
+    // stands for the campus.
+    std::shared_ptr<const MapLayout> map_layout;
     std::string start_date;  // "YYYY-MM-DD", given by the application
     std::vector<TickRun> ticks;
     std::vector<LogCommand> commands;  // in the order given

@@ -1,13 +1,29 @@
 #include "game/log_player.hpp"
 
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace orvel {
 
+namespace {
+
+// Null for the campus, the game's default.
+std::shared_ptr<const CampusMap> map_of(const GameLog& log) {
+    if (log.map_layout) {
+        if (stamp_of(*log.map_layout) != log.map) throw std::invalid_argument("the map is not the one logged: " + log.map.id);
+        if (log.map == campus_stamp()) return nullptr;
+        return std::make_shared<const CampusMap>(*log.map_layout);
+    }
+    if (log.map != campus_stamp()) throw std::invalid_argument("the logged map is not at hand: " + log.map.id);
+    return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<GameState> game_for(const GameLog& log) {
     return std::make_unique<GameState>(
-        GameOptions{.difficulty = log.difficulty, .seed = log.seed, .start_date = log.start_date});
+        GameOptions{.map = map_of(log), .difficulty = log.difficulty, .seed = log.seed, .start_date = log.start_date});
 }
 
 LogPlayer::LogPlayer(GameLog log)

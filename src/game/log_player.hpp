@@ -67,6 +67,8 @@ private:
 };
 
 // The fresh game a log is played back into: its seed, level and date.
+// Throws std::invalid_argument when the log's map is neither at hand nor the
+// campus, or its tables are not the map the log names.
 std::unique_ptr<GameState> game_for(const GameLog& log);
 
 // Plays the whole log headless: the game as it stood when the log was written,

@@ -75,6 +75,8 @@ GameState::GameState(GameOptions options, std::uint64_t seed)
     log_.seed = seed;
     log_.replayable = !options.rng;
     log_.difficulty = difficulty_;
+    log_.map = map_->stamp;
+    log_.map_layout = std::shared_ptr<const MapLayout>(map_, &map_->layout);
     log_.start_date = std::move(options.start_date);
 }
 

@@ -157,7 +157,7 @@ std::string packed(const std::string& payload) {
     return out;
 }
 
-std::string file_of(const std::string& payload, std::uint8_t format = GAME_LOG_FORMAT,
+std::string file_of(const std::string& payload, std::uint8_t format = FIRST_GAME_LOG_FORMAT,
                     std::optional<std::uint32_t> claimed = std::nullopt) {
     std::string file = "ORVELLOG";
     file.push_back(static_cast<char>(format));
@@ -186,7 +186,7 @@ std::vector<DamagedCase> damaged_cases() {
         {"empty file", "", "not a game log"},
         {"another file", "{\"name\": \"x\"}\n", "not a game log"},
         {"header cut short", std::string("ORVELLOG\x01\x05", 10), "not a game log"},
-        {"unknown format", file_of(good, 2), "log format 2 is not known"},
+        {"unknown format", file_of(good, GAME_LOG_FORMAT + 1), "log format 3 is not known"},
         {"format zero", file_of(good, 0), "log format 0 is not known"},
         {"huge claimed size", file_of(good, GAME_LOG_FORMAT, 0xffffffffu), "size out of range"},
         {"claimed size short", file_of(good, GAME_LOG_FORMAT, static_cast<std::uint32_t>(good.size() - 1)), "does not unpack"},

@@ -3,6 +3,7 @@
 #include "view/hud_layout.hpp"
 
 #include <algorithm>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "app/replays.hpp"
 #include "app/stop_signal.hpp"
+#include "folders/folders.hpp"
 #include "game/daily.hpp"
 #include "game/frame_time.hpp"
 #include "game/kinds.hpp"
@@ -35,7 +37,8 @@ bool is_fullscreen_key(const SDL_Event& event) {
 
 }  // namespace
 
-App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesystem::path settings_file)
+App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesystem::path settings_file,
+         std::optional<GameMaps> maps)
     : mouse_position(sdl_mouse_position),
       root_(std::move(root)),
       settings_file_(settings_file.empty() ? settings_path(root_) : std::move(settings_file)),
@@ -49,7 +52,14 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesy
       assets(root_) {
     assets.load();
     renderer = std::make_unique<Renderer>(screen_, assets, W, H);
-    state = std::make_unique<GameState>(GameOptions{.start_date = today_iso()});
+    maps_ = maps ? std::move(maps->shelf) : shelve_maps(game_map_folders(root_));
+    for (const std::string& problem : maps_.problems) std::cerr << "orvel: " << problem << " (지도를 건너뜀)\n";
+    if (maps) {
+        for (std::size_t i = 0; i < maps_.maps.size(); ++i)
+            if (maps_.maps[i].layout->id == maps->chosen) map_index_ = i;
+    }
+    play_map_ = std::make_shared<const CampusMap>(*maps_.maps[map_index_].layout);
+    _fresh_game(Difficulty::normal);
     // Left by a save that was killed before it finished.
     remove_stale_temporaries(hof_path(root_));
     remove_stale_temporaries(save_path(root_));
@@ -273,6 +283,26 @@ void App::_cycle_difficulty() {
     toast(status_difficulty_text(state->difficulty(), false));
 }
 
+void App::_cycle_map() {
+    if (!state->difficulty_choosable()) return;
+    const bool built = !state->towers().empty() || !state->barricades().empty();
+    if (built && !_confirmed(Confirmable::change_map, CONFIRM_MAP_TOAST)) return;
+    const bool paused = ui.paused;
+    map_index_ = (map_index_ + 1) % maps_.maps.size();
+    play_map_ = std::make_shared<const CampusMap>(*maps_.maps[map_index_].layout);
+    // A daily challenge is left for a game of its level on the next map.
+    _new_game(state->difficulty());
+    ui.paused = paused;
+    toast(status_map_text(play_map_->layout.name, false));
+}
+
+std::optional<std::string> App::_attach_map(GameLog& log) const {
+    const MapShelf::Found found = maps_.find(log.map);
+    if (!found.layout) return found.refusal;
+    log.map_layout = found.layout;
+    return std::nullopt;
+}
+
 void App::_toggle_daily() {
     if (!state->difficulty_choosable()) return;
     const bool built = !state->towers().empty() || !state->barricades().empty();
@@ -297,11 +327,14 @@ void App::_fresh_game(Difficulty level, const std::optional<std::string>& daily)
     replay_.reset();  // it plays into the game replaced here
     ui.replay.reset();
     if (daily) {
+        // The day's game is the same for every player: on the campus.
         state = std::make_unique<GameState>(
             GameOptions{.difficulty = DAILY_LEVEL, .seed = daily_seed(*daily), .start_date = *daily});
     } else {
-        state = std::make_unique<GameState>(GameOptions{.difficulty = level, .start_date = today_iso()});
+        state = std::make_unique<GameState>(GameOptions{.map = play_map_, .difficulty = level, .start_date = today_iso()});
     }
+    ui.hof_map = state->map()->layout.id;
+    ui.hof_map_name = state->map()->layout.name;
     save_due_ = false;
     end_seen_ = false;
     kept_replay_.reset();

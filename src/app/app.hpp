@@ -16,6 +16,7 @@
 #include "app/forecaster.hpp"
 #include "app/frame_clock.hpp"
 #include "app/hall_of_fame.hpp"
+#include "app/map_shelf.hpp"
 #include "app/platform.hpp"
 #include "app/settings.hpp"
 #include "game/log_player.hpp"
@@ -31,6 +32,12 @@ namespace orvel {
 // (V): on easy and normal, not on hard.
 bool forecast_shown_by_default(Difficulty level);
 
+// The maps a game may be played on, and the id of the one chosen.
+struct GameMaps {
+    MapShelf shelf;
+    std::string chosen;
+};
+
 class App {
 public:
     // `root` is the data folder (folders.hpp): assets and the record files lie
@@ -38,8 +45,10 @@ public:
     // later ones; without it the settings file chooses.
     // `settings_file` is where the settings lie (folders.hpp's
     // choose_settings_file); empty: data/settings.json under `root`.
+    // `maps` are the maps to choose from and the one chosen first (an id on
+    // the shelf); absent: the maps of game_map_folders(root), the campus first.
     explicit App(std::filesystem::path root, std::optional<bool> fullscreen = std::nullopt,
-                 std::filesystem::path settings_file = {});
+                 std::filesystem::path settings_file = {}, std::optional<GameMaps> maps = std::nullopt);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -62,8 +71,8 @@ public:
     SDL_Surface* screen() const { return screen_; }
     // Shows a finished game's log (one replay_refusal accepts) being played
     // from its start; the game in progress is saved first and offered again
-    // once the replay is left.
-    void start_replay(const GameLog& log);
+    // once the replay is left. A log whose map is missing or changed is refused in a toast.
+    void start_replay(GameLog log);
     bool replaying() const { return replay_ != nullptr; }
 
     // Steps of a frame the tests also drive on their own: the game's events
@@ -145,6 +154,11 @@ private:
 
     // Before the first wave: a fresh game at the next level.
     void _cycle_difficulty();
+    // Before the first wave: a fresh game on the next map of the shelf.
+    void _cycle_map();
+    // Gives a log read from a file the tables of the map it names; a line
+    // saying why not when that map is missing or changed.
+    std::optional<std::string> _attach_map(GameLog& log) const;
     // Replaces the game with a fresh one at `level`; the UI forgets the old
     // game, and the saved game goes.
     // With `daily` (a date) the day's challenge: its seed, at its level.
@@ -234,6 +248,10 @@ private:
     std::optional<Confirmable> confirm_pending_;
     // The level of the game left for the replay, for the new game after it.
     Difficulty level_before_replay_ = Difficulty::normal;
+    // The maps to choose from, and the one new games are played on (built once per choice).
+    MapShelf maps_;
+    std::size_t map_index_ = 0;
+    std::shared_ptr<const CampusMap> play_map_;
 
     // What the forecast shown was asked for: the game, its wave and the
     // commands given so far. A new command in the countdown asks again.

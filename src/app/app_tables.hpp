@@ -53,6 +53,8 @@ inline constexpr std::string_view STILL_MUTED_SUFFIX = " · 음소거 중";
 inline constexpr std::string_view DATA_NOT_A_FOLDER_TOAST = "data가 폴더가 아닌 파일이라 아무것도 저장할 수 없습니다";
 // The saved game.
 inline constexpr std::string_view SAVE_SET_ASIDE_TOAST = "저장된 게임 파일이 손상되어 따로 보관했습니다";
+// After the line saying the saved game's map is missing or changed.
+inline constexpr std::string_view SAVE_MAP_MISSING_TOAST_TAIL = ": 저장된 게임을 따로 보관했습니다";
 // A finished game's log in the save's place: nothing to take up, kept aside under this suffix.
 inline constexpr std::string_view SAVE_OF_ENDED_GAME_TOAST = "저장된 게임은 이미 끝난 게임의 기록이라 따로 보관했습니다";
 inline constexpr std::string_view ENDED_GAME_SUFFIX = ".ended";

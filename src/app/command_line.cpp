@@ -10,13 +10,15 @@ namespace orvel {
 
 namespace {
 
-constexpr std::array<CommandOption<GameSettings>, 6> GAME_OPTIONS{{
+constexpr std::array<CommandOption<GameSettings>, 7> GAME_OPTIONS{{
     {"--data-dir", "DIR", "에셋과 기록을 DIR 폴더에 둡니다",
      [](GameSettings& s, std::string_view value) { s.data_dir = value; }},
     {"--fullscreen", "", "전체 화면으로 시작합니다", [](GameSettings& s, std::string_view) { s.fullscreen = true; }},
     {"--windowed", "", "창 모드로 시작합니다", [](GameSettings& s, std::string_view) { s.fullscreen = false; }},
     {"--replay", "FILE", "게임 기록 FILE을 리플레이합니다",
      [](GameSettings& s, std::string_view value) { s.replay = value; }},
+    {"--map", "NAME|FILE", "지도 NAME(또는 지도 파일 FILE)에서 시작합니다",
+     [](GameSettings& s, std::string_view value) { s.map = value; }},
     {"--version", "", "버전을 보여 줍니다", [](GameSettings& s, std::string_view) { s.version = true; }},
     {"--help", "", "이 도움말을 보여 줍니다", [](GameSettings& s, std::string_view) { s.help = true; }},
 }};

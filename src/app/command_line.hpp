@@ -19,6 +19,7 @@ struct GameSettings {
     std::optional<std::filesystem::path> data_dir;
     std::optional<bool> fullscreen;  // chosen for this start and kept; otherwise as last time
     std::optional<std::filesystem::path> replay;  // a game log to play back instead of a new game
+    std::optional<std::string> map;  // the id of a shipped map, or a map file's path
 };
 
 std::span<const CommandOption<GameSettings>> game_options();

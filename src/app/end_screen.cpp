@@ -124,6 +124,7 @@ void App::_save_hof() {
     entry.game = HofGameStats{stats.kills(), stats.leaks(),
                               best ? std::optional<std::string>(best->kind) : std::nullopt};
     entry.difficulty = state->difficulty();
+    entry.map = state->map()->layout.id;
     entry.replay = kept_replay_;
     AddedRecord added = add_record(hof_, entry);
     std::vector<HofRecord>& records = added.records;

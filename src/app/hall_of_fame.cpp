@@ -38,15 +38,17 @@ long long read_integer(const ordered_json& object, const char* key) {
     return 0;
 }
 
-// The level a record counts under for the cut: its level as stored, so that
-// records of a level this game does not know are not cut with the normal ones.
+// The map and level a record counts under for the cut: its level as stored,
+// so that records of a level this game does not know are not cut with the
+// normal ones.
 std::string level_of(const HofRecord& record) {
+    const std::string map = record.entry.map + "/";
     if (const auto it = record.stored.find("difficulty");
         record.stored.is_object() && it != record.stored.end() && it->is_string() &&
         !parse_difficulty(it->get_ref<const std::string&>())) {
-        return "?" + it->get<std::string>();
+        return map + "?" + it->get<std::string>();
     }
-    return std::string(to_string(record.entry.difficulty));
+    return map + std::string(to_string(record.entry.difficulty));
 }
 
 std::string dump(const ordered_json& value) {
@@ -137,6 +139,7 @@ AddedRecord add_record(const std::vector<HofRecord>& records, const HofEntry& en
     fresh.replay = entry.replay;
     fresh.endless_wave = entry.endless_wave;
     fresh.daily = entry.daily;
+    fresh.map = entry.map;
 
     AddedRecord added{{}, std::nullopt, fresh};
     std::vector<HofRecord> sorted = records;
@@ -153,7 +156,7 @@ AddedRecord add_record(const std::vector<HofRecord>& records, const HofEntry& en
             break;
         }
     }
-    // The best MAX_ENTRIES of each level stay, in one ranking; of a player's
+    // The best MAX_ENTRIES of each map and level stay, in one ranking; of a player's
     // daily challenges of one day only the best (the first in the ranking).
     std::map<std::string, std::size_t, std::less<>> kept;  // records so far, by level
     std::set<std::pair<std::string, std::string>> dailies;  // (name, day) kept so far
@@ -193,6 +196,11 @@ std::optional<HofRecord> record_from_json(const ordered_json& value) {
     if (const long long furthest = read_integer(value, "endless_wave"); entry.victory && furthest > entry.wave) {
         entry.endless_wave = furthest;
     }
+    // Absent: the campus, the only map before there were others.
+    if (const auto it = value.find("map"); it != value.end() && it->is_string() &&
+                                             is_layout_id(it->get_ref<const std::string&>())) {
+        entry.map = it->get<std::string>();
+    }
     if (const auto it = value.find("daily"); it != value.end() && it->is_string() &&
                                                daily_seed(it->get_ref<const std::string&>())) {
         entry.daily = it->get<std::string>();
@@ -218,6 +226,8 @@ ordered_json record_to_json(const HofRecord& record) {
     if (entry.replay) object["replay"] = *entry.replay;
     if (entry.endless_wave) object["endless_wave"] = *entry.endless_wave;
     if (entry.daily) object["daily"] = *entry.daily;
+    // A campus record stays as every record was before there were maps.
+    if (entry.map != campus_layout().id) object["map"] = entry.map;
     return object;
 }
 

@@ -17,7 +17,8 @@
 
 namespace orvel {
 
-// The file keeps this many records of each level: easy games never push hard ones out.
+// The file keeps this many records of each map and level: easy games never
+// push hard ones out, nor one map's games another's.
 inline constexpr std::size_t MAX_ENTRIES = 12;
 inline constexpr std::size_t MAX_NAME_CHARS = 16;  // code points
 inline constexpr std::string_view ANONYMOUS_NAME = "익명 수호자";
@@ -46,7 +47,7 @@ std::string normalize_name(const std::optional<std::string>& name);
 std::vector<HofRecord> sort_records(const std::vector<HofRecord>& records);
 
 // A new list with `entry` added as a fresh record, sorted, and cut to the best
-// MAX_ENTRIES of each level (a level unknown to this game counts as its own).
+// MAX_ENTRIES of each map and level (a level unknown to this game counts as its own).
 // An empty `date` means today.
 std::vector<HofRecord> add_entry(const std::vector<HofRecord>& records, const HofEntry& entry);
 // The same, telling where the new record went.

@@ -55,6 +55,7 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
     case KeyAction::pause: _toggle_pause(); return;
     case KeyAction::speed: _next_speed(); return;
     case KeyAction::difficulty: _cycle_difficulty(); return;
+    case KeyAction::map: _cycle_map(); return;
     case KeyAction::daily: _toggle_daily(); return;
     case KeyAction::mute: _toggle_mute(); return;
     case KeyAction::volume_down: _change_volume(-1); return;
@@ -114,6 +115,7 @@ void App::_click(int x, int y) {
         case UiButton::sell: _sell(); break;
         case UiButton::upgrade: _upgrade(UpgradeStat::damage); break;
         case UiButton::difficulty: _cycle_difficulty(); break;
+        case UiButton::map: _cycle_map(); break;
         case UiButton::hof:
             if (!ui.show_hof) _toggle_hof();
             break;

@@ -66,6 +66,24 @@ int main(int argc, char* argv[]) {
         // Settings kept by an older game in the data folder move to where the
         // desktop keeps settings, once.
         orvel::adopt_settings_file(orvel::settings_path(root), folders.settings_file);
+        // The map to play and a replay's map are said before anything is drawn.
+        orvel::GameMaps maps{orvel::shelve_maps(orvel::game_map_folders(root)), orvel::campus_layout().id};
+        if (line.settings.map) {
+            const orvel::MapShelf::Found chosen = orvel::choose_map(maps.shelf, *line.settings.map);
+            if (!chosen.layout) {
+                std::cerr << "orvel: --map " << *line.settings.map << ": 지도를 열 수 없습니다 (" << chosen.refusal << ")\n";
+                return 2;
+            }
+            maps.chosen = chosen.layout->id;
+        }
+        if (replay) {
+            const orvel::MapShelf::Found map = maps.shelf.find(replay->map);
+            if (!map.layout) {
+                std::cerr << "orvel: " << line.settings.replay->string() << ": " << map.refusal << "\n";
+                return 2;
+            }
+            replay->map_layout = map.layout;
+        }
         orvel::remove_stale_asset_temporaries(root);
         // The assets are the game's own: missing, damaged or another version's,
         // they are drawn again, with one line and no more.
@@ -85,7 +103,7 @@ int main(int argc, char* argv[]) {
             std::cout << orvel::ASSETS_RENEWED_LINE << " (" << *stale << ")" << std::endl;
             draw_assets(quiet);
         }
-        orvel::App app(root, line.settings.fullscreen, folders.settings_file);
+        orvel::App app(root, line.settings.fullscreen, folders.settings_file, std::move(maps));
         if (replay) app.start_replay(*replay);
         app.run();
     } catch (const std::exception& error) {

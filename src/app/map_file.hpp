@@ -19,7 +19,7 @@ namespace orvel {
 inline constexpr std::uintmax_t MAX_MAP_FILE_BYTES = 64 * 1024;
 inline constexpr std::size_t MAX_MAP_BUILDINGS = 40;
 inline constexpr std::size_t MAX_MAP_DECORATIONS = 200;
-inline constexpr std::size_t MAX_MAP_NAME_CHARS = 24;  // a label on a roof or in the status bar
+inline constexpr std::size_t MAX_MAP_NAME_CHARS = 12;  // a label on a roof, or beside the level in the status bar
 inline constexpr double MIN_CANVAS_WIDTH = 480.0;
 inline constexpr double MAX_CANVAS_WIDTH = 3840.0;
 inline constexpr double MIN_MAP_SCALE = 0.25;

@@ -43,7 +43,13 @@ bool App::_keep_replay() {
     }
 }
 
-void App::start_replay(const GameLog& log) {
+void App::start_replay(GameLog log) {
+    if (!log.map_layout) {
+        if (const std::optional<std::string> refusal = _attach_map(log)) {
+            toast(*refusal);
+            return;
+        }
+    }
     // The game in progress goes on after the replay; an untouched one is not worth keeping.
     if (!replay_ && (!state->log().commands.empty() || state->wm().current > 0)) _save_game();
     if (!replay_) level_before_replay_ = state->difficulty();
@@ -53,6 +59,8 @@ void App::start_replay(const GameLog& log) {
     replay_.reset();
     _fresh_game(log.difficulty);
     state = game_for(log);
+    ui.hof_map = state->map()->layout.id;
+    ui.hof_map_name = state->map()->layout.name;
     replay_ = std::make_unique<LogPlayer>(log, *state);
     replay_time_ = 0.0;
     ui.replay = ReplayShown{.recorded = log.result.value_or(GameResult{}), .ended = false};

@@ -31,7 +31,15 @@ void App::_offer_saved_game() {
     const std::filesystem::path path = savegame_path(root_);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) && !std::filesystem::is_symlink(path, ec)) return;
-    const GameLogRead read = read_game_log(path);
+    GameLogRead read = read_game_log(path);
+    if (read.log) {
+        if (const std::optional<std::string> refusal = _attach_map(*read.log)) {
+            // Kept for the day its map is back; this start cannot play it.
+            set_aside(path, ".old");
+            toast(*refusal + std::string(SAVE_MAP_MISSING_TOAST_TAIL));
+            return;
+        }
+    }
     if (read.log && !plays_back_today(read.log->simulation_version, read.log->difficulty)) {
         // Kept for a game of its own version; this one cannot play it back.
         set_aside(path, ".old");

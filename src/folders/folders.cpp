@@ -96,4 +96,9 @@ void make_folder(const std::filesystem::path& folder) {
     if (ec) throw std::runtime_error("cannot create folder " + folder.string() + ": " + ec.message());
 }
 
+std::vector<std::filesystem::path> game_map_folders(const std::filesystem::path& data_folder) {
+    const std::filesystem::path program = program_folder();
+    return {program / "maps", program.parent_path() / "share" / "games" / "orvel-defense" / "maps", data_folder / "maps"};
+}
+
 }  // namespace orvel

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvel {
 
@@ -61,6 +62,10 @@ struct GameFolders {
     std::filesystem::path settings_file;
 };
 GameFolders open_game_folders(std::optional<std::filesystem::path> chosen);
+
+// Where map files are looked for: beside the program (a build folder), the
+// package's shared data, then the player's own maps in the data folder.
+std::vector<std::filesystem::path> game_map_folders(const std::filesystem::path& data_folder);
 
 // Creates `folder` with its parents; throws std::runtime_error naming it when
 // it cannot be created or exists as something other than a folder.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/difficulty.hpp"
+#include "game/map_layout.hpp"
 
 namespace orvel {
 
@@ -36,6 +37,8 @@ struct HofEntry {
     std::optional<long long> endless_wave{};
     // The daily challenge of that day (year-month-day); absent for any other game.
     std::optional<std::string> daily{};
+    // The id of the map played; the campus for records from before there were maps.
+    std::string map = campus_layout().id;
 
     // The furthest wave reached, endless waves included.
     long long furthest_wave() const { return endless_wave.value_or(wave); }

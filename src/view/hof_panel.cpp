@@ -4,8 +4,6 @@ namespace orvel {
 
 namespace {
 
-bool in_view(const HofEntry& entry, HofView view) { return view == HofView::all || hof_view_of(entry.difficulty) == view; }
-
 }  // namespace
 
 HofView hof_view_of(Difficulty level) {
@@ -38,7 +36,12 @@ std::string_view hof_view_label(HofView view) {
 }
 
 std::vector<HofLine> hof_lines(const std::vector<HofEntry>& entries, HofView view,
-                               const std::optional<HofFresh>& fresh, std::size_t shown) {
+                               const std::optional<HofFresh>& fresh, std::size_t shown,
+                               std::optional<std::string_view> map) {
+    const auto in_view = [&](const HofEntry& entry, HofView v) {
+        if (map && entry.map != *map) return false;
+        return v == HofView::all || hof_view_of(entry.difficulty) == v;
+    };
     std::vector<HofLine> lines;
     std::optional<HofLine> fresh_line;
     std::size_t place = 0;

@@ -32,8 +32,10 @@ struct HofLine {
 
 // The first `shown` records of `view`, then the fresh record on a line of its
 // own when it ranks below them or was left out of the list. The pointers
-// live as long as `entries` and `fresh`.
+// live as long as `entries` and `fresh`. With `map`, only the records of
+// that map count.
 std::vector<HofLine> hof_lines(const std::vector<HofEntry>& entries, HofView view,
-                               const std::optional<HofFresh>& fresh, std::size_t shown);
+                               const std::optional<HofFresh>& fresh, std::size_t shown,
+                               std::optional<std::string_view> map = std::nullopt);
 
 }  // namespace orvel

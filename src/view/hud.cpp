@@ -165,6 +165,16 @@ std::string status_difficulty_text(Difficulty level, bool choosable) {
     return "난이도: " + std::string(difficulty_label(level)) + (choosable ? " [D]" : "");
 }
 
+std::string status_map_text(std::string_view name, bool choosable) {
+    std::string text = "지도: " + std::string(name);
+    if (choosable) text += " [" + std::string(key_binding(KeyAction::map).keys) + "]";
+    return text;
+}
+
+std::string countdown_map_text(std::string_view name) {
+    return std::string(name) + " 방어 준비  ·  " + std::string(key_binding(KeyAction::map).keys) + " = 다른 지도";
+}
+
 std::optional<std::string> daily_date(const GameLog& log) {
     if (!is_daily(log.seed, log.difficulty, log.start_date)) return std::nullopt;
     return log.start_date;
@@ -270,10 +280,24 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     const int level_x = x;
     x += _text(*font, status_difficulty_text(state.difficulty(), choosable), choosable ? TEXT : MUTED, x, 18) + 28;
     const ScreenRect level_rect{level_x - 6, 12, x - 28 - level_x + 12, 36};
-    // The daily challenge: offered before wave 1, named while it is played.
+    // The map, beside the level and chosen the same way (not for a daily challenge: it is the campus).
     const std::optional<std::string> daily = daily_date(state.log());
+    const bool map_choosable = choosable && !daily;
+    const int map_x = x;
+    x += _text(*font, status_map_text(state.map()->layout.name, map_choosable), map_choosable ? TEXT : MUTED, x, 18) + 28;
+    const ScreenRect map_rect{map_x - 6, 12, x - 28 - map_x + 12, 36};
+    // The daily challenge: offered before wave 1, named while it is played.
     if (choosable || daily) x += _text(*font, status_daily_text(daily, choosable), daily ? ACCENT : TEXT, x, 18) + 28;
     if (state.combo() >= 3) _text(*font, "COMBO x" + std::to_string(state.combo()), ACCENT, x, 18);
+    // Before wave 1: the map being defended, under the toasts, over the map's middle.
+    if (choosable) {
+        const std::string line = countdown_map_text(state.map()->layout.name);
+        const int line_w = font_sm->width(line);
+        const int left = layout.shop.x / 2 - line_w / 2;
+        const ScreenRect plate{left - TOAST_PAD_X, COUNTDOWN_MAP_Y - 4, line_w + 2 * TOAST_PAD_X, font_sm->height() + 8};
+        canvas_.blend_rect(plate, TOAST_PLATE, TOAST_PLATE_ALPHA, TOAST_PLATE_RADIUS);
+        _text(*font_sm, line, TEXT, left, COUNTDOWN_MAP_Y);
+    }
     if (ui.muted) _draw_mute_mark(w - 8 - MUTE_MARK_MARGIN - MUTE_MARK_SIZE, 8 + (44 - MUTE_MARK_SIZE) / 2);
     if (ui.replay) {
         // Left of the mute mark's place: a triangle and the word.
@@ -316,6 +340,7 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         _text(*font_sm, button_label(button, ui), live ? TEXT : MUTED, rect.x + 10, rect.y + 10);
     }
     if (choosable) ui.buttons.push_back({UiButton::difficulty, level_rect});
+    if (map_choosable) ui.buttons.push_back({UiButton::map, map_rect});
 
     // Selection box: a selected tower wins over a selected barricade.
     if (ui.selected_tower) {
@@ -374,13 +399,15 @@ void Renderer::_draw_play_mark(int left, int centre_y, Rgb color) {
 void Renderer::_draw_hof(UiState& ui) {
     ui.hof_rows.clear();
     ui.hof_tabs.clear();
-    const std::vector<HofLine> lines = hof_lines(ui.hof_entries, ui.hof_view, ui.hof_fresh, HOF_SHOWN);
+    const std::vector<HofLine> lines = hof_lines(ui.hof_entries, ui.hof_view, ui.hof_fresh, HOF_SHOWN, ui.hof_map);
     // A line below the tenth (this game's, far down) makes the panel one line taller.
     const int extra = lines.size() > HOF_SHOWN ? HOF_LINE_STEP : 0;
-    const ScreenRect panel{w / 2 - 220, 80, 440, 420 + extra};
+    const ScreenRect panel{w / 2 - 220, 80, 440, 420 + HOF_MAP_LINE + extra};
     _panel(panel, 235);
     const int left = panel.x + 20;
     _text(*font_lg, "명예의 전당", ACCENT, left, panel.y + 16);
+    // One map at a time: the one being played.
+    _text(*font_sm, ui.hof_map_name, MUTED, left, panel.y + 52);
 
     // The level tabs, right of the title.
     int tab_x = panel.x + panel.w - 12;
@@ -399,12 +426,12 @@ void Renderer::_draw_hof(UiState& ui) {
 
     bool any_replay = false;
     if (lines.empty()) {
-        _text(*font, "아직 기록이 없습니다.", MUTED, left, panel.y + 60);
+        _text(*font, "아직 기록이 없습니다.", MUTED, left, panel.y + 72);
     }
     const bool with_level = ui.hof_view == HofView::all;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const HofLine& line = lines[i];
-        const int top = panel.y + 60 + HOF_LINE_STEP * static_cast<int>(i);
+        const int top = panel.y + 60 + HOF_MAP_LINE + HOF_LINE_STEP * static_cast<int>(i);
         const ScreenRect row{panel.x + 8, top - 2, panel.w - 16, HOF_LINE_STEP - 2};
         if (line.fresh) {
             canvas_.fill_rect(row, HOF_FRESH_FILL, 4);

@@ -131,6 +131,8 @@ inline constexpr int PAUSE_TITLE_H = 56;
 
 // The toast: its text's top edge, and the plate's margin around the text.
 inline constexpr int TOAST_Y = 56;
+// The countdown's line naming the map, below the toasts.
+inline constexpr int COUNTDOWN_MAP_Y = 100;
 inline constexpr int TOAST_PAD_X = 8;
 inline constexpr int TOAST_PAD_Y = 3;
 inline constexpr int TOAST_PLATE_RADIUS = 6;
@@ -169,6 +171,7 @@ bool overlaps(const ScreenRect& a, const ScreenRect& b);
 
 inline constexpr std::size_t HOF_SHOWN = 10;  // lines of the hall-of-fame panel
 inline constexpr int HOF_LINE_STEP = 28;
+inline constexpr int HOF_MAP_LINE = 16;  // the map's name under the title
 inline constexpr int HOF_TAB_H = 24;
 inline constexpr int HOF_TAB_PAD = 8;
 inline constexpr Rgb HOF_FRESH_FILL{60, 80, 50};  // behind the line of the game just recorded
@@ -187,6 +190,10 @@ std::optional<std::string> daily_date(const GameLog& log);
 std::string_view difficulty_label(Difficulty level);
 // "난이도: 보통 [D]" while the level may still change, "난이도: 보통" once fixed.
 std::string status_difficulty_text(Difficulty level, bool choosable);
+// "지도: 가온 캠퍼스 [L]" while the map may still change, "지도: 가온 캠퍼스" once fixed.
+std::string status_map_text(std::string_view name, bool choosable);
+// The countdown's line before wave 1: the map being defended, and how to change it.
+std::string countdown_map_text(std::string_view name);
 
 // "Wave 2/25  ·  준비 6.4s" or "Wave 3/25  ·  5/12"; in an endless game
 // (`total_waves` 0 or less) "Wave 27 (무한)  ·  …".
@@ -215,6 +222,7 @@ inline constexpr std::string_view END_HINT_RECORDED = "H = 명예의 전당 열�
 // Asked before a step that throws the game's progress away.
 inline constexpr std::string_view CONFIRM_NEW_GAME_TOAST = "기록하지 않고 새 게임: Esc 한 번 더";
 inline constexpr std::string_view CONFIRM_LEVEL_TOAST = "난이도를 바꾸면 배치가 초기화됩니다: D 한 번 더";
+inline constexpr std::string_view CONFIRM_MAP_TOAST = "지도를 바꾸면 배치가 초기화됩니다: L 한 번 더";
 // The hall-of-fame panel's closing line, in play and on the end screen.
 inline constexpr std::string_view HOF_CLOSE_HINT = "Tab = 난이도 탭  |  H 또는 클릭 = 닫기";
 inline constexpr std::string_view HOF_END_HINT = "Tab = 난이도 탭  |  H = 닫기  |  N · Enter · Esc = 새 게임";

@@ -35,6 +35,7 @@ enum class KeyAction {
     pause,
     speed,
     difficulty,
+    map,
     daily,
     continue_endless,
     help,
@@ -62,7 +63,7 @@ struct KeyBinding {
 
 inline constexpr SDL_Keycode NO_KEY = SDLK_UNKNOWN;
 
-inline constexpr std::array<KeyBinding, 25> KEY_TABLE{{
+inline constexpr std::array<KeyBinding, 26> KEY_TABLE{{
     {KeyAction::place_or_select, KeyScope::play, "클릭", {NO_KEY, NO_KEY}, "상점에서 고른 시설 배치 / 시설 선택",
      "place the chosen building / select one", "배치/선택"},
     {KeyAction::cancel, KeyScope::play, "우클릭 · Esc", {SDLK_ESCAPE, NO_KEY}, "배치 취소 (Esc는 창도 닫음)",
@@ -91,6 +92,7 @@ inline constexpr std::array<KeyBinding, 25> KEY_TABLE{{
      "배속"},
     {KeyAction::difficulty, KeyScope::play, "D", {SDLK_d, NO_KEY}, "난이도 바꾸기 (첫 웨이브 전)",
      "change the level (before wave 1)"},
+    {KeyAction::map, KeyScope::play, "L", {SDLK_l, NO_KEY}, "지도 바꾸기 (첫 웨이브 전)", "change the map (before wave 1)"},
     {KeyAction::daily, KeyScope::play, "C", {SDLK_c, NO_KEY}, "오늘의 도전 시작 / 그만 (첫 웨이브 전)",
      "start / leave the daily challenge (before wave 1)"},
     {KeyAction::continue_endless, KeyScope::play, "F2", {SDLK_F2, NO_KEY}, "승리 후 계속 (무한 모드)",

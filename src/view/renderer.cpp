@@ -61,7 +61,8 @@ void Renderer::set_screen(SDL_Surface* screen_surface) {
 
 Renderer::~Renderer() = default;
 
-void Renderer::_build_bg() {
+void Renderer::_build_bg(const GrassSpec& lawn) {
+    bg_grass_ = lawn;
     bg.reset(make_surface(w, h, false));
     ScreenCanvas canvas(bg.get());
     for (int y = 0; y < h; ++y) {
@@ -72,8 +73,8 @@ void Renderer::_build_bg() {
     }
     // A private generator: the same lawn on every start, and the game's own
     // draws stay untouched.
-    RandomSource grass(GRASS_SEED);
-    for (int i = 0; i < GRASS_PATCHES; ++i) {
+    RandomSource grass(lawn.seed);
+    for (int i = 0; i < lawn.patches; ++i) {
         const int x = random_int(grass, 0, w);
         const int y = random_int(grass, 0, h);
         const Rgb colour = grass.uniform() > 0.4 ? GRASS : GRASS_DARK;
@@ -207,11 +208,15 @@ void Renderer::_present_canvas() {
 SDL_Surface* Renderer::_backdrop(const GameState& state, const WaveRoutes& routes) {
     if (backdrop_ && backdrop_map_.lock() == state.map() && backdrop_routes_ == routes) return backdrop_.get();
     if (!backdrop_) backdrop_.reset(make_surface(w, h, false));
+    const CampusMap& map = *state.map();
+    if (!(bg_grass_ == map.layout.grass)) _build_bg(map.layout.grass);
     SDL_BlitSurface(bg.get(), nullptr, backdrop_.get(), nullptr);
     ScreenCanvas on(backdrop_.get());
-    _draw_roads(on, *state.map());
+    _draw_decorations(on, map, DecorationKind::pond);
+    _draw_roads(on, map);
     _draw_ground_routes(on, routes);
-    _draw_buildings(on, *state.map());
+    _draw_decorations(on, map, DecorationKind::tree);
+    _draw_buildings(on, map);
     _draw_flight(on, routes);
     on.surface();  // hand the finished pixels back to SDL
     backdrop_map_ = state.map();
@@ -234,6 +239,28 @@ void Renderer::_draw_roads(ScreenCanvas& on, const CampusMap& m) {
     if (const Point* spawn = m.nodes.find(m.spawn_id))
         on.fill_circle(trunc_int(spawn->x), trunc_int(spawn->y), 10, {230, 90, 70});
     if (const Point* goal = m.nodes.find(m.goal_id)) on.ring(trunc_int(goal->x), trunc_int(goal->y), 12, 3, {70, 160, 220});
+}
+
+void Renderer::_draw_decorations(ScreenCanvas& on, const CampusMap& m, DecorationKind kind) {
+    // Laid out on the map's canvas, stretched over the frame as its buildings are.
+    const double stretch = static_cast<double>(m.width) / m.layout.width;
+    for (const Decoration& d : m.layout.decorations) {
+        if (d.kind != kind) continue;
+        const double x = d.x * stretch;
+        const double y = d.y * stretch;
+        const double r = d.size * stretch;
+        switch (kind) {
+        case DecorationKind::pond:
+            on.fill_ellipse(x - r - 2, y - r * 0.6 - 2, 2 * r + 4, r * 1.2 + 4, POND_EDGE);
+            on.fill_ellipse(x - r, y - r * 0.6, 2 * r, r * 1.2, POND);
+            break;
+        case DecorationKind::tree:
+            on.fill_circle(x + r * 0.25, y + r * 0.3, r, TREE_SHADE);
+            on.fill_circle(x, y, r, TREE_CROWN);
+            on.fill_circle(x - r * 0.3, y - r * 0.3, r * 0.45, brighten(TREE_CROWN, 24));
+            break;
+        }
+    }
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "game/map_layout.hpp"
 #include "game/random.hpp"
 #include "game/types.hpp"
 #include "view/asset_bank.hpp"
@@ -38,9 +39,6 @@ struct HofEntry;
 struct GameStats;
 struct InfoBox;
 
-// Seed of the private generator behind the grass patches: the same lawn on every start.
-inline constexpr std::uint64_t GRASS_SEED = 7;
-inline constexpr int GRASS_PATCHES = 80;
 inline constexpr int GRID_STEP = 48;
 inline constexpr double CARET_BLINK_MS = 400.0;
 
@@ -162,7 +160,10 @@ public:
     void _text_centred(Font& f, std::string_view text, Rgb color, int y);
 
 private:
-    void _build_bg();
+    // The sky, the map's lawn (its own seed: the same on every start) and the grid.
+    void _build_bg(const GrassSpec& grass = {});
+    // A map's ponds (under the roads) or trees (over them, under the buildings).
+    void _draw_decorations(ScreenCanvas& on, const CampusMap& map, DecorationKind kind);
     void _draw_damage_chart(const GameStats& stats, int top);
     void _draw_trend_chart(const GameStats& stats, int top);
     // The backdrop of `state`'s map with `routes` on its roads (under the
@@ -184,6 +185,7 @@ private:
     SurfacePtr backdrop_;
     std::weak_ptr<const CampusMap> backdrop_map_;  // the map and the routes the backdrop shows
     WaveRoutes backdrop_routes_;
+    GrassSpec bg_grass_;  // the lawn `bg` shows
     // Sprites scaled to the sizes they are drawn at. The sprites never change
     // during the run, so a copy is made once per (sprite, size) instead of
     // once per enemy per frame; the pixels are the same either way.

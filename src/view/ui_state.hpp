@@ -40,8 +40,8 @@ struct ScreenPoint {
 
 // The HUD's buttons: the row along the bottom edge, then the status bar's
 // level item.
-enum class UiButton { start, sell, upgrade, hof, pause, speed, difficulty };
-inline constexpr EnumText<UiButton, 7> UI_BUTTON_TEXT{{
+enum class UiButton { start, sell, upgrade, hof, pause, speed, difficulty, map };
+inline constexpr EnumText<UiButton, 8> UI_BUTTON_TEXT{{
     {UiButton::start, "start"},
     {UiButton::sell, "sell"},
     {UiButton::upgrade, "upgrade"},
@@ -49,6 +49,7 @@ inline constexpr EnumText<UiButton, 7> UI_BUTTON_TEXT{{
     {UiButton::pause, "pause"},
     {UiButton::speed, "speed"},
     {UiButton::difficulty, "difficulty"},
+    {UiButton::map, "map"},
 }};
 constexpr const auto& enum_text(UiButton) { return UI_BUTTON_TEXT; }
 
@@ -144,7 +145,7 @@ struct HofFresh {
 };
 
 // A step that throws something away waits for the same key a second time.
-enum class Confirmable { new_game_unrecorded, change_level, start_daily };
+enum class Confirmable { new_game_unrecorded, change_level, change_map, start_daily };
 inline constexpr double CONFIRM_SECONDS = 3.0;
 struct Confirmation {
     Confirmable action;
@@ -191,6 +192,8 @@ struct UiState {
     std::vector<HofRow> hof_rows;               // the hall-of-fame panel's lines, top down (written by the HUD)
     std::vector<KeyedRectOf<HofView>> hof_tabs; // the panel's level tabs (written by the HUD)
     HofView hof_view = HofView::normal;         // the level the panel lists
+    std::string hof_map = campus_layout().id;   // the map whose records the panel lists
+    std::string hof_map_name = campus_layout().name;
     std::optional<HofFresh> hof_fresh;          // this game's record, highlighted in the panel
     std::string name_input;                     // at most 16 characters
     bool hof_saved = false;

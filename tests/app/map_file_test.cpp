@@ -70,7 +70,7 @@ std::vector<HostileCase> hostile_cases() {
         {"unknown member", campus_with([](json& m) { m["colour"] = 1; }), "colour: not a member"},
         {"no id", campus_with([](json& m) { m.erase("id"); }), "id: missing"},
         {"id with a slash", campus_with([](json& m) { m["id"] = "../etc"; }), "id: not an id"},
-        {"empty name", campus_with([](json& m) { m["name"] = ""; }), "name: 1 to 24 characters"},
+        {"empty name", campus_with([](json& m) { m["name"] = ""; }), "name: 1 to 12 characters"},
         {"control character", campus_with([](json& m) { m["name"] = "a\x01"; }), "name: holds a character"},
         {"canvas not 16:9", campus_with([](json& m) { m["canvas"]["height"] = 700; }), "canvas: not 16:9"},
         {"canvas tiny", campus_with([](json& m) { m["canvas"] = {{"width", 16}, {"height", 9}}; }), "canvas.width: out of range"},

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,9 +85,11 @@ void top_up_enemies(GameState& game, std::size_t count) {
     }
 }
 
-// Busy frames at the game speed `speed`, in a window of `window` size.
-void busy_wave_frames(benchmark::State& bench, int speed, WindowSize window) {
-    App app(program_folder_with_assets());
+// Busy frames at the game speed `speed`, in a window of `window` size, on
+// the map `maps` choose (the campus when none).
+void busy_wave_frames(benchmark::State& bench, int speed, WindowSize window,
+                      std::optional<GameMaps> maps = std::nullopt) {
+    App app(program_folder_with_assets(), std::nullopt, {}, std::move(maps));
     SDL_SetWindowSize(app.sdl_window(), window.width, window.height);
     app.ui.speed = speed;
     GameTestAccess::set_gold(*app.state, 100000);
@@ -117,6 +120,20 @@ void BM_BusyWaveFrame(benchmark::State& bench) { busy_wave_frames(bench, static_
 void BM_BusyWaveFrameScaled(benchmark::State& bench) {
     const int width = static_cast<int>(bench.range(0));
     busy_wave_frames(bench, 1, {width, width * H / W});
+}
+
+// The same busy frames on each shipped map (the argument is its place on the
+// shelf, the campus first): the same towers and as many walkers on its roads.
+void BM_BusyWaveFrameOnMap(benchmark::State& bench) {
+    MapShelf shelf = shelve_maps({ORVEL_MAPS_DIR});
+    const auto place = static_cast<std::size_t>(bench.range(0));
+    if (place >= shelf.maps.size()) {
+        bench.SkipWithError("no such map");
+        return;
+    }
+    const std::string id = shelf.maps[place].layout->id;
+    bench.SetLabel(id);
+    busy_wave_frames(bench, 1, {W, H}, GameMaps{std::move(shelf), id});
 }
 
 // A basic player's normal game as its log stood on the first tick of the
@@ -190,6 +207,7 @@ void BM_ForecastReadyAfterChange(benchmark::State& bench) {
 
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BusyWaveFrame)->Unit(benchmark::kMillisecond)->ArgName("speed")->Arg(1)->Arg(3);
+BENCHMARK(BM_BusyWaveFrameOnMap)->Unit(benchmark::kMillisecond)->ArgName("map")->DenseRange(0, 2);
 BENCHMARK(BM_BusyWaveFrameScaled)->Unit(benchmark::kMillisecond)->ArgName("window_w")->Arg(1920);
 BENCHMARK(BM_CountdownFrame)->Unit(benchmark::kMillisecond)->ArgName("forecast")->Arg(0)->Arg(1);
 BENCHMARK(BM_ForecastReadyAfterChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);

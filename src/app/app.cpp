@@ -59,6 +59,7 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesy
             if (maps_.maps[i].layout->id == maps->chosen) map_index_ = i;
     }
     play_map_ = std::make_shared<const CampusMap>(*maps_.maps[map_index_].layout);
+    ui.maps_to_choose = maps_.maps.size() > 1;
     _fresh_game(Difficulty::normal);
     // Left by a save that was killed before it finished.
     remove_stale_temporaries(hof_path(root_));

@@ -280,17 +280,21 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     const int level_x = x;
     x += _text(*font, status_difficulty_text(state.difficulty(), choosable), choosable ? TEXT : MUTED, x, 18) + 28;
     const ScreenRect level_rect{level_x - 6, 12, x - 28 - level_x + 12, 36};
-    // The map, beside the level and chosen the same way (not for a daily challenge: it is the campus).
+    // The map, beside the level and chosen the same way while there is a
+    // choice (not for a daily challenge: it is the campus's); named in play
+    // unless it is the campus, the default.
     const std::optional<std::string> daily = daily_date(state.log());
-    const bool map_choosable = choosable && !daily;
+    const bool map_choosable = choosable && !daily && ui.maps_to_choose;
+    const bool other_map = state.map()->stamp != campus_stamp();
     const int map_x = x;
-    x += _text(*font, status_map_text(state.map()->layout.name, map_choosable), map_choosable ? TEXT : MUTED, x, 18) + 28;
+    if (map_choosable || other_map)
+        x += _text(*font, status_map_text(state.map()->layout.name, map_choosable), map_choosable ? TEXT : MUTED, x, 18) + 28;
     const ScreenRect map_rect{map_x - 6, 12, x - 28 - map_x + 12, 36};
     // The daily challenge: offered before wave 1, named while it is played.
     if (choosable || daily) x += _text(*font, status_daily_text(daily, choosable), daily ? ACCENT : TEXT, x, 18) + 28;
     if (state.combo() >= 3) _text(*font, "COMBO x" + std::to_string(state.combo()), ACCENT, x, 18);
     // Before wave 1: the map being defended, under the toasts, over the map's middle.
-    if (choosable) {
+    if (map_choosable) {
         const std::string line = countdown_map_text(state.map()->layout.name);
         const int line_w = font_sm->width(line);
         const int left = layout.shop.x / 2 - line_w / 2;
@@ -402,12 +406,10 @@ void Renderer::_draw_hof(UiState& ui) {
     const std::vector<HofLine> lines = hof_lines(ui.hof_entries, ui.hof_view, ui.hof_fresh, HOF_SHOWN, ui.hof_map);
     // A line below the tenth (this game's, far down) makes the panel one line taller.
     const int extra = lines.size() > HOF_SHOWN ? HOF_LINE_STEP : 0;
-    const ScreenRect panel{w / 2 - 220, 80, 440, 420 + HOF_MAP_LINE + extra};
+    const ScreenRect panel{w / 2 - 220, 80, 440, 420 + extra};
     _panel(panel, 235);
     const int left = panel.x + 20;
     _text(*font_lg, "명예의 전당", ACCENT, left, panel.y + 16);
-    // One map at a time: the one being played.
-    _text(*font_sm, ui.hof_map_name, MUTED, left, panel.y + 52);
 
     // The level tabs, right of the title.
     int tab_x = panel.x + panel.w - 12;
@@ -424,14 +426,20 @@ void Renderer::_draw_hof(UiState& ui) {
         tab_x -= 4;
     }
 
+    // One map at a time, the one being played: named under the tabs.
+    if (ui.maps_to_choose) {
+        _text(*font_sm, ui.hof_map_name, MUTED, panel.x + panel.w - 12 - font_sm->width(ui.hof_map_name),
+              panel.y + 20 + HOF_TAB_H + 1);
+    }
+
     bool any_replay = false;
     if (lines.empty()) {
-        _text(*font, "아직 기록이 없습니다.", MUTED, left, panel.y + 72);
+        _text(*font, "아직 기록이 없습니다.", MUTED, left, panel.y + 60);
     }
     const bool with_level = ui.hof_view == HofView::all;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const HofLine& line = lines[i];
-        const int top = panel.y + 60 + HOF_MAP_LINE + HOF_LINE_STEP * static_cast<int>(i);
+        const int top = panel.y + 60 + HOF_LINE_STEP * static_cast<int>(i);
         const ScreenRect row{panel.x + 8, top - 2, panel.w - 16, HOF_LINE_STEP - 2};
         if (line.fresh) {
             canvas_.fill_rect(row, HOF_FRESH_FILL, 4);

@@ -171,7 +171,6 @@ bool overlaps(const ScreenRect& a, const ScreenRect& b);
 
 inline constexpr std::size_t HOF_SHOWN = 10;  // lines of the hall-of-fame panel
 inline constexpr int HOF_LINE_STEP = 28;
-inline constexpr int HOF_MAP_LINE = 16;  // the map's name under the title
 inline constexpr int HOF_TAB_H = 24;
 inline constexpr int HOF_TAB_PAD = 8;
 inline constexpr Rgb HOF_FRESH_FILL{60, 80, 50};  // behind the line of the game just recorded

@@ -192,6 +192,7 @@ struct UiState {
     std::vector<HofRow> hof_rows;               // the hall-of-fame panel's lines, top down (written by the HUD)
     std::vector<KeyedRectOf<HofView>> hof_tabs; // the panel's level tabs (written by the HUD)
     HofView hof_view = HofView::normal;         // the level the panel lists
+    bool maps_to_choose = false;                // more than one map: the status bar offers the choice
     std::string hof_map = campus_layout().id;   // the map whose records the panel lists
     std::string hof_map_name = campus_layout().name;
     std::optional<HofFresh> hof_fresh;          // this game's record, highlighted in the panel

@@ -21,17 +21,17 @@ const std::vector<PlanStep>& twin_gates_basic_plan() {
         tower(TowerKind::laser, 70, 75),        // dorm roof
         barricade(310, 220),                    // n1->c1
         tower(TowerKind::spikes, 210, 165),
-        tower(TowerKind::megaphone, 300, 95),
+        tower(TowerKind::megaphone, 360, 70),
         tower(TowerKind::spikes, 332, 142),     // n1->n2
-        tower(TowerKind::laser, 365, 198),      // eng3 roof, under n1->n2
+        tower(TowerKind::laser, 235, 115),      // eng3 roof, over the gate road
         tower(TowerKind::cannon, 100, 75),      // dorm roof
         upgrade_all(2),
         tower(TowerKind::bookCannon, 440, 215),
         tower(TowerKind::megaphone, 500, 165),
         tower(TowerKind::cryo, 270, 95),
-        tower(TowerKind::gavel, 640, 190),      // law roof, over n3->n4
+        tower(TowerKind::gavel, 315, 105),      // law roof, over n1
         upgrade_all(3),
-        tower(TowerKind::laser, 580, 80),       // ict roof
+        tower(TowerKind::laser, 580, 80),       // media roof
         tower(TowerKind::patrolDrone, 500, 240),
         tower(TowerKind::megaphone, 700, 340),
         upgrade_all(4),
@@ -56,39 +56,42 @@ const std::vector<PlanStep>& twin_gates_strong_plan() {
         tower(TowerKind::megaphone, 110, 280),  // between the gates: the spawn and the first flight leg
         barricade(95, 330),                     // spawn->sgate: everyone takes the north gate
         tower(TowerKind::spikes, 95, 230),      // spawn->ngate
-        tower(TowerKind::tesla, 160, 232),      // eng1, under the north gate road
+        tower(TowerKind::tesla, 165, 210),      // eng1, under the north gate road
         barricade(310, 220),                    // n1->c1
-        barricade(650, 263),                    // c2->n4: the whole north road, to n5
+        barricade(730, 262),                    // n4->n5: the whole north road, back by c2
         tower(TowerKind::spikes, 170, 172),     // ngate->n1, between eng1 and eng3
         tower(TowerKind::spikes, 210, 165),
         tower(TowerKind::tesla, 215, 130),      // eng3, over the gate road
+        tower(TowerKind::tesla, 255, 205),      // eng2
         tower(TowerKind::megaphone, 120, 120),
-        tower(TowerKind::cryo, 240, 205),
         tower(TowerKind::spikes, 250, 157),
         tower(TowerKind::laser, 50, 75),        // dorm roof
-        tower(TowerKind::tesla, 210, 258),      // eng1
         tower(TowerKind::laser, 90, 75),
         tower(TowerKind::tesla, 255, 105),      // eng3
+        tower(TowerKind::gavel, 315, 105),      // law roof, over the gate road's end
+        tower(TowerKind::cryo, 150, 290),       // between the gates, under the first flight leg
         tower(TowerKind::laser, 50, 150),       // north gatehouse roof
         tower(TowerKind::laser, 85, 170),
         tower(TowerKind::spikes, 120, 195),
         tower(TowerKind::spikes, 282, 151),
-        tower(TowerKind::gavel, 640, 190),      // law roof, over n3->n4
-        tower(TowerKind::tesla, 165, 300),      // eng2, under the first flight leg
+        tower(TowerKind::laser, 632, 197),      // ict roof, over n3->n4
+        tower(TowerKind::tesla, 200, 225),      // eng1
         tower(TowerKind::laser, 440, 215),      // library roof
         tower(TowerKind::spikes, 332, 142),     // n1->n2
         tower(TowerKind::spikes, 375, 135),
         tower(TowerKind::cryo, 500, 165),
-        tower(TowerKind::laser, 580, 80),       // ict roof
+        tower(TowerKind::laser, 580, 80),       // media roof
         tower(TowerKind::spikes, 660, 149),     // n3->n4
         tower(TowerKind::spikes, 680, 168),
         tower(TowerKind::bassCannon, 705, 394), // music roof, by n5 and the last flight legs
-        tower(TowerKind::cryo, 700, 340),
+        tower(TowerKind::cryo, 690, 320),
         tower(TowerKind::laser, 510, 230),      // library roof
         tower(TowerKind::spikes, 417, 127),
         tower(TowerKind::spikes, 505, 122),     // n2->n3
-        tower(TowerKind::spikes, 726, 240),     // n4->n5
-        tower(TowerKind::spikes, 739, 310),
+        tower(TowerKind::spikes, 685, 234),     // n4->c2
+        tower(TowerKind::spikes, 615, 289),
+        tower(TowerKind::spikes, 595, 357),     // c2->s3
+        tower(TowerKind::spikes, 625, 432),
         upgrade_kind(TowerKind::tesla, 3),
         upgrade_kind(TowerKind::laser, 3),
         fill_around(TowerKind::laser, 70, 75, 60),     // dorm roof
@@ -96,14 +99,14 @@ const std::vector<PlanStep>& twin_gates_strong_plan() {
         fill_around(TowerKind::laser, 470, 236, 110),  // library roof
         upgrade_kind(TowerKind::laser, 4),
         upgrade_kind(TowerKind::spikes, 4),
-        fill_around(TowerKind::laser, 567, 70, 60),    // ict roof
+        fill_around(TowerKind::laser, 567, 70, 60),    // media roof
         upgrade_all(3),
         fill_around(TowerKind::megaphone, 150, 120, 80),
         fill_around(TowerKind::megaphone, 680, 300, 100),
         upgrade_all(4),
         tower(TowerKind::siegeDrone, 470, 250),
         fill_around(TowerKind::laser, 705, 394, 60),   // music roof, by the museum
-        fill_around(TowerKind::laser, 632, 197, 50),   // law roof
+        fill_around(TowerKind::laser, 632, 197, 50),   // ict roof
         fill_around(TowerKind::megaphone, 600, 180, 120),
         upgrade_all(4),
         tower(TowerKind::siegeDrone, 60, 90),   // dorm roof

@@ -97,12 +97,23 @@ std::string describe(const GameResult& result) {
 
 // Replays a log and compares the outcome with the one it records.
 int verify(const std::string& path, std::ostream& out, std::ostream& err) {
-    const GameLogRead read = read_game_log(path);
+    GameLogRead read = read_game_log(path);
     if (!read.log) {
         err << "orvel-sim: " << path << ": " << read.error << "\n";
         return 2;
     }
-    const GameLog& log = *read.log;
+    GameLog& log = *read.log;
+    // A log names its map; the map itself comes from the shelf.
+    if (!log.map_layout && log.map != campus_stamp()) {
+        const MapShelf shelf = shipped_maps();
+        const MapShelf::Found found = shelf.find(log.map);
+        if (!found.layout) {
+            err << "orvel-sim: " << path << ": played on the map '" << log.map.id << "', "
+                << (shelf.find(log.map.id) ? "which has changed since" : "which is not a shipped map") << "\n";
+            return 2;
+        }
+        log.map_layout = found.layout;
+    }
     if (!plays_back_today(log.simulation_version, log.difficulty)) {
         err << "orvel-sim: " << path << ": made by simulation version " << log.simulation_version
             << ", this program plays version " << SIMULATION_VERSION << "\n";

@@ -355,6 +355,15 @@ TEST(SimCliTest, ARecordedGameIsVerified) {
                                 (report.status == GameStatus::victory ? "victory" : "defeat") + "\nverified\n");
 }
 
+TEST(SimCliTest, AGameOnAnotherMapIsVerifiedWithThatMap) {
+    orvel::testing::TempFolder folder;
+    const auto path = (folder / "game.orvlog").string();
+    ASSERT_EQ(run({"--seed", "2", "--strategy", "basic", "--map", "twin_gates", "--record", path}).code, 0);
+    const CliRun verified = run({"--verify", path});
+    EXPECT_EQ(verified.code, 0) << verified.err;
+    EXPECT_THAT(verified.out, ::testing::EndsWith("\nverified\n"));
+}
+
 TEST(SimCliTest, ALogWhoseResultWasChangedIsAMismatch) {
     orvel::testing::TempFolder folder;
     const auto path = folder / "game.orvlog";
@@ -376,6 +385,12 @@ TEST(SimCliTest, LogsThatCannotBeVerifiedExitWithTwoAndOneLine) {
     log.simulation_version = SIMULATION_VERSION + 1;
     write_game_log(folder / "newer.orvlog", log);
     log.simulation_version = SIMULATION_VERSION;
+    GameLog elsewhere = log;
+    elsewhere.map = {"my_hill", 1};
+    write_game_log(folder / "other_map.orvlog", elsewhere);
+    elsewhere.map = stamp_of(*shipped_maps().find("terrace")->layout);
+    elsewhere.map.hash += 1;
+    write_game_log(folder / "changed_map.orvlog", elsewhere);
     log.result.reset();
     write_game_log(folder / "unfinished.orvlog", log);
     const std::string bytes = orvel::testing::read_bytes(good);
@@ -386,6 +401,8 @@ TEST(SimCliTest, LogsThatCannotBeVerifiedExitWithTwoAndOneLine) {
         {"newer.orvlog", "made by simulation version " + std::to_string(SIMULATION_VERSION + 1)},
         {"unfinished.orvlog", "an unfinished game"},
         {"cut.orvlog", "damaged"},
+        {"other_map.orvlog", "played on the map 'my_hill', which is not a shipped map"},
+        {"changed_map.orvlog", "played on the map 'terrace', which has changed since"},
     };
     for (const auto& [name, message] : cases) {
         SCOPED_TRACE(name);

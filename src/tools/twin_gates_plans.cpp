@@ -8,15 +8,15 @@ using namespace plan_steps;
 
 const std::vector<PlanStep>& twin_gates_basic_plan() {
     // Both gates lead from the spawn: the first towers stand between them,
-    // then a barricade closes the south gate and the north road is guarded.
+    // a barricade closes the south gate, and the north road is guarded.
     static const std::vector<PlanStep> plan{
         tower(TowerKind::megaphone, 110, 280),  // between the gates
         tower(TowerKind::spikes, 95, 230),      // spawn->ngate
-        tower(TowerKind::megaphone, 200, 110),  // north of the gate road
-        tower(TowerKind::spikes, 95, 330),      // spawn->sgate
-        tower(TowerKind::cryo, 240, 205),
-        barricade(190, 405),                    // sgate->s1: everyone takes the north gate
+        barricade(190, 405),                    // sgate->s1, before anyone walks it: everyone takes the north gate
+        tower(TowerKind::megaphone, 150, 130),  // north of the gate road
         tower(TowerKind::spikes, 170, 172),     // ngate->n1
+        tower(TowerKind::cryo, 240, 205),
+        tower(TowerKind::spikes, 120, 195),
         tower(TowerKind::megaphone, 70, 380),
         tower(TowerKind::laser, 70, 75),        // dorm roof
         barricade(310, 220),                    // n1->c1
@@ -28,7 +28,7 @@ const std::vector<PlanStep>& twin_gates_basic_plan() {
         upgrade_all(2),
         tower(TowerKind::bookCannon, 440, 215),
         tower(TowerKind::megaphone, 500, 165),
-        tower(TowerKind::cryo, 270, 95),
+        tower(TowerKind::cryo, 300, 60),
         tower(TowerKind::gavel, 315, 105),      // law roof, over n1
         upgrade_all(3),
         tower(TowerKind::laser, 580, 80),       // media roof
@@ -73,7 +73,6 @@ const std::vector<PlanStep>& twin_gates_strong_plan() {
         tower(TowerKind::laser, 50, 150),       // north gatehouse roof
         tower(TowerKind::laser, 85, 170),
         tower(TowerKind::spikes, 120, 195),
-        tower(TowerKind::spikes, 282, 151),
         tower(TowerKind::laser, 632, 197),      // ict roof, over n3->n4
         tower(TowerKind::tesla, 200, 225),      // eng1
         tower(TowerKind::laser, 440, 215),      // library roof
@@ -82,7 +81,7 @@ const std::vector<PlanStep>& twin_gates_strong_plan() {
         tower(TowerKind::cryo, 500, 165),
         tower(TowerKind::laser, 580, 80),       // media roof
         tower(TowerKind::spikes, 660, 149),     // n3->n4
-        tower(TowerKind::spikes, 680, 168),
+        tower(TowerKind::spikes, 700, 186),
         tower(TowerKind::bassCannon, 705, 394), // music roof, by n5 and the last flight legs
         tower(TowerKind::cryo, 690, 320),
         tower(TowerKind::laser, 510, 230),      // library roof
@@ -109,7 +108,7 @@ const std::vector<PlanStep>& twin_gates_strong_plan() {
         fill_around(TowerKind::laser, 632, 197, 50),   // ict roof
         fill_around(TowerKind::megaphone, 600, 180, 120),
         upgrade_all(4),
-        tower(TowerKind::siegeDrone, 60, 90),   // dorm roof
+        tower(TowerKind::siegeDrone, 57, 352),  // south gatehouse roof, by the spawn
         fill_around(TowerKind::cryo, 200, 200, 150),
         upgrade_all(4),
     };

@@ -62,8 +62,9 @@ inline PlanStep fill_around(TowerKind kind, double x, double y, double reach) {
 }
 }  // namespace plan_steps
 
-// Which built-in build orders place each kind: a new kind is placed by a
-// plan or says here that it is not, and a test holds the plans to this table.
+// Which built-in build orders place each kind, on every map: a new kind is
+// placed by a plan or says here that it is not, and tests hold the plans to
+// this table.
 struct KindInPlans {
     TowerKind kind;
     bool basic = false;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "game/campus_map.hpp"
 #include "game/commands.hpp"
@@ -38,6 +40,27 @@ TEST(MapPlans, EveryShippedMapHasBothBuildOrdersOnSpotsItTakes) {
                         << "step " << i << ": barricade at " << step.x << "," << step.y;
                 }
             }
+        }
+    }
+}
+
+// Each map's orders place the kinds the table of kinds names for the campus's:
+// a basic player buys the same shop on every map, and so does a strong one.
+TEST(MapPlans, EachMapsOrdersPlaceTheKindsTheTableNames) {
+    const auto placed = [](const std::vector<PlanStep>& plan) {
+        std::set<TowerKind> kinds;
+        for (const PlanStep& step : plan)
+            if (step.kind == PlanStep::Kind::tower || step.kind == PlanStep::Kind::fill) kinds.insert(*step.tower);
+        return kinds;
+    };
+    for (const ShelvedMap& shelved : shipped_maps().maps) {
+        SCOPED_TRACE(shelved.layout->id);
+        const std::vector<PlanStep>* basic = find_plan("basic", shelved.layout->id);
+        const std::vector<PlanStep>* strong = find_plan("strong", shelved.layout->id);
+        ASSERT_TRUE(basic && strong);
+        for (const KindInPlans& row : KINDS_IN_PLANS) {
+            EXPECT_EQ(placed(*basic).contains(row.kind), row.basic) << to_string(row.kind) << " in the basic plan";
+            EXPECT_EQ(placed(*strong).contains(row.kind), row.strong) << to_string(row.kind) << " in the strong plan";
         }
     }
 }

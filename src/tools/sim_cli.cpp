@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "game/daily.hpp"
 #include "game/log_player.hpp"
 #include "tools/log_text.hpp"
+#include "tools/shipped_maps.hpp"
 #include "tools/simulator.hpp"
 #include "tools/stats_table.hpp"
 
@@ -27,7 +29,8 @@ constexpr const char* USAGE =
     "usage: orvel-sim [--seed N] [--games K] [--strategy basic|strong|none]\n"
     "                 [--difficulty easy|normal|hard] [--table] [--csv FILE]\n"
     "                 [--record FILE] [--forecast-csv FILE] [--endless]\n"
-    "                 [--daily YYYY-MM-DD]\n"
+    "                 [--daily YYYY-MM-DD] [--map NAME|FILE]\n"
+    "       orvel-sim --maps\n"
     "       orvel-sim --verify FILE\n"
     "       orvel-sim --show FILE\n"
     "\n"
@@ -56,6 +59,10 @@ constexpr const char* USAGE =
     "                  wave, until the museum falls (--table shows every wave)\n"
     "  --daily DATE    the daily challenge of DATE (YYYY-MM-DD): the day's seed on\n"
     "                  normal, dated that day; not with --seed or --difficulty\n"
+    "  --map NAME|FILE play on the shipped map with this id, or on the map in\n"
+    "                  FILE (default campus); a map of one's own has no build\n"
+    "                  order: play it with --strategy none\n"
+    "  --maps          list the shipped maps, one line each: id and name\n"
     "  --verify FILE   replay the game log in FILE and print its final score, wave\n"
     "                  and result, then \"verified\" when they are the recorded ones\n"
     "                  (exit 0) or \"mismatch\" (exit 1); a log that cannot be read\n"
@@ -91,12 +98,23 @@ std::string describe(const GameResult& result) {
 
 // Replays a log and compares the outcome with the one it records.
 int verify(const std::string& path, std::ostream& out, std::ostream& err) {
-    const GameLogRead read = read_game_log(path);
+    GameLogRead read = read_game_log(path);
     if (!read.log) {
         err << "orvel-sim: " << path << ": " << read.error << "\n";
         return 2;
     }
-    const GameLog& log = *read.log;
+    GameLog& log = *read.log;
+    // A log names its map; the map itself comes from the shelf.
+    if (!log.map_layout && log.map != campus_stamp()) {
+        const MapShelf shelf = shipped_maps();
+        const MapShelf::Found found = shelf.find(log.map);
+        if (!found.layout) {
+            err << "orvel-sim: " << path << ": played on the map '" << log.map.id << "', "
+                << (shelf.find(log.map.id) ? "which has changed since" : "which is not a shipped map") << "\n";
+            return 2;
+        }
+        log.map_layout = found.layout;
+    }
     if (!plays_back_today(log.simulation_version, log.difficulty)) {
         err << "orvel-sim: " << path << ": made by simulation version " << log.simulation_version
             << ", this program plays version " << SIMULATION_VERSION << "\n";
@@ -131,6 +149,14 @@ int show(const std::string& path, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// The shipped maps, and any that could not be read.
+int list_maps(std::ostream& out, std::ostream& err) {
+    const MapShelf shelf = shipped_maps();
+    for (const ShelvedMap& map : shelf.maps) out << map.layout->id << ' ' << map.layout->name << '\n';
+    for (const std::string& problem : shelf.problems) err << "orvel-sim: " << problem << '\n';
+    return 0;
+}
+
 }  // namespace
 
 int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -144,6 +170,7 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
     std::optional<std::string> forecast_path;
     bool endless = false;
     std::optional<std::string> daily;  // its date
+    std::optional<std::string> map_name;  // an id or a file
     bool seed_given = false;
     bool level_given = false;
 
@@ -166,13 +193,17 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
             if (args.size() != 2) return fail(err, "--verify takes no other option");
             return verify(args[i + 1], out, err);
         }
+        if (arg == "--maps") {
+            if (args.size() != 1) return fail(err, "--maps takes no other option");
+            return list_maps(out, err);
+        }
         if (arg == "--show") {
             if (i + 1 >= args.size()) return fail(err, "option --show needs a value");
             if (args.size() != 2) return fail(err, "--show takes no other option");
             return show(args[i + 1], out, err);
         }
         if (arg != "--seed" && arg != "--games" && arg != "--strategy" && arg != "--difficulty" && arg != "--csv" &&
-            arg != "--record" && arg != "--forecast-csv" && arg != "--daily") {
+            arg != "--record" && arg != "--forecast-csv" && arg != "--daily" && arg != "--map") {
             return fail(err, "unknown argument '" + arg + "'");
         }
         if (i + 1 >= args.size()) return fail(err, "option " + arg + " needs a value");
@@ -198,6 +229,9 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         } else if (arg == "--record") {
             if (value.empty()) return fail(err, "--record needs a file name");
             record_path = value;
+        } else if (arg == "--map") {
+            if (value.empty()) return fail(err, "--map needs a map's id or a file name");
+            map_name = value;
         } else if (arg == "--daily") {
             if (!daily_seed(value)) return fail(err, "--daily needs a date YYYY-MM-DD, not '" + value + "'");
             daily = value;
@@ -232,6 +266,21 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
 
     if (record_path && games != 1) return fail(err, "--record writes the log of one game: leave out --games");
 
+    std::shared_ptr<const MapLayout> map;  // null: the campus
+    if (map_name) {
+        MapShelf shelf = shipped_maps();
+        const MapShelf::Found found = choose_map(shelf, *map_name);
+        if (!found.layout) {
+            err << "orvel-sim: " << found.refusal << "\n";
+            return 2;
+        }
+        if (!make_strategy(strategy, found.layout->id)) {
+            return fail(err, "the map '" + found.layout->id + "' has no " + strategy +
+                                 " build order: play it with --strategy none");
+        }
+        map = found.layout;
+    }
+
     // Opened before the games, so a file that cannot be made costs no play.
     std::ofstream csv_file;
     if (csv_path) {
@@ -254,6 +303,7 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         options.difficulty = difficulty;
         options.forecast = forecast_path.has_value();
         options.endless = endless;
+        options.map = map;
         if (daily) options.start_date = *daily;
         const GameReport report = play_game(options);
         print_game(out, report, static_cast<int>(game));

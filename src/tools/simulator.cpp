@@ -68,11 +68,13 @@ private:
 }  // namespace
 
 GameReport play_game(const SimOptions& options, const TickObserver& observe) {
-    std::unique_ptr<Strategy> strategy = make_strategy(options.strategy);
-    if (!strategy) throw std::invalid_argument("unknown strategy: " + options.strategy);
+    const std::string& map_id = options.map ? options.map->id : campus_layout().id;
+    std::unique_ptr<Strategy> strategy = make_strategy(options.strategy, map_id);
+    if (!strategy) throw std::invalid_argument("no strategy " + options.strategy + " on the map " + map_id);
 
     // Every draw of this game comes from its own seeded source, so its log replays it.
-    GameState game{GameOptions{.difficulty = options.difficulty,
+    GameState game{GameOptions{.map = options.map ? std::make_shared<const CampusMap>(*options.map) : nullptr,
+                               .difficulty = options.difficulty,
                                .gold = options.gold,
                                .total_waves = options.total_waves,
                                .seed = options.seed,
@@ -81,6 +83,7 @@ GameReport play_game(const SimOptions& options, const TickObserver& observe) {
     GameReport report;
     report.seed = options.seed;
     report.strategy = strategy->name();
+    report.map = map_id;
     report.difficulty = options.difficulty;
 
     // The strategy acts once a frame, as a player between frames; the frame's
@@ -158,6 +161,7 @@ std::string format_summary(const GameReport& report, int game_number) {
     // Normal games read as they did before there were levels.
     std::string players = report.strategy;
     if (report.difficulty != Difficulty::normal) players += ", " + std::string(to_string(report.difficulty));
+    if (report.map != campus_layout().id) players += ", map " + report.map;
     if (report.endless) players += ", endless after the victory";
     char head[240];
     std::snprintf(head, sizeof head,

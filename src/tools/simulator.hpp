@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/map_layout.hpp"
 #include "game/state.hpp"
 #include "tools/stats_table.hpp"
 #include "tools/strategy.hpp"
@@ -34,6 +36,8 @@ struct SimOptions {
     bool forecast = false;
     // After the victory play on (ContinueEndless) until the museum falls.
     bool endless = false;
+    // The map played on; absent: the campus.
+    std::shared_ptr<const MapLayout> map{};
 };
 
 // One line per cleared wave.
@@ -53,6 +57,7 @@ std::string_view result_text(GameStatus status);
 struct GameReport {
     std::uint64_t seed = 0;
     std::string strategy;
+    std::string map;  // its id
     Difficulty difficulty = Difficulty::normal;
     GameStatus status = GameStatus::playing;  // how it ended; still playing: unfinished
     bool endless = false;                     // played on past the victory
@@ -75,13 +80,15 @@ struct GameReport {
 // checks its invariants here).
 using TickObserver = std::function<void(const GameState&, const TickResult&, const std::vector<GameEvent>&)>;
 
-// Plays one game to its end. Throws std::invalid_argument for an unknown strategy.
+// Plays one game to its end. Throws std::invalid_argument for an unknown
+// strategy or one the map has no build order for.
 GameReport play_game(const SimOptions& options, const TickObserver& observe = {});
 
 // "wave  3 cleared at   95.2 s: gold 640, score 4210, museum 28/28, towers 4, leaks 0"
 std::string format_wave(const WaveReport& wave, int max_museum_hp);
 // "game 1 (seed 1, basic): victory at wave 25, score ..., kills cannon 40 megaphone 12";
-// a level other than normal follows the strategy: "(seed 1, basic, easy)".
+// a level other than normal follows the strategy: "(seed 1, basic, easy)", and
+// a map other than the campus the level: "(seed 1, basic, map terrace)".
 std::string format_summary(const GameReport& report, int game_number);
 
 // Writes every wave line and the summary of one game.

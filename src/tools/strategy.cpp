@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "game/map_layout.hpp"
+
 namespace orvel::tools {
 
 namespace {
@@ -220,27 +222,44 @@ void PlanStrategy::maybe_start_early(GameState& game, bool waiting) {
 
 namespace {
 
-// Every build order by name; "none" builds nothing and is no plan.
-struct NamedPlan {
-    std::string_view name;
+// Every build order by strategy and map; "none" builds nothing and is no plan.
+struct MapPlan {
+    std::string_view strategy;
+    std::string_view map;
     const std::vector<PlanStep>& (*plan)();
 };
-const std::array<NamedPlan, 2> PLANS{{{"basic", basic_plan}, {"strong", strong_plan}}};
+constexpr std::array<MapPlan, 6> PLANS{{
+    {"basic", "campus", basic_plan},
+    {"strong", "campus", strong_plan},
+    {"basic", "twin_gates", twin_gates_basic_plan},
+    {"strong", "twin_gates", twin_gates_strong_plan},
+    {"basic", "terrace", terrace_basic_plan},
+    {"strong", "terrace", terrace_strong_plan},
+}};
 constexpr std::string_view NONE_STRATEGY = "none";
 
 }  // namespace
 
-std::unique_ptr<Strategy> make_strategy(const std::string& name) {
-    for (const NamedPlan& entry : PLANS) {
-        if (entry.name == name) return std::make_unique<PlanStrategy>(name, entry.plan());
+const std::vector<PlanStep>* find_plan(std::string_view strategy, std::string_view map_id) {
+    for (const MapPlan& entry : PLANS) {
+        if (entry.strategy == strategy && entry.map == map_id) return &entry.plan();
     }
+    return nullptr;
+}
+
+std::unique_ptr<Strategy> make_strategy(const std::string& name) { return make_strategy(name, campus_layout().id); }
+
+std::unique_ptr<Strategy> make_strategy(const std::string& name, std::string_view map_id) {
     if (name == NONE_STRATEGY) return std::make_unique<NoneStrategy>();
+    if (const std::vector<PlanStep>* plan = find_plan(name, map_id)) return std::make_unique<PlanStrategy>(name, *plan);
     return nullptr;
 }
 
 std::vector<std::string> strategy_names() {
     std::vector<std::string> names;
-    for (const NamedPlan& entry : PLANS) names.emplace_back(entry.name);
+    for (const MapPlan& entry : PLANS) {
+        if (std::find(names.begin(), names.end(), entry.strategy) == names.end()) names.emplace_back(entry.strategy);
+    }
     names.emplace_back(NONE_STRATEGY);
     return names;
 }

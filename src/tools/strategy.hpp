@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,8 +62,9 @@ inline PlanStep fill_around(TowerKind kind, double x, double y, double reach) {
 }
 }  // namespace plan_steps
 
-// Which built-in build orders place each kind: a new kind is placed by a
-// plan or says here that it is not, and a test holds the plans to this table.
+// Which built-in build orders place each kind, on every map: a new kind is
+// placed by a plan or says here that it is not, and tests hold the plans to
+// this table.
 struct KindInPlans {
     TowerKind kind;
     bool basic = false;
@@ -125,16 +127,29 @@ private:
     int hp_at_wave_start_ = 0;
 };
 
-// A beginner's order: towers along the road every enemy takes to the fork,
-// barricades that close two of its three branches, upgrades in rounds, and
-// at the end every free spot near that road filled with more towers.
+// A beginner's order on the campus: towers along the road every enemy takes
+// to the fork, barricades that close two of its three branches, upgrades in
+// rounds, and at the end every free spot near that road filled with more towers.
 const std::vector<PlanStep>& basic_plan();
 
-// A seasoned player's order (strong_plan.cpp).
+// A seasoned player's order on the campus (strong_plan.cpp).
 const std::vector<PlanStep>& strong_plan();
 
-// "basic", "strong" or "none"; null for any other name.
+// The build orders of the other shipped maps, a file a map: positions are
+// spots of one map, so every map has plans of its own.
+const std::vector<PlanStep>& twin_gates_basic_plan();
+const std::vector<PlanStep>& twin_gates_strong_plan();
+const std::vector<PlanStep>& terrace_basic_plan();
+const std::vector<PlanStep>& terrace_strong_plan();
+
+// The build order of a strategy on the map with this id; null when the map
+// has none (a player's own map) or the strategy builds nothing.
+const std::vector<PlanStep>* find_plan(std::string_view strategy, std::string_view map_id);
+
+// "basic", "strong" or "none" on the campus; null for any other name.
 std::unique_ptr<Strategy> make_strategy(const std::string& name);
+// The same on the map with this id; also null for a plan the map has none of.
+std::unique_ptr<Strategy> make_strategy(const std::string& name, std::string_view map_id);
 
 // The names make_strategy accepts.
 std::vector<std::string> strategy_names();

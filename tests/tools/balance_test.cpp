@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "tools/shipped_maps.hpp"
 #include "tools/simulator.hpp"
 
 namespace orvel::tools {
@@ -57,6 +59,35 @@ TEST(BalanceTest, ABeginnerWinsNearlyEveryEasyGame) {
         if (play_game(options).status == GameStatus::victory) ++victories;
     }
     EXPECT_GE(victories, FEWEST_VICTORIES);
+}
+
+// Each map beside the campus is balanced before it ships: on normal a strong
+// player wins nearly every game and a beginner gets past the first waves, as
+// `orvel-sim --map ID --strategy S --games 20 --seed 1` counts them.
+TEST(BalanceTest, EachNewMapIsWonByAStrongPlayerAndLastsABeginnerEightWaves) {
+    constexpr int GAMES = 20;
+    constexpr int FEWEST_STRONG_VICTORIES = 18;
+    constexpr int BASIC_MEDIAN_WAVE = 8;
+    const MapShelf shelf = shipped_maps();
+    ASSERT_GE(shelf.maps.size(), 3u);
+    for (const ShelvedMap& shelved : shelf.maps) {
+        if (shelved.layout->id == campus_layout().id) continue;
+        SCOPED_TRACE(shelved.layout->id);
+        int victories = 0;
+        std::vector<int> waves;
+        for (int game = 0; game < GAMES; ++game) {
+            SimOptions options;
+            options.seed = 1 + static_cast<std::uint64_t>(game);
+            options.map = shelved.layout;
+            options.strategy = "strong";
+            if (play_game(options).status == GameStatus::victory) ++victories;
+            options.strategy = "basic";
+            waves.push_back(play_game(options).wave);
+        }
+        EXPECT_GE(victories, FEWEST_STRONG_VICTORIES);
+        std::sort(waves.begin(), waves.end());
+        EXPECT_GE(waves[(GAMES - 1) / 2], BASIC_MEDIAN_WAVE);  // the lower middle one
+    }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include "support/temp_folder.hpp"
 #include "app/game_log_file.hpp"
+#include "app/map_file.hpp"
+#include "tools/shipped_maps.hpp"
 #include "tools/sim_cli.hpp"
 #include "tools/simulator.hpp"
 
@@ -62,6 +64,11 @@ TEST(SimCliTest, BadArgumentsAreRefusedClearly) {
         {{"--daily", "2026-12-16", "--difficulty", "hard"}, "--daily fixes the seed and the level"},
         {{"--daily", "2026-12-16", "--games", "2"}, "--daily plays the one game of the day"},
         {{"--show", "x.log", "--table"}, "--show takes no other option"},
+        {{"--maps", "--seed", "2"}, "--maps takes no other option"},
+        {{"--map"}, "option --map needs a value"},
+        {{"--map", ""}, "--map needs a map's id or a file name"},
+        {{"--map", "nowhere"}, "no map named 'nowhere' (maps: campus, terrace, twin_gates)"},
+        {{"--map", "Campus"}, "no map named 'Campus'"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -266,6 +273,73 @@ TEST(SimCliTest, OtherLevelsAreNamedInTheSummary) {
     }
 }
 
+// ---- maps -----------------------------------------------------------------------
+
+TEST(SimCliTest, MapsListsTheShippedMapsCampusFirst) {
+    const CliRun result = run({"--maps"});
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, "campus 가온 캠퍼스\nterrace 비탈 캠퍼스\ntwin_gates 쌍문 캠퍼스\n");
+    EXPECT_TRUE(result.err.empty()) << result.err;
+}
+
+TEST(SimCliTest, TheCampusByNameIsTheGameWithoutAMap) {
+    for (const std::string strategy : {"basic", "strong"}) {
+        const CliRun plain = run({"--seed", "3", "--strategy", strategy});
+        const CliRun named = run({"--seed", "3", "--strategy", strategy, "--map", "campus"});
+        ASSERT_EQ(named.code, 0) << named.err;
+        EXPECT_EQ(named.out, plain.out);
+    }
+}
+
+TEST(SimCliTest, AnotherMapIsNamedInTheSummaryAndTabled) {
+    for (const std::string map : {"terrace", "twin_gates"}) {
+        SCOPED_TRACE(map);
+        const CliRun result = run({"--seed", "2", "--strategy", "basic", "--map", map, "--table"});
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_THAT(result.out, HasSubstr("game 1 (seed 2, basic, map " + map + "): defeat at wave "));
+        EXPECT_EQ(count_of(result.out, "wave  seconds  lost  kills  leaks"), 1u);
+        // Its own build order: something was built and killed on it.
+        EXPECT_THAT(result.out, ::testing::Not(HasSubstr("kills none")));
+        const CliRun again = run({"--seed", "2", "--strategy", "basic", "--map", map});
+        EXPECT_EQ(again.out, run({"--seed", "2", "--strategy", "basic", "--map", map}).out);
+    }
+}
+
+// A player's map plays with no build order; one that cannot be read, and a
+// build order it has none of, are refused in one line before any play.
+TEST(SimCliTest, AMapFileOfOnesOwnPlaysWithTheNoneStrategyOnly) {
+    orvel::testing::TempFolder folder;
+    MapLayout own = *shipped_maps().find("terrace")->layout;
+    own.id = "my_hill";
+    own.name = "우리 언덕";
+    const auto own_file = (folder / "my_hill.json").string();
+    orvel::testing::write_bytes(own_file, map_file_text(own));
+    MapLayout clash = own;
+    clash.id = "campus";
+    orvel::testing::write_bytes(folder / "clash.json", map_file_text(clash));
+    orvel::testing::write_bytes(folder / "broken.json", "{\"id\": \"x\",");
+
+    const CliRun played = run({"--seed", "5", "--strategy", "none", "--map", own_file});
+    ASSERT_EQ(played.code, 0) << played.err;
+    EXPECT_THAT(played.out, HasSubstr("game 1 (seed 5, none, map my_hill): defeat at wave "));
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{"--map", own_file}, "the map 'my_hill' has no basic build order: play it with --strategy none"},
+        {{"--map", own_file, "--strategy", "strong"}, "the map 'my_hill' has no strong build order"},
+        {{"--map", (folder / "broken.json").string()}, "broken.json: "},
+        {{"--map", (folder / "missing.json").string()}, "missing.json: "},
+        {{"--map", (folder / "clash.json").string(), "--strategy", "none"}, "id 'campus' is taken by another map"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const CliRun result = run(args);
+        EXPECT_EQ(result.code, 2);
+        EXPECT_THAT(result.err, HasSubstr(message));
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_TRUE(result.out.empty());
+    }
+}
+
 // ---- game logs ------------------------------------------------------------------
 
 TEST(SimCliTest, ARecordedGameIsVerified) {
@@ -279,6 +353,15 @@ TEST(SimCliTest, ARecordedGameIsVerified) {
     const GameReport report = play_game({.seed = 4, .difficulty = Difficulty::easy});
     EXPECT_EQ(verified.out, "score " + std::to_string(report.score) + ", wave " + std::to_string(report.wave) + ", " +
                                 (report.status == GameStatus::victory ? "victory" : "defeat") + "\nverified\n");
+}
+
+TEST(SimCliTest, AGameOnAnotherMapIsVerifiedWithThatMap) {
+    orvel::testing::TempFolder folder;
+    const auto path = (folder / "game.orvlog").string();
+    ASSERT_EQ(run({"--seed", "2", "--strategy", "basic", "--map", "twin_gates", "--record", path}).code, 0);
+    const CliRun verified = run({"--verify", path});
+    EXPECT_EQ(verified.code, 0) << verified.err;
+    EXPECT_THAT(verified.out, ::testing::EndsWith("\nverified\n"));
 }
 
 TEST(SimCliTest, ALogWhoseResultWasChangedIsAMismatch) {
@@ -302,6 +385,12 @@ TEST(SimCliTest, LogsThatCannotBeVerifiedExitWithTwoAndOneLine) {
     log.simulation_version = SIMULATION_VERSION + 1;
     write_game_log(folder / "newer.orvlog", log);
     log.simulation_version = SIMULATION_VERSION;
+    GameLog elsewhere = log;
+    elsewhere.map = {"my_hill", 1};
+    write_game_log(folder / "other_map.orvlog", elsewhere);
+    elsewhere.map = stamp_of(*shipped_maps().find("terrace")->layout);
+    elsewhere.map.hash += 1;
+    write_game_log(folder / "changed_map.orvlog", elsewhere);
     log.result.reset();
     write_game_log(folder / "unfinished.orvlog", log);
     const std::string bytes = orvel::testing::read_bytes(good);
@@ -312,6 +401,8 @@ TEST(SimCliTest, LogsThatCannotBeVerifiedExitWithTwoAndOneLine) {
         {"newer.orvlog", "made by simulation version " + std::to_string(SIMULATION_VERSION + 1)},
         {"unfinished.orvlog", "an unfinished game"},
         {"cut.orvlog", "damaged"},
+        {"other_map.orvlog", "played on the map 'my_hill', which is not a shipped map"},
+        {"changed_map.orvlog", "played on the map 'terrace', which has changed since"},
     };
     for (const auto& [name, message] : cases) {
         SCOPED_TRACE(name);

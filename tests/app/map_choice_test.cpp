@@ -127,5 +127,36 @@ TEST_F(MapChoice, AFinishedGameOnAnotherMapReplaysOnIt) {
     EXPECT_EQ(game().map()->layout.id, "quiet");
 }
 
+// A shipped map of its own shape: the forecast plays its copies on it, and
+// its routes run along its roads.
+class ShippedMapChoice : public AppFixture {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(folder / "maps");
+        std::filesystem::copy_file(std::filesystem::path(ORVEL_MAPS_DIR) / "twin_gates.json", folder / "maps" / "twin_gates.json");
+        AppFixture::SetUp();
+    }
+};
+
+TEST_F(ShippedMapChoice, TheForecastAndItsRoutesAreOfTheMapPlayed) {
+    press(SDLK_l);
+    ASSERT_EQ(game().map()->layout.id, "twin_gates");
+    bool ready = false;
+    for (int i = 0; i < 1000 && !ready; ++i) {
+        app->frame(0.02);
+        ready = ui().forecast && ui().forecast->current;
+        SDL_Delay(2);
+    }
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(ui().forecast->forecast.wave, 1);
+    ASSERT_FALSE(ui().wave_routes.ground.empty());
+    const CampusMap& map = *game().map();
+    for (const RouteChance& route : ui().wave_routes.ground) {
+        ASSERT_FALSE(route.points.empty());
+        EXPECT_EQ(route.points.front(), map.nodes.at(map.spawn_id)) << "from this map's spawn";
+        EXPECT_EQ(route.points.back(), map.nodes.at(map.goal_id)) << "to this map's goal";
+    }
+}
+
 }  // namespace
 }  // namespace orvel

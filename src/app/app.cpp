@@ -35,7 +35,8 @@ bool is_fullscreen_key(const SDL_Event& event) {
 
 }  // namespace
 
-App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesystem::path settings_file)
+App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesystem::path settings_file,
+         std::filesystem::path assets_root)
     : mouse_position(sdl_mouse_position),
       root_(std::move(root)),
       settings_file_(settings_file.empty() ? settings_path(root_) : std::move(settings_file)),
@@ -46,7 +47,7 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesy
       window_(std::string(CAPTION).c_str(), _windowed_size(), MIN_WINDOW, fullscreen.value_or(settings_.fullscreen)),
       screen_(window_.surface()),
       clock_(),
-      assets(root_) {
+      assets(assets_root.empty() ? root_ : std::move(assets_root)) {
     assets.load();
     renderer = std::make_unique<Renderer>(screen_, assets, W, H);
     state = std::make_unique<GameState>(GameOptions{.start_date = today_iso()});

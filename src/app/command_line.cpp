@@ -92,7 +92,7 @@ std::string game_usage(const std::filesystem::path& data_folder_now) {
         key_lines() +
         "\n"
         "데이터 (에셋, 명예의 전당, 마지막 점수, 설정):\n"
-        "  프로그램 폴더에 쓸 수 있으면 그 폴더, 아니면 $XDG_DATA_HOME/orvel-defense\n"
+        "  빌드 폴더에서 실행하면 그 폴더, 아니면 $XDG_DATA_HOME/orvel-defense\n"
         "  (설정되지 않았으면 ~/.local/share/orvel-defense). --data-dir로 바꿀 수 있습니다.\n";
     if (!data_folder_now.empty()) text += "  지금: " + data_folder_now.string() + "\n";
     return text;

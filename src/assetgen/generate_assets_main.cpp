@@ -1,11 +1,13 @@
-// Stand-alone asset pipeline: writes every sprite and sound into the game's
-// data folder, or draws the menu icons for installing.
+// Stand-alone asset pipeline: writes every sprite and sound, with their
+// manifest, into the game's data folder (or the package's shared copy), or
+// draws the menu icons for installing.
 #include <array>
 
 #include "assetgen/command_line.hpp"
 #include "folders/folders.hpp"
 #include "assetgen/generate_assets.hpp"
 #include "assetgen/icon.hpp"
+#include "view/asset_files.hpp"
 
 namespace {
 
@@ -28,8 +30,8 @@ std::string usage() {
     return "usage: generate_assets [--data-dir DIR] [--icons DIR]\n"
            "\n"
            "Draws every sprite of ORVEL DEFENSE and synthesizes its sounds into the assets\n"
-           "folder of the game's data folder: beside this program when that folder is\n"
-           "writable, else $XDG_DATA_HOME/orvel-defense (~/.local/share/orvel-defense).\n"
+           "folder of the game's data folder: beside this program in a build folder, else\n"
+           "$XDG_DATA_HOME/orvel-defense (~/.local/share/orvel-defense).\n"
            "\n" +
            orvel::option_lines<Settings>(OPTIONS);
 }
@@ -41,7 +43,10 @@ int main(int argc, char* argv[]) {
         if (settings.icons) {
             orvel::write_icons(*settings.icons);
         } else {
-            orvel::generate_all(orvel::open_data_folder(settings.data_dir));
+            // The manifest makes the folder one the game takes as its own.
+            const std::filesystem::path root = orvel::open_data_folder(settings.data_dir);
+            orvel::generate_all(root);
+            orvel::write_asset_manifest(root);
         }
     });
 }

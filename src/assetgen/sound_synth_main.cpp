@@ -22,8 +22,8 @@ std::string usage() {
     return "usage: sound_synth [--data-dir DIR]\n"
            "\n"
            "Synthesizes the sound effects and the background tune of ORVEL DEFENSE into\n"
-           "assets/sfx in the game's data folder: beside this program when that folder is\n"
-           "writable, else $XDG_DATA_HOME/orvel-defense (~/.local/share/orvel-defense).\n"
+           "assets/sfx in the game's data folder: beside this program in a build folder,\n"
+           "else $XDG_DATA_HOME/orvel-defense (~/.local/share/orvel-defense).\n"
            "\n" +
            orvel::option_lines<Settings>(OPTIONS);
 }

@@ -39,9 +39,11 @@ public:
     // `settings_file` is where the settings lie (folders.hpp's
     // choose_settings_file); empty: data/settings.json under `root`.
     // `assets_root` holds the assets folder when it is not `root` (an
-    // installed game's shared assets); empty: `root`.
+    // installed game's shared assets); empty: `root`. Without `sound` no audio
+    // device is opened.
     explicit App(std::filesystem::path root, std::optional<bool> fullscreen = std::nullopt,
-                 std::filesystem::path settings_file = {}, std::filesystem::path assets_root = {});
+                 std::filesystem::path settings_file = {}, std::filesystem::path assets_root = {},
+                 bool sound = true);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;

@@ -68,11 +68,11 @@ int main(int argc, char* argv[]) {
     const auto line = orvel::read_game_command_line({argv + 1, argv + argc});
     if (line.error != orvel::CommandLineError::none) {
         std::cerr << orvel::game_complaint(line.error, line.argument) << '\n'
-                  << orvel::game_usage(data_folder_for_usage(line.settings));
+                  << orvel::game_usage(data_folder_for_usage(line.settings), orvel::help_language());
         return 2;
     }
     if (line.settings.help) {
-        std::cout << orvel::game_usage(data_folder_for_usage(line.settings));
+        std::cout << orvel::game_usage(data_folder_for_usage(line.settings), orvel::help_language());
         return 0;
     }
     if (line.settings.version) {
@@ -105,7 +105,7 @@ int main(int argc, char* argv[]) {
         const bool shared_assets = shared_assets_whole(folders);
         if (!shared_assets) make_own_assets(root);
         orvel::App app(root, line.settings.fullscreen, folders.settings_file,
-                       shared_assets ? *folders.shared_data : root);
+                       shared_assets ? *folders.shared_data : root, line.settings.sound);
         if (replay) app.start_replay(*replay);
         app.run();
     } catch (const std::exception& error) {

@@ -74,10 +74,10 @@ void check_display() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-PlatformLibraries::PlatformLibraries() {
+PlatformLibraries::PlatformLibraries(bool sound) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) fail("cannot start SDL video");
     require_display();
-    audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    audio_ = sound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
         SDL_Quit();
         throw PlatformError(std::string("cannot start SDL_image: ") + IMG_GetError());

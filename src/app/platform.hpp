@@ -30,7 +30,9 @@ void check_display();
 
 class PlatformLibraries {
 public:
-    PlatformLibraries();  // throws PlatformError when there is no video or no display
+    // Throws PlatformError when there is no video or no display. Without
+    // `sound` the audio is never started.
+    explicit PlatformLibraries(bool sound = true);
     ~PlatformLibraries();
     PlatformLibraries(const PlatformLibraries&) = delete;
     PlatformLibraries& operator=(const PlatformLibraries&) = delete;

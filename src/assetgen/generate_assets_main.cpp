@@ -20,10 +20,11 @@ struct Settings {
 };
 
 constexpr std::array<orvel::CommandOption<Settings>, 3> OPTIONS{{
-    {"--data-dir", "DIR", "write into DIR/assets instead", [](Settings& s, std::string_view v) { s.data_dir = v; }},
-    {"--icons", "DIR", "draw only the menu icons, into DIR/<size>x<size>/apps",
-     [](Settings& s, std::string_view v) { s.icons = v; }},
-    {"--help", "", "show this text", [](Settings& s, std::string_view) { s.help = true; }},
+    {"--data-dir", 0, "DIR", {"write into DIR/assets instead", ""},
+     [](Settings& s, std::string_view v) -> std::string { s.data_dir = v; return {}; }},
+    {"--icons", 0, "DIR", {"draw only the menu icons, into DIR/<size>x<size>/apps", ""},
+     [](Settings& s, std::string_view v) -> std::string { s.icons = v; return {}; }},
+    {"--help", 'h', "", {"show this text", ""}, [](Settings& s, std::string_view) -> std::string { s.help = true; return {}; }},
 }};
 
 std::string usage() {

@@ -14,8 +14,9 @@ struct Settings {
 };
 
 constexpr std::array<orvel::CommandOption<Settings>, 2> OPTIONS{{
-    {"--data-dir", "DIR", "write into DIR/assets/sfx instead", [](Settings& s, std::string_view v) { s.data_dir = v; }},
-    {"--help", "", "show this text", [](Settings& s, std::string_view) { s.help = true; }},
+    {"--data-dir", 0, "DIR", {"write into DIR/assets/sfx instead", ""},
+     [](Settings& s, std::string_view v) -> std::string { s.data_dir = v; return {}; }},
+    {"--help", 'h', "", {"show this text", ""}, [](Settings& s, std::string_view) -> std::string { s.help = true; return {}; }},
 }};
 
 std::string usage() {

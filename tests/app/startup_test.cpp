@@ -172,23 +172,32 @@ TEST_F(ProgramCopy, AnInstalledGameReadsItsSharedAssetsAndDrawsItsOwnOnlyWhenTho
 }
 
 // --help, --version and a wrong option answer without starting the game (no
-// display is needed) and without making a data folder.
+// display is needed) and without making a data folder; the help speaks
+// Korean under a Korean locale, English under any other.
 TEST_F(ProgramCopy, AnswersItsCommandLineWithoutStarting) {
     struct Case {
         const char* arguments;
+        const char* lang;
         int status;
         const char* out_starts;
         const char* err_starts;
     };
     const Case cases[] = {
-        {"--help", 0, "사용법: orvel [옵션]\n", ""},
-        {"--version", 0, "ORVEL DEFENSE ", ""},
-        {"--fullscreeen", 2, "", "orvel: 알 수 없는 옵션 '--fullscreeen'\n사용법: orvel [옵션]\n"},
-        {"--data-dir", 2, "", "orvel: '--data-dir' 옵션에는 값이 필요합니다\n사용법: "},
+        {"--help", "ko_KR.UTF-8", 0, "사용법: orvel [옵션]\n", ""},
+        {"--help", "C.UTF-8", 0, "Usage: orvel [OPTION]...\n", ""},
+        {"-h", "en_GB.UTF-8", 0, "Usage: orvel [OPTION]...\n", ""},
+        {"--version", "C.UTF-8", 0, "ORVEL DEFENSE ", ""},
+        {"-V", "C.UTF-8", 0, "ORVEL DEFENSE ", ""},
+        {"--vers", "C.UTF-8", 0, "ORVEL DEFENSE ", ""},
+        {"--fullscreeen", "ko_KR.UTF-8", 2, "", "orvel: 알 수 없는 옵션 '--fullscreeen'\n사용법: orvel [옵션]\n"},
+        {"--data-dir", "ko_KR.UTF-8", 2, "", "orvel: '--data-dir' 옵션에는 값이 필요합니다\n사용법: "},
+        {"--data-dir", "C.UTF-8", 2, "", "orvel: '--data-dir' 옵션에는 값이 필요합니다\nUsage: "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        const int status = run("env -u DISPLAY -u SDL_VIDEODRIVER", c.arguments);
+        SCOPED_TRACE(std::string(c.arguments) + " " + c.lang);
+        const int status = run(std::string("env -u DISPLAY -u SDL_VIDEODRIVER -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=") +
+                                   c.lang,
+                               c.arguments);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.status);
         const std::string out = read_bytes(root / "out.txt");
@@ -199,6 +208,24 @@ TEST_F(ProgramCopy, AnswersItsCommandLineWithoutStarting) {
     }
     EXPECT_FALSE(fs::exists(root / "assets"));
     EXPECT_FALSE(fs::exists(root / "data"));
+}
+
+// --nosound opens no audio device: SDL's disk driver, which writes what it
+// plays to a file, makes none.
+TEST_F(ProgramCopy, NoSoundOpensNoAudioDevice) {
+    const fs::path played = root / "played.raw";
+    const std::string environment =
+        until_the_fonts() + " env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + played.string() + "'";
+    for (const bool sound : {true, false}) {
+        SCOPED_TRACE(sound ? "with sound" : "--nosound");
+        fs::remove(played);
+        const int status = run(environment, sound ? "" : "--nosound");
+        ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
+        // (The disk driver says where it writes.)
+        const std::string err = read_bytes(root / "err.txt");
+        EXPECT_TRUE(err.ends_with(NO_FONT_LINE)) << err;
+        EXPECT_EQ(fs::exists(played), sound);
+    }
 }
 
 // A replay that cannot be played is refused in one line, with status 2,

@@ -25,8 +25,11 @@ wm_pid=$!
 for _ in $(seq 100); do [ -S "$runtime/$socket" ] && break; sleep 0.1; done
 [ -S "$runtime/$socket" ] || fail "weston did not start: $(cat "$work/weston.log")"
 
+# In the sanitizer build: the Wayland libraries, libdecor and the GL driver SDL
+# loads for its framebuffer keep allocations they never free, most of them in
+# modules unloaded by the end; the game's own leaks are the X11 window tests' to find.
 (cd "$work" && exec env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$runtime" \
-   ./orvel >"$work/out.txt" 2>"$work/err.txt") &
+   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ./orvel >"$work/out.txt" 2>"$work/err.txt") &
 game_pid=$!
 
 # Weston's output is the only window on the X screen, at its corner.

@@ -89,7 +89,7 @@ void top_up_enemies(GameState& game, std::size_t count) {
 // the map `maps` choose (the campus when none).
 void busy_wave_frames(benchmark::State& bench, int speed, WindowSize window,
                       std::optional<GameMaps> maps = std::nullopt) {
-    App app(program_folder_with_assets(), std::nullopt, {}, std::move(maps));
+    App app(program_folder_with_assets(), std::nullopt, {}, {}, true, std::move(maps));
     SDL_SetWindowSize(app.sdl_window(), window.width, window.height);
     app.ui.speed = speed;
     GameTestAccess::set_gold(*app.state, 100000);

@@ -38,18 +38,18 @@ bool is_fullscreen_key(const SDL_Event& event) {
 }  // namespace
 
 App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesystem::path settings_file,
-         std::optional<GameMaps> maps)
+         std::filesystem::path assets_root, bool sound, std::optional<GameMaps> maps)
     : mouse_position(sdl_mouse_position),
       root_(std::move(root)),
       settings_file_(settings_file.empty() ? settings_path(root_) : std::move(settings_file)),
       stored_settings_(read_settings(settings_file_)),
       settings_(stored_settings_.settings),
-      platform_(),
+      platform_(sound),
       audio_(platform_.audio(), AUDIO_FREQUENCY, AUDIO_CHANNELS, AUDIO_BUFFER),
       window_(std::string(CAPTION).c_str(), _windowed_size(), MIN_WINDOW, fullscreen.value_or(settings_.fullscreen)),
       screen_(window_.surface()),
       clock_(),
-      assets(root_) {
+      assets(assets_root.empty() ? root_ : std::move(assets_root)) {
     assets.load();
     renderer = std::make_unique<Renderer>(screen_, assets, W, H);
     maps_ = maps ? std::move(maps->shelf) : shelve_maps(game_map_folders(root_));

@@ -45,10 +45,14 @@ public:
     // later ones; without it the settings file chooses.
     // `settings_file` is where the settings lie (folders.hpp's
     // choose_settings_file); empty: data/settings.json under `root`.
-    // `maps` are the maps to choose from and the one chosen first (an id on
-    // the shelf); absent: the maps of game_map_folders(root), the campus first.
+    // `assets_root` holds the assets folder when it is not `root` (an
+    // installed game's shared assets); empty: `root`. Without `sound` no audio
+    // device is opened. `maps` are the maps to choose from and the one chosen
+    // first (an id on the shelf); absent: the maps of game_map_folders(root),
+    // the campus first.
     explicit App(std::filesystem::path root, std::optional<bool> fullscreen = std::nullopt,
-                 std::filesystem::path settings_file = {}, std::optional<GameMaps> maps = std::nullopt);
+                 std::filesystem::path settings_file = {}, std::filesystem::path assets_root = {},
+                 bool sound = true, std::optional<GameMaps> maps = std::nullopt);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -133,8 +137,8 @@ private:
     // write what is in effect.
     void _settings_damaged_at_start();
     void _toggle_fullscreen();
-    // The size the window opens at, and leaves fullscreen to: the player's,
-    // no larger than the desktop.
+    // The size the window opens at, and leaves fullscreen to: the player's or
+    // the frame's, no larger than the desktop's room for windows.
     WindowSize _windowed_size() const;
     // The window changed size: keep it, unless it is fullscreen.
     void _window_resized(WindowSize size);

@@ -41,8 +41,12 @@ void App::_toggle_fullscreen() {
 
 WindowSize App::_windowed_size() const {
     const WindowSize wanted = settings_.window.value_or(WindowSize{W, H});
-    // The frame's own size is opened as it is; only a size the player chose
-    // may have come from a larger screen.
+    // The window fits the room the desktop leaves for windows; a smaller one
+    // shows the frame scaled.
+    if (const std::optional<WindowSize> room = usable_desktop_size()) {
+        return clamp_window_size(wanted, *room, MIN_WINDOW);
+    }
+    // A size the player chose may have come from a larger screen.
     if (!settings_.window) return wanted;
     return clamp_window_size(wanted, desktop_size().value_or(wanted), MIN_WINDOW);
 }

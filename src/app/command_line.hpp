@@ -16,6 +16,7 @@ namespace orvel {
 struct GameSettings {
     bool help = false;
     bool version = false;
+    bool sound = true;  // false: no audio device is opened
     std::optional<std::filesystem::path> data_dir;
     std::optional<bool> fullscreen;  // chosen for this start and kept; otherwise as last time
     std::optional<std::filesystem::path> replay;  // a game log to play back instead of a new game
@@ -31,9 +32,9 @@ inline CommandLine<GameSettings> read_game_command_line(const std::vector<std::s
 // "orvel: " and what was wrong with the arguments, one line without its newline.
 std::string game_complaint(CommandLineError error, std::string_view argument);
 
-// The usage text. `data_folder_now` is the folder this start would use; empty
-// when none can be chosen.
-std::string game_usage(const std::filesystem::path& data_folder_now);
+// The usage text in `language`. `data_folder_now` is the folder this start
+// would use; empty when none can be chosen.
+std::string game_usage(const std::filesystem::path& data_folder_now, HelpLanguage language);
 
 // "ORVEL DEFENSE " and the version.
 std::string game_version_line();

@@ -1,5 +1,6 @@
-// ORVEL DEFENSE: reads the command line, makes sure the assets exist in the
-// data folder, then plays.
+// ORVEL DEFENSE: reads the command line, finds the display, makes sure the
+// assets exist (the installed ones, or the player's own in the data folder),
+// then plays.
 
 #include <exception>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "app/app.hpp"
 #include "app/command_line.hpp"
+#include "app/platform.hpp"
 #include "app/game_log_file.hpp"
 #include "app/replays.hpp"
 #include "folders/folders.hpp"
@@ -28,17 +30,49 @@ std::filesystem::path data_folder_for_usage(const orvel::GameSettings& settings)
     }
 }
 
+// Whether the installed game's shared assets, made when it was built, are
+// there, whole and of this version.
+bool shared_assets_whole(const orvel::GameFolders& folders) {
+    if (!folders.shared_data) return false;
+    const std::filesystem::path& shared = *folders.shared_data;
+    return std::filesystem::is_directory(orvel::sprites_dir(shared)) && !orvel::stale_assets(shared) &&
+           !orvel::damaged_asset(shared);
+}
+
+// The player's own assets in the data folder (a build folder's, or where the
+// shared ones are missing or damaged). They are the game's own: missing,
+// damaged or another version's, they are drawn again, with one line and no more.
+void make_own_assets(const std::filesystem::path& root) {
+    orvel::remove_stale_asset_temporaries(root);
+    const auto draw_assets = [&root](std::ostream& out) {
+        orvel::generate_all(root, out);
+        orvel::write_asset_manifest(root);
+    };
+    std::ostream quiet(nullptr);
+    if (!std::filesystem::exists(orvel::sprites_dir(root))) {
+        std::cout << "Assets missing — generating…" << std::endl;
+        draw_assets(std::cout);
+    } else if (const std::optional<std::string> damaged = orvel::damaged_asset(root)) {
+        std::cout << orvel::ASSETS_REDRAWN_LINE << " (" << *damaged << ")" << std::endl;
+        draw_assets(quiet);
+    } else if (const std::optional<std::string> stale = orvel::stale_assets(root)) {
+        // An older game's art (from before the manifest, or of another version).
+        std::cout << orvel::ASSETS_RENEWED_LINE << " (" << *stale << ")" << std::endl;
+        draw_assets(quiet);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const auto line = orvel::read_game_command_line({argv + 1, argv + argc});
     if (line.error != orvel::CommandLineError::none) {
         std::cerr << orvel::game_complaint(line.error, line.argument) << '\n'
-                  << orvel::game_usage(data_folder_for_usage(line.settings));
+                  << orvel::game_usage(data_folder_for_usage(line.settings), orvel::help_language());
         return 2;
     }
     if (line.settings.help) {
-        std::cout << orvel::game_usage(data_folder_for_usage(line.settings));
+        std::cout << orvel::game_usage(data_folder_for_usage(line.settings), orvel::help_language());
         return 0;
     }
     if (line.settings.version) {
@@ -60,50 +94,38 @@ int main(int argc, char* argv[]) {
         }
         replay = std::move(read.log);
     }
+    // So are a map that cannot be played and a replay's missing map, before
+    // anything is written (a player's own maps lie in the data folder to be).
+    const std::filesystem::path data_folder = data_folder_for_usage(line.settings);
+    orvel::GameMaps maps{orvel::shelve_maps(orvel::game_map_folders(data_folder)), orvel::campus_layout().id};
+    if (line.settings.map) {
+        const orvel::MapShelf::Found chosen = orvel::choose_map(maps.shelf, *line.settings.map);
+        if (!chosen.layout) {
+            std::cerr << "orvel: --map " << *line.settings.map << ": 지도를 열 수 없습니다 (" << chosen.refusal << ")\n";
+            return 2;
+        }
+        maps.chosen = chosen.layout->id;
+    }
+    if (replay) {
+        const orvel::MapShelf::Found map = maps.shelf.find(replay->map);
+        if (!map.layout) {
+            std::cerr << "orvel: " << line.settings.replay->string() << ": " << map.refusal << "\n";
+            return 2;
+        }
+        replay->map_layout = map.layout;
+    }
     try {
+        // Without a display the start ends here, before a file is written.
+        orvel::check_display();
         const orvel::GameFolders folders = orvel::open_game_folders(line.settings.data_dir);
         const std::filesystem::path& root = folders.data;
         // Settings kept by an older game in the data folder move to where the
         // desktop keeps settings, once.
         orvel::adopt_settings_file(orvel::settings_path(root), folders.settings_file);
-        // The map to play and a replay's map are said before anything is drawn.
-        orvel::GameMaps maps{orvel::shelve_maps(orvel::game_map_folders(root)), orvel::campus_layout().id};
-        if (line.settings.map) {
-            const orvel::MapShelf::Found chosen = orvel::choose_map(maps.shelf, *line.settings.map);
-            if (!chosen.layout) {
-                std::cerr << "orvel: --map " << *line.settings.map << ": 지도를 열 수 없습니다 (" << chosen.refusal << ")\n";
-                return 2;
-            }
-            maps.chosen = chosen.layout->id;
-        }
-        if (replay) {
-            const orvel::MapShelf::Found map = maps.shelf.find(replay->map);
-            if (!map.layout) {
-                std::cerr << "orvel: " << line.settings.replay->string() << ": " << map.refusal << "\n";
-                return 2;
-            }
-            replay->map_layout = map.layout;
-        }
-        orvel::remove_stale_asset_temporaries(root);
-        // The assets are the game's own: missing, damaged or another version's,
-        // they are drawn again, with one line and no more.
-        const auto draw_assets = [&root](std::ostream& out) {
-            orvel::generate_all(root, out);
-            orvel::write_asset_manifest(root);
-        };
-        std::ostream quiet(nullptr);
-        if (!std::filesystem::exists(orvel::sprites_dir(root))) {
-            std::cout << "Assets missing — generating…" << std::endl;
-            draw_assets(std::cout);
-        } else if (const std::optional<std::string> damaged = orvel::damaged_asset(root)) {
-            std::cout << orvel::ASSETS_REDRAWN_LINE << " (" << *damaged << ")" << std::endl;
-            draw_assets(quiet);
-        } else if (const std::optional<std::string> stale = orvel::stale_assets(root)) {
-            // An older game's art (from before the manifest, or of another version).
-            std::cout << orvel::ASSETS_RENEWED_LINE << " (" << *stale << ")" << std::endl;
-            draw_assets(quiet);
-        }
-        orvel::App app(root, line.settings.fullscreen, folders.settings_file, std::move(maps));
+        const bool shared_assets = shared_assets_whole(folders);
+        if (!shared_assets) make_own_assets(root);
+        orvel::App app(root, line.settings.fullscreen, folders.settings_file,
+                       shared_assets ? *folders.shared_data : root, line.settings.sound, std::move(maps));
         if (replay) app.start_replay(*replay);
         app.run();
     } catch (const std::exception& error) {

@@ -46,22 +46,38 @@ void name_x11_window(SDL_Window* window, std::string_view title) {
     XFlush(display);
 }
 
+bool headless_driver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr &&
+           std::ranges::find(HEADLESS_VIDEO_DRIVERS, std::string_view(driver)) != HEADLESS_VIDEO_DRIVERS.end();
+}
+
 bool driver_asked_for() {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     return asked != nullptr && *asked != '\0';
 }
 
-}  // namespace
-
-PlatformLibraries::PlatformLibraries() {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) fail("cannot start SDL video");
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver_asked_for() && driver != nullptr &&
-        std::ranges::find(HEADLESS_VIDEO_DRIVERS, std::string_view(driver)) != HEADLESS_VIDEO_DRIVERS.end()) {
+// SDL falls back to a driver that shows nothing when there is no display,
+// and the game would then run unseen.
+void require_display() {
+    if (!driver_asked_for() && headless_driver()) {
         SDL_Quit();
         throw PlatformError(std::string(NO_DISPLAY_MESSAGE));
     }
-    audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+}  // namespace
+
+void check_display() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("cannot start SDL video");
+    require_display();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+PlatformLibraries::PlatformLibraries(bool sound) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) fail("cannot start SDL video");
+    require_display();
+    audio_ = sound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
         SDL_Quit();
         throw PlatformError(std::string("cannot start SDL_image: ") + IMG_GetError());
@@ -100,14 +116,35 @@ std::optional<WindowSize> desktop_size() {
     return WindowSize{mode.w, mode.h};
 }
 
+std::optional<WindowSize> usable_desktop_size() {
+    if (headless_driver()) return std::nullopt;
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) return std::nullopt;
+    return WindowSize{area.w, area.h};
+}
+
 Window::Window(const char* caption, WindowSize size, WindowSize minimum, bool fullscreen) {
     // Draw straight into the window system's shared memory: the game draws in
     // software, and a GPU-texture framebuffer would load a whole GL driver
     // (tens of megabytes, and a software rasteriser where there is no GPU) only
     // to copy the same pixels. The environment variable still overrides this.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    open(caption, size, minimum, fullscreen);
+    if (SDL_GetWindowSurface(window_) != nullptr) return;
+    // Some window systems (Wayland) share no memory with a window: SDL then
+    // draws through its own renderer-backed framebuffer. It chooses that path
+    // once per start of its video, so video starts again without the hint.
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("cannot start SDL video");
+    open(caption, size, minimum, fullscreen);
+}
+
+void Window::open(const char* caption, WindowSize size, WindowSize minimum, bool fullscreen) {
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width, size.height,
+    window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                flags);
     if (window_ == nullptr) fail("cannot open the window");
     name_x11_window(window_, caption);

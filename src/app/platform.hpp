@@ -24,9 +24,15 @@ public:
 // dummy driver among them) is used as asked.
 inline constexpr std::string_view NO_DISPLAY_MESSAGE = "no display (set DISPLAY or start it from a desktop)";
 
+// Starts SDL's video and stops it again: a missing display is found before
+// anything is written. Throws PlatformError as PlatformLibraries does.
+void check_display();
+
 class PlatformLibraries {
 public:
-    PlatformLibraries();  // throws PlatformError when there is no video or no display
+    // Throws PlatformError when there is no video or no display. Without
+    // `sound` the audio is never started.
+    explicit PlatformLibraries(bool sound = true);
     ~PlatformLibraries();
     PlatformLibraries(const PlatformLibraries&) = delete;
     PlatformLibraries& operator=(const PlatformLibraries&) = delete;
@@ -57,11 +63,16 @@ private:
 // SDL cannot tell.
 std::optional<WindowSize> desktop_size();
 
+// The first display's room for windows (the desktop without its panels);
+// nothing when SDL cannot tell, or when the video driver shows nothing and
+// its desktop is made up (the tests' dummy driver).
+std::optional<WindowSize> usable_desktop_size();
+
 // A window the player may resize, down to `minimum`.
 class Window {
 public:
     // Borderless fullscreen at the desktop's size when `fullscreen`, `size`
-    // when it is left. Throws PlatformError.
+    // when it is left, centred. Throws PlatformError.
     Window(const char* caption, WindowSize size, WindowSize minimum, bool fullscreen);
     ~Window();
     Window(const Window&) = delete;
@@ -82,6 +93,8 @@ public:
     bool present() const;
 
 private:
+    void open(const char* caption, WindowSize size, WindowSize minimum, bool fullscreen);
+
     SDL_Window* window_ = nullptr;
 };
 

@@ -14,16 +14,17 @@ struct Settings {
 };
 
 constexpr std::array<orvel::CommandOption<Settings>, 2> OPTIONS{{
-    {"--data-dir", "DIR", "write into DIR/assets/sfx instead", [](Settings& s, std::string_view v) { s.data_dir = v; }},
-    {"--help", "", "show this text", [](Settings& s, std::string_view) { s.help = true; }},
+    {"--data-dir", 0, "DIR", {"write into DIR/assets/sfx instead", ""},
+     [](Settings& s, std::string_view v) -> std::string { s.data_dir = v; return {}; }},
+    {"--help", 'h', "", {"show this text", ""}, [](Settings& s, std::string_view) -> std::string { s.help = true; return {}; }},
 }};
 
 std::string usage() {
     return "usage: sound_synth [--data-dir DIR]\n"
            "\n"
            "Synthesizes the sound effects and the background tune of ORVEL DEFENSE into\n"
-           "assets/sfx in the game's data folder: beside this program when that folder is\n"
-           "writable, else $XDG_DATA_HOME/orvel-defense (~/.local/share/orvel-defense).\n"
+           "assets/sfx in the game's data folder: beside this program in a build folder,\n"
+           "else $XDG_DATA_HOME/orvel-defense (~/.local/share/orvel-defense).\n"
            "\n" +
            orvel::option_lines<Settings>(OPTIONS);
 }

@@ -38,9 +38,13 @@ bool writable(const std::filesystem::path& folder) {
 
 std::filesystem::path program_folder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
 
+std::filesystem::path shared_data_folder(const std::filesystem::path& program_folder) {
+    return (program_folder.parent_path() / SHARED_DATA_FOLDER).lexically_normal();
+}
+
 std::filesystem::path choose_data_folder(const DataFolderFacts& facts) {
     if (facts.chosen) return std::filesystem::absolute(*facts.chosen).lexically_normal();
-    if (facts.program_folder_writable) return facts.program_folder;
+    if (facts.build_folder) return facts.program_folder;
     // Relative values are to be ignored, as the XDG base directory rules say.
     const std::filesystem::path xdg(facts.xdg_data_home);
     if (xdg.is_absolute()) return xdg / USER_DATA_FOLDER_NAME;
@@ -53,7 +57,7 @@ std::filesystem::path choose_data_folder(const DataFolderFacts& facts) {
 
 std::filesystem::path choose_settings_file(const DataFolderFacts& facts, const std::filesystem::path& data_folder) {
     const std::filesystem::path in_data = data_folder / "data" / SETTINGS_FILE_NAME;
-    if (facts.chosen || facts.program_folder_writable) return in_data;
+    if (facts.chosen || facts.build_folder) return in_data;
     const std::filesystem::path xdg(facts.xdg_config_home);
     if (xdg.is_absolute()) return xdg / USER_DATA_FOLDER_NAME / SETTINGS_FILE_NAME;
     const std::filesystem::path home(facts.home);
@@ -65,7 +69,9 @@ DataFolderFacts data_folder_facts(std::optional<std::filesystem::path> chosen) {
     DataFolderFacts facts;
     facts.chosen = std::move(chosen);
     facts.program_folder = program_folder();
-    facts.program_folder_writable = writable(facts.program_folder);
+    std::error_code ec;
+    facts.build_folder = std::filesystem::is_regular_file(facts.program_folder / BUILD_FOLDER_MARKER, ec) &&
+                         writable(facts.program_folder);
     facts.xdg_data_home = environment("XDG_DATA_HOME");
     facts.xdg_config_home = environment("XDG_CONFIG_HOME");
     facts.home = home_folder();
@@ -84,6 +90,9 @@ GameFolders open_game_folders(std::optional<std::filesystem::path> chosen) {
     folders.data = choose_data_folder(facts);
     make_folder(folders.data);
     folders.settings_file = choose_settings_file(facts, folders.data);
+    if (!facts.build_folder) {
+        folders.shared_data = shared_data_folder(facts.program_folder);
+    }
     return folders;
 }
 
@@ -98,7 +107,10 @@ void make_folder(const std::filesystem::path& folder) {
 
 std::vector<std::filesystem::path> game_map_folders(const std::filesystem::path& data_folder) {
     const std::filesystem::path program = program_folder();
-    return {program / "maps", program.parent_path() / "share" / "games" / "orvel-defense" / "maps", data_folder / "maps"};
+    std::vector<std::filesystem::path> folders{program / "maps",
+                                               program.parent_path() / "share" / "games" / "orvel-defense" / "maps"};
+    if (!data_folder.empty()) folders.push_back(data_folder / "maps");
+    return folders;
 }
 
 }  // namespace orvel

@@ -20,18 +20,28 @@ std::filesystem::path program_folder();
 // The data folder's name under the user's data home.
 inline constexpr std::string_view USER_DATA_FOLDER_NAME = "orvel-defense";
 
+// The file the build writes beside its programs: a program folder holding it
+// is a build folder, which keeps the game's data in itself. An installed
+// program's folder never holds it, so even root never writes there.
+inline constexpr std::string_view BUILD_FOLDER_MARKER = "orvel-build-folder";
+
+// Where the package keeps the assets made when it was built, under the
+// installation's prefix (the program lies in <prefix>/games).
+inline constexpr std::string_view SHARED_DATA_FOLDER = "share/games/orvel-defense";
+std::filesystem::path shared_data_folder(const std::filesystem::path& program_folder);
+
 // Everything the choice of the data folder depends on.
 struct DataFolderFacts {
     std::optional<std::filesystem::path> chosen;  // given on the command line
     std::filesystem::path program_folder;
-    bool program_folder_writable = false;
+    bool build_folder = false;  // the program folder holds BUILD_FOLDER_MARKER and may be written
     std::string xdg_data_home;  // $XDG_DATA_HOME; empty when unset
     std::string home;           // the user's home folder; empty when unknown
     std::string xdg_config_home{};  // $XDG_CONFIG_HOME; empty when unset
 };
 
 // The data folder, first that applies: the chosen folder (made absolute); the
-// program folder when it is writable (a build folder); $XDG_DATA_HOME/orvel-defense
+// program folder when it is a build folder; $XDG_DATA_HOME/orvel-defense
 // when that variable holds an absolute path; ~/.local/share/orvel-defense.
 // Throws std::runtime_error when none applies (no home folder).
 std::filesystem::path choose_data_folder(const DataFolderFacts& facts);
@@ -47,24 +57,28 @@ inline constexpr std::string_view SETTINGS_FILE_NAME = "settings.json";
 // keep theirs inside, in data/, as every file of theirs.
 std::filesystem::path choose_settings_file(const DataFolderFacts& facts, const std::filesystem::path& data_folder);
 
-// The facts of this process: its program folder, whether the process may write
-// there, $XDG_DATA_HOME, and $HOME (or the password database's home folder).
+// The facts of this process: its program folder, whether it is a build folder
+// the process may write, $XDG_DATA_HOME, and $HOME (or the password
+// database's home folder).
 DataFolderFacts data_folder_facts(std::optional<std::filesystem::path> chosen);
 
 // Chooses the data folder for this process and creates it when missing; throws
 // std::runtime_error naming the folder when it cannot be created.
 std::filesystem::path open_data_folder(std::optional<std::filesystem::path> chosen);
 
-// The data folder, created as open_data_folder does, and the settings file
-// that goes with it (choose_settings_file; its folder is not created).
+// The data folder, created as open_data_folder does, the settings file that
+// goes with it (choose_settings_file; its folder is not created), and where an
+// installed game's shared assets would lie (nothing for a build folder).
 struct GameFolders {
     std::filesystem::path data;
     std::filesystem::path settings_file;
+    std::optional<std::filesystem::path> shared_data;
 };
 GameFolders open_game_folders(std::optional<std::filesystem::path> chosen);
 
 // Where map files are looked for: beside the program (a build folder), the
-// package's shared data, then the player's own maps in the data folder.
+// package's shared data, then the player's own maps in the data folder (none
+// when `data_folder` is empty).
 std::vector<std::filesystem::path> game_map_folders(const std::filesystem::path& data_folder);
 
 // Creates `folder` with its parents; throws std::runtime_error naming it when

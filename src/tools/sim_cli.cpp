@@ -1,15 +1,18 @@
 #include "tools/sim_cli.hpp"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "app/game_log_file.hpp"
 #include "app/atomic_file.hpp"
+#include "assetgen/command_line.hpp"
 #include "game/daily.hpp"
 #include "game/log_player.hpp"
 #include "tools/log_text.hpp"
@@ -25,7 +28,7 @@ namespace {
 // refused instead of keeping the machine busy for days.
 constexpr long long MAX_GAMES = 100000;
 
-constexpr const char* USAGE =
+constexpr std::string_view SYNOPSIS =
     "usage: orvel-sim [--seed N] [--games K] [--strategy basic|strong|none]\n"
     "                 [--difficulty easy|normal|hard] [--table] [--csv FILE]\n"
     "                 [--record FILE] [--forecast-csv FILE] [--endless]\n"
@@ -35,42 +38,7 @@ constexpr const char* USAGE =
     "       orvel-sim --show FILE\n"
     "\n"
     "Plays whole games of ORVEL DEFENSE without a window and prints one line per\n"
-    "cleared wave and a summary per game.\n"
-    "  --seed N        seed of the first game (default 1); game i uses N + i - 1\n"
-    "  --games K       number of games to play (default 1, at most 100000)\n"
-    "  --strategy S    basic: a beginner's build order with upgrades, barricades and\n"
-    "                  early starts; strong: a seasoned player's; none: let the waves\n"
-    "                  run (default basic)\n"
-    "  --difficulty D  the level: easy, normal (the game as tuned) or hard\n"
-    "                  (default normal)\n"
-    "  --table         also print each game's per-wave statistics, with each wave's\n"
-    "                  weight (the hit points of all its enemies on the level)\n"
-    "  --csv FILE      write the per-wave statistics of every game to FILE as CSV,\n"
-    "                  one row per game and wave under a heading row\n"
-    "  --forecast-csv FILE\n"
-    "                  forecast every wave on the last tick before it starts and\n"
-    "                  write one row per wave of every game to FILE as CSV: seed,\n"
-    "                  level, wave, the museum's hit points before it, the\n"
-    "                  forecast's fewest and most, the hit points after it, and the\n"
-    "                  commands given during it (slower: each wave is played ahead\n"
-    "                  several times)\n"
-    "  --record FILE   write the game's log to FILE (one game only)\n"
-    "  --endless       after the victory at the last wave play on, wave after\n"
-    "                  wave, until the museum falls (--table shows every wave)\n"
-    "  --daily DATE    the daily challenge of DATE (YYYY-MM-DD): the day's seed on\n"
-    "                  normal, dated that day; not with --seed or --difficulty\n"
-    "  --map NAME|FILE play on the shipped map with this id, or on the map in\n"
-    "                  FILE (default campus); a map of one's own has no build\n"
-    "                  order: play it with --strategy none\n"
-    "  --maps          list the shipped maps, one line each: id and name\n"
-    "  --verify FILE   replay the game log in FILE and print its final score, wave\n"
-    "                  and result, then \"verified\" when they are the recorded ones\n"
-    "                  (exit 0) or \"mismatch\" (exit 1); a log that cannot be read\n"
-    "                  exits with 2\n"
-    "  --show FILE     print the game log in FILE (a replay or a saved game) as\n"
-    "                  text: its version, seed, level, date and result, then one\n"
-    "                  line per command with its tick and its arguments\n"
-    "  --help          show this text\n";
+    "cleared wave and a summary per game.\n";
 
 template <class T>
 std::optional<T> parse_number(std::string_view text) {
@@ -90,6 +58,130 @@ int cannot_write(std::ostream& err, const std::string& path) {
     err << "orvel-sim: cannot write '" << path << "'\n";
     return 1;
 }
+
+// What the command line asks for.
+struct SimArguments {
+    bool help = false;
+    std::uint64_t seed = 1;
+    bool seed_given = false;
+    long long games = 1;
+    std::string strategy = "basic";
+    Difficulty difficulty = Difficulty::normal;
+    bool level_given = false;
+    bool table = false;
+    std::optional<std::string> csv;
+    std::optional<std::string> forecast_csv;
+    std::optional<std::string> record;
+    bool endless = false;
+    std::optional<std::string> daily;  // its date
+    std::optional<std::string> map;    // an id or a file
+    bool maps = false;
+    std::optional<std::string> verify;
+    std::optional<std::string> show;
+};
+
+// A file name given to an option; empty is refused.
+std::string take_file(std::optional<std::string>& file, std::string_view value, std::string_view option) {
+    if (value.empty()) return std::string(option) + " needs a file name";
+    file = value;
+    return {};
+}
+
+constexpr std::array<CommandOption<SimArguments>, 15> SIM_OPTIONS{{
+    {"--seed", 0, "N", {"seed of the first game (default 1); game i uses N + i - 1", ""},
+     [](SimArguments& a, std::string_view value) -> std::string {
+         const auto parsed = parse_number<std::uint64_t>(value);
+         if (!parsed) return "--seed needs a whole number of 0 or more, not '" + std::string(value) + "'";
+         a.seed = *parsed;
+         a.seed_given = true;
+         return {};
+     }},
+    {"--games", 0, "K", {"number of games to play (default 1, at most 100000)", ""},
+     [](SimArguments& a, std::string_view value) -> std::string {
+         const auto parsed = parse_number<long long>(value);
+         if (!parsed || *parsed < 1 || *parsed > MAX_GAMES) {
+             return "--games needs a whole number from 1 to " + std::to_string(MAX_GAMES) + ", not '" +
+                    std::string(value) + "'";
+         }
+         a.games = *parsed;
+         return {};
+     }},
+    {"--strategy", 0, "S",
+     {"basic: a beginner's build order with upgrades, barricades and early starts; strong: a seasoned "
+      "player's; none: let the waves run (default basic)",
+      ""},
+     [](SimArguments& a, std::string_view value) -> std::string {
+         if (!make_strategy(std::string(value))) {
+             return "unknown strategy '" + std::string(value) + "' (choose basic, strong or none)";
+         }
+         a.strategy = value;
+         return {};
+     }},
+    {"--difficulty", 0, "D", {"the level: easy, normal (the game as tuned) or hard (default normal)", ""},
+     [](SimArguments& a, std::string_view value) -> std::string {
+         const std::optional<Difficulty> parsed = parse_difficulty(value);
+         if (!parsed) return "unknown difficulty '" + std::string(value) + "' (choose easy, normal or hard)";
+         a.difficulty = *parsed;
+         a.level_given = true;
+         return {};
+     }},
+    {"--table", 0, "",
+     {"also print each game's per-wave statistics, with each wave's weight (the hit points of all its enemies on "
+      "the level)",
+      ""},
+     [](SimArguments& a, std::string_view) -> std::string { a.table = true; return {}; }},
+    {"--csv", 0, "FILE",
+     {"write the per-wave statistics of every game to FILE as CSV, one row per game and wave under a heading row",
+      ""},
+     [](SimArguments& a, std::string_view value) { return take_file(a.csv, value, "--csv"); }},
+    {"--forecast-csv", 0, "FILE",
+     {"forecast every wave on the last tick before it starts and write one row per wave of every game to FILE as "
+      "CSV: seed, level, wave, the museum's hit points before it, the forecast's fewest and most, the hit points "
+      "after it, and the commands given during it (slower: each wave is played ahead several times)",
+      ""},
+     [](SimArguments& a, std::string_view value) { return take_file(a.forecast_csv, value, "--forecast-csv"); }},
+    {"--record", 0, "FILE", {"write the game's log to FILE (one game only)", ""},
+     [](SimArguments& a, std::string_view value) { return take_file(a.record, value, "--record"); }},
+    {"--endless", 0, "",
+     {"after the victory at the last wave play on, wave after wave, until the museum falls (--table shows every "
+      "wave)",
+      ""},
+     [](SimArguments& a, std::string_view) -> std::string { a.endless = true; return {}; }},
+    {"--daily", 0, "DATE",
+     {"the daily challenge of DATE (YYYY-MM-DD): the day's seed on normal, dated that day; not with --seed or "
+      "--difficulty",
+      ""},
+     [](SimArguments& a, std::string_view value) -> std::string {
+         if (!daily_seed(std::string(value))) return "--daily needs a date YYYY-MM-DD, not '" + std::string(value) + "'";
+         a.daily = value;
+         return {};
+     }},
+    {"--map", 0, "NAME|FILE",
+     {"play on the shipped map with this id, or on the map in FILE (default campus); a map of one's own has no "
+      "build order: play it with --strategy none",
+      ""},
+     [](SimArguments& a, std::string_view value) -> std::string {
+         if (value.empty()) return "--map needs a map's id or a file name";
+         a.map = value;
+         return {};
+     }},
+    {"--maps", 0, "", {"list the shipped maps, one line each: id and name", ""},
+     [](SimArguments& a, std::string_view) -> std::string { a.maps = true; return {}; }},
+    {"--verify", 0, "FILE",
+     {"replay the game log in FILE and print its final score, wave and result, then \"verified\" when they are "
+      "the recorded ones (exit 0) or \"mismatch\" (exit 1); a log that cannot be read exits with 2",
+      ""},
+     [](SimArguments& a, std::string_view value) -> std::string { a.verify = value; return {}; }},
+    {"--show", 0, "FILE",
+     {"print the game log in FILE (a replay or a saved game) as text: its version, seed, level, date and result, "
+      "then one line per command with its tick and its arguments",
+      ""},
+     [](SimArguments& a, std::string_view value) -> std::string { a.show = value; return {}; }},
+    {"--help", 'h', "", {"show this text", ""},
+     [](SimArguments& a, std::string_view) -> std::string { a.help = true; return {}; }},
+}};
+
+std::span<const CommandOption<SimArguments>> sim_options() { return SIM_OPTIONS; }
 
 std::string describe(const GameResult& result) {
     return "score " + std::to_string(result.score) + ", wave " + std::to_string(result.wave) + ", " +
@@ -160,93 +252,42 @@ int list_maps(std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::uint64_t seed = 1;
-    long long games = 1;
-    std::string strategy = "basic";
-    Difficulty difficulty = Difficulty::normal;
-    bool table = false;
-    std::optional<std::string> csv_path;
-    std::optional<std::string> record_path;
-    std::optional<std::string> forecast_path;
-    bool endless = false;
-    std::optional<std::string> daily;  // its date
-    std::optional<std::string> map_name;  // an id or a file
-    bool seed_given = false;
-    bool level_given = false;
-
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            out << USAGE;
-            return 0;
-        }
-        if (arg == "--table") {
-            table = true;
-            continue;
-        }
-        if (arg == "--endless") {
-            endless = true;
-            continue;
-        }
-        if (arg == "--verify") {
-            if (i + 1 >= args.size()) return fail(err, "option --verify needs a value");
-            if (args.size() != 2) return fail(err, "--verify takes no other option");
-            return verify(args[i + 1], out, err);
-        }
-        if (arg == "--maps") {
-            if (args.size() != 1) return fail(err, "--maps takes no other option");
-            return list_maps(out, err);
-        }
-        if (arg == "--show") {
-            if (i + 1 >= args.size()) return fail(err, "option --show needs a value");
-            if (args.size() != 2) return fail(err, "--show takes no other option");
-            return show(args[i + 1], out, err);
-        }
-        if (arg != "--seed" && arg != "--games" && arg != "--strategy" && arg != "--difficulty" && arg != "--csv" &&
-            arg != "--record" && arg != "--forecast-csv" && arg != "--daily" && arg != "--map") {
-            return fail(err, "unknown argument '" + arg + "'");
-        }
-        if (i + 1 >= args.size()) return fail(err, "option " + arg + " needs a value");
-        const std::string& value = args[++i];
-        if (arg == "--seed") {
-            const auto parsed = parse_number<std::uint64_t>(value);
-            if (!parsed) return fail(err, "--seed needs a whole number of 0 or more, not '" + value + "'");
-            seed = *parsed;
-            seed_given = true;
-        } else if (arg == "--games") {
-            const auto parsed = parse_number<long long>(value);
-            if (!parsed || *parsed < 1 || *parsed > MAX_GAMES) {
-                return fail(err, "--games needs a whole number from 1 to " + std::to_string(MAX_GAMES) + ", not '" +
-                                     value + "'");
-            }
-            games = *parsed;
-        } else if (arg == "--csv") {
-            if (value.empty()) return fail(err, "--csv needs a file name");
-            csv_path = value;
-        } else if (arg == "--forecast-csv") {
-            if (value.empty()) return fail(err, "--forecast-csv needs a file name");
-            forecast_path = value;
-        } else if (arg == "--record") {
-            if (value.empty()) return fail(err, "--record needs a file name");
-            record_path = value;
-        } else if (arg == "--map") {
-            if (value.empty()) return fail(err, "--map needs a map's id or a file name");
-            map_name = value;
-        } else if (arg == "--daily") {
-            if (!daily_seed(value)) return fail(err, "--daily needs a date YYYY-MM-DD, not '" + value + "'");
-            daily = value;
-        } else if (arg == "--difficulty") {
-            const std::optional<Difficulty> parsed = parse_difficulty(value);
-            if (!parsed) return fail(err, "unknown difficulty '" + value + "' (choose easy, normal or hard)");
-            difficulty = *parsed;
-            level_given = true;
-        } else {
-            if (!make_strategy(value)) {
-                return fail(err, "unknown strategy '" + value + "' (choose basic, strong or none)");
-            }
-            strategy = value;
-        }
+    const CommandLine<SimArguments> line = read_command_line(sim_options(), args, EmptyValue::judged);
+    switch (line.error) {
+        case CommandLineError::none: break;
+        case CommandLineError::unknown_option: return fail(err, "unknown argument '" + line.argument + "'");
+        case CommandLineError::ambiguous_option: return fail(err, "ambiguous argument '" + line.argument + "'");
+        case CommandLineError::missing_value: return fail(err, "option " + line.argument + " needs a value");
+        case CommandLineError::unwanted_value: return fail(err, "option " + line.argument + " takes no value");
+        case CommandLineError::bad_value: return fail(err, line.complaint);
     }
+    const SimArguments& given = line.settings;
+    if (given.help) {
+        out << SYNOPSIS << option_lines(sim_options());
+        return 0;
+    }
+    // A log is verified or shown alone.
+    if (given.verify || given.show) {
+        const std::string name = given.verify ? "--verify" : "--show";
+        if (line.options_read != 1) return fail(err, name + " takes no other option");
+        return given.verify ? verify(*given.verify, out, err) : show(*given.show, out, err);
+    }
+    if (given.maps) {
+        if (line.options_read != 1) return fail(err, "--maps takes no other option");
+        return list_maps(out, err);
+    }
+    std::uint64_t seed = given.seed;
+    const long long games = given.games;
+    Difficulty difficulty = given.difficulty;
+    const std::string& strategy = given.strategy;
+    const bool table = given.table;
+    const std::optional<std::string>& csv_path = given.csv;
+    const std::optional<std::string>& record_path = given.record;
+    const std::optional<std::string>& forecast_path = given.forecast_csv;
+    const bool endless = given.endless;
+    const std::optional<std::string>& daily = given.daily;
+    const bool seed_given = given.seed_given;
+    const bool level_given = given.level_given;
 
     if (daily) {
         if (seed_given || level_given) {
@@ -267,9 +308,9 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
     if (record_path && games != 1) return fail(err, "--record writes the log of one game: leave out --games");
 
     std::shared_ptr<const MapLayout> map;  // null: the campus
-    if (map_name) {
+    if (given.map) {
         MapShelf shelf = shipped_maps();
-        const MapShelf::Found found = choose_map(shelf, *map_name);
+        const MapShelf::Found found = choose_map(shelf, *given.map);
         if (!found.layout) {
             err << "orvel-sim: " << found.refusal << "\n";
             return 2;

@@ -59,15 +59,17 @@ struct KeyBinding {
     std::string_view en;
     std::string_view hint{};           // its word on the hint line; empty: not on it
     SDL_Keymod mods = KMOD_NONE;       // held with the key (either side); none: any or none
+    std::string_view keys_en{};        // `keys` in English where they differ ("click")
+    std::string_view keys_in_english() const { return keys_en.empty() ? keys : keys_en; }
 };
 
 inline constexpr SDL_Keycode NO_KEY = SDLK_UNKNOWN;
 
 inline constexpr std::array<KeyBinding, 26> KEY_TABLE{{
     {KeyAction::place_or_select, KeyScope::play, "클릭", {NO_KEY, NO_KEY}, "상점에서 고른 시설 배치 / 시설 선택",
-     "place the chosen building / select one", "배치/선택"},
+     "place the chosen building / select one", "배치/선택", KMOD_NONE, "Click"},
     {KeyAction::cancel, KeyScope::play, "우클릭 · Esc", {SDLK_ESCAPE, NO_KEY}, "배치 취소 (Esc는 창도 닫음)",
-     "cancel placing (Esc also closes panels)", "취소"},
+     "cancel placing (Esc also closes panels)", "취소", KMOD_NONE, "Right click · Esc"},
     {KeyAction::build, KeyScope::play, "1~8", {NO_KEY, NO_KEY}, "시설 단축키 (상점 칸의 숫자)",
      "choose a building (the shop's numbers)", "단축키"},
     {KeyAction::start_wave, KeyScope::play, "Space", {SDLK_SPACE, NO_KEY}, "웨이브 바로 시작 (보너스 골드)",

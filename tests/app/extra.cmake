@@ -9,3 +9,8 @@ foreach(name window scaled_window resume_window replay_window)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/${name}_test.sh $<TARGET_FILE:orvel>)
   set_tests_properties(app_${name} PROPERTIES LABELS "app;window" TIMEOUT 240)
 endforeach()
+
+# The game as a native Wayland client, under weston (skipped without it).
+add_test(NAME app_wayland_window
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/wayland_window_test.sh $<TARGET_FILE:orvel>)
+set_tests_properties(app_wayland_window PROPERTIES LABELS "app;window" TIMEOUT 120 SKIP_RETURN_CODE 77)

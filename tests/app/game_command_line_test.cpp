@@ -22,11 +22,17 @@ TEST(GameCommandLine, ReadsItsOptions) {
     EXPECT_EQ(none.error, CommandLineError::none);
     EXPECT_FALSE(none.settings.help || none.settings.version || none.settings.data_dir);
 
-    const auto all = read_game_command_line({"--version", "--data-dir", "/tmp/x", "--help"});
+    const auto all = read_game_command_line({"--version", "--data-dir", "/tmp/x", "--help", "--nosound"});
     EXPECT_EQ(all.error, CommandLineError::none);
     EXPECT_TRUE(all.settings.help);
     EXPECT_TRUE(all.settings.version);
+    EXPECT_FALSE(all.settings.sound);
     EXPECT_EQ(all.settings.data_dir, std::filesystem::path("/tmp/x"));
+    EXPECT_TRUE(read_game_command_line({}).settings.sound);
+
+    const auto letters = read_game_command_line({"-h", "-V", "--nos", "--"});
+    EXPECT_EQ(letters.error, CommandLineError::none);
+    EXPECT_TRUE(letters.settings.help && letters.settings.version && !letters.settings.sound);
 
     const auto bad = read_game_command_line({"--data-dir=/d", "--borderless"});
     EXPECT_EQ(bad.error, CommandLineError::unknown_option);
@@ -45,23 +51,96 @@ TEST(GameCommandLine, FullscreenOrWindowedChoosesTheDisplayTheLastOneWinning) {
 TEST(GameCommandLine, ComplaintsAreOneKoreanLineNamingTheArgument) {
     const std::vector<std::pair<CommandLineError, std::string>> cases{
         {CommandLineError::unknown_option, "orvel: 알 수 없는 옵션 '--x'"},
+        {CommandLineError::ambiguous_option, "orvel: '--x'은(는) 여러 옵션의 앞부분입니다"},
         {CommandLineError::missing_value, "orvel: '--x' 옵션에는 값이 필요합니다"},
         {CommandLineError::unwanted_value, "orvel: '--x' 옵션은 값을 받지 않습니다"},
     };
     for (const auto& [error, line] : cases) EXPECT_EQ(game_complaint(error, "--x"), line);
 }
 
-TEST(GameCommandLine, UsageNamesEveryOptionEveryBuildKeyAndTheDataFolder) {
-    const std::string usage = game_usage("/home/p/.local/share/orvel-defense");
-    EXPECT_EQ(usage.rfind("사용법: orvel [옵션]\n", 0), 0u);
-    for (const auto& option : game_options()) EXPECT_NE(usage.find(option.name), std::string::npos) << option.name;
-    for (const auto& [code, build_key] : HOTKEYS) {
-        const std::string entry = std::string(1, static_cast<char>(code)) + " " + std::string(build_name(build_key));
-        EXPECT_NE(usage.find(entry), std::string::npos) << entry;
+TEST(GameCommandLine, UsageNamesEveryOptionEveryBuildKeyAndTheDataFolderInEitherLanguage) {
+    struct Case {
+        HelpLanguage language;
+        std::string first_line;
+        std::string now;
+    };
+    const Case cases[] = {
+        {HelpLanguage::korean, "사용법: orvel [옵션]\n", "  지금: "},
+        {HelpLanguage::english, "Usage: orvel [OPTION]...\n", "  Now: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first_line);
+        const std::string usage = game_usage("/home/p/.local/share/orvel-defense", c.language);
+        EXPECT_EQ(usage.rfind(c.first_line, 0), 0u);
+        for (const auto& option : game_options()) {
+            EXPECT_NE(usage.find(option.name), std::string::npos) << option.name;
+            EXPECT_NE(usage.find(option.help.in(c.language)), std::string::npos) << option.name;
+            if (option.short_name != 0) {
+                EXPECT_NE(usage.find(std::string("-") + option.short_name + ", " + std::string(option.name)),
+                          std::string::npos);
+            }
+        }
+        for (const auto& [code, build_key] : HOTKEYS) {
+            const std::string entry = std::string(1, static_cast<char>(code)) + " " + std::string(build_name(build_key));
+            EXPECT_NE(usage.find(entry), std::string::npos) << entry;
+        }
+        EXPECT_NE(usage.find("~/.local/share/orvel-defense"), std::string::npos);
+        EXPECT_NE(usage.find(c.now + "/home/p/.local/share/orvel-defense\n"), std::string::npos);
+        EXPECT_EQ(game_usage({}, c.language).find(c.now), std::string::npos) << "no folder line when none can be chosen";
     }
-    EXPECT_NE(usage.find("~/.local/share/orvel-defense"), std::string::npos);
-    EXPECT_NE(usage.find("  지금: /home/p/.local/share/orvel-defense\n"), std::string::npos);
-    EXPECT_EQ(game_usage({}).find("지금:"), std::string::npos) << "no folder line when none can be chosen";
+}
+
+// The man page's source, as the package installs it.
+std::string man_page() {
+    std::ifstream file(std::string(ORVEL_TESTS_DIR) + "/../packaging/orvel.6.in");
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The section of the man page from `heading` to the next one.
+std::string man_section(const std::string& man, const std::string& heading) {
+    const std::size_t start = man.find(".SH " + heading + "\n");
+    if (start == std::string::npos) return {};
+    const std::size_t end = man.find("\n.SH ", start + 1);
+    return man.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The options a part of the man page names on its .B, .BR and .BI lines
+// ("\-\-data\-dir", "\-h" as groff reads them: "--data-dir", "-h").
+std::vector<std::string> man_options(const std::string& section) {
+    std::vector<std::string> options;
+    std::istringstream lines(section);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(".B", 0) != 0 && line.rfind(".RB", 0) != 0) continue;
+        std::istringstream words(line.substr(line.find(' ') + 1));
+        for (std::string word; words >> word;) {
+            for (const char noise : {'"', ',', '[', ']', '|'}) std::erase(word, noise);
+            if (word.rfind("\\-", 0) != 0) continue;
+            std::string option;
+            for (std::size_t i = 0; i < word.size(); ++i) {
+                if (word.compare(i, 2, "\\-") == 0) ++i;
+                option += word[i];
+            }
+            if (option != "--") options.push_back(option);
+        }
+    }
+    std::ranges::sort(options);
+    options.erase(std::unique(options.begin(), options.end()), options.end());
+    return options;
+}
+
+// The man page lists every option of the table, and no other: a new option
+// cannot be left out of it, nor an old one left behind.
+TEST(GameCommandLine, TheManPageListsExactlyTheTablesOptions) {
+    const std::string man = man_page();
+    ASSERT_FALSE(man.empty()) << "the man page's source";
+    std::vector<std::string> table;
+    for (const auto& option : game_options()) {
+        table.emplace_back(option.name);
+        if (option.short_name != 0) table.push_back(std::string("-") + option.short_name);
+    }
+    std::ranges::sort(table);
+    EXPECT_EQ(man_options(man_section(man, "OPTIONS")), table);
+    EXPECT_EQ(man_options(man_section(man, "SYNOPSIS")), table);
 }
 
 // One key table says what every key does; --help, the help overlay and the
@@ -84,11 +163,11 @@ TEST(KeyTable, EveryKeyIsBoundOnceAndListedEverywhere) {
             }
         }
     }
-    const std::string usage = game_usage({});
+    const std::string usage = game_usage({}, HelpLanguage::korean);
+    const std::string english_usage = game_usage({}, HelpLanguage::english);
     const std::vector<HelpKey> help = help_keys();
-    std::ifstream man_file(std::string(ORVEL_TESTS_DIR) + "/../packaging/orvel.6.in");
-    ASSERT_TRUE(man_file) << "the man page's source";
-    const std::string man((std::istreambuf_iterator<char>(man_file)), std::istreambuf_iterator<char>());
+    const std::string man = man_page();
+    ASSERT_FALSE(man.empty()) << "the man page's source";
     // The words of the KEYS section's key lines (".B Space", ".BR U \", \" X").
     std::vector<std::string> man_keys;
     std::istringstream keys_section(man.substr(man.find(".SH KEYS"), man.find(".SH FILES") - man.find(".SH KEYS")));
@@ -106,6 +185,8 @@ TEST(KeyTable, EveryKeyIsBoundOnceAndListedEverywhere) {
         const std::string line = std::string(binding.keys);
         EXPECT_NE(usage.find(line), std::string::npos) << "--help";
         EXPECT_NE(usage.find(std::string(binding.ko)), std::string::npos) << "--help";
+        EXPECT_NE(english_usage.find(std::string(binding.keys_in_english()) + " "), std::string::npos) << "--help";
+        EXPECT_NE(english_usage.find(std::string(binding.en)), std::string::npos) << "--help";
         if (works_in(binding.scope, false)) {
             EXPECT_EQ(std::count_if(help.begin(), help.end(), [&](const HelpKey& k) { return k.key == binding.keys; }),
                       1)

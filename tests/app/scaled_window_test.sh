@@ -2,7 +2,8 @@
 # The game in a real X window (Xvfb, a 1920x1200 screen) at other sizes: the
 # frame scaled into the window with its aspect kept, clicks building where the
 # scaled map shows them, a click on a black bar doing nothing, F11 fullscreen
-# with bars, and the window size and fullscreen kept for the next start.
+# with bars, and the window size and fullscreen kept for the next start; then
+# the first window on a screen smaller than the frame.
 #   usage: scaled_window_test.sh <path of the built game program> [folder for screenshots]
 set -euo pipefail
 
@@ -148,4 +149,22 @@ xdotool key --window "$window" n
 expect_frame_pixel fullscreen-start.png 1050 650 "$MUSEUM" 0 "museum body when started in fullscreen"
 stop_game
 grep -q '"fullscreen": true' "$work/data/settings.json" || fail "--fullscreen not kept"
+
+# A screen smaller than the frame (1024x600, no window manager): the first
+# window fits it whole, the frame scaled into it.
+kill "$wm_pid"
+wait "$wm_pid" 2>/dev/null || true
+wm_pid=
+stop_xvfb
+start_xvfb "$work" 1024x600 || fail "no X server"
+rm "$work/data/settings.json"
+start_game_window "on a small screen" ./orvel
+geometry
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X and Y on the screen
+[ "$WIDTH" -eq 1024 ] && [ "$HEIGHT" -eq 600 ] && [ "$X" -eq 0 ] && [ "$Y" -eq 0 ] ||
+  fail "on a 1024x600 screen the first window is ${WIDTH}x${HEIGHT} at ($X, $Y)"
+xdotool key --window "$window" n
+expect_frame_pixel small-screen.png 1050 650 "$MUSEUM" 0 "museum body on a small screen"
+expect_frame_pixel small-screen.png 1260 112 "$SHOP_ROW" 0 "shop row on a small screen"
+stop_game
 echo "scaled window test passed"

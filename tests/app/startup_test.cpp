@@ -1,8 +1,10 @@
-// Start-up: the program folder's assets, and a start that cannot succeed.
+// Start-up: the assets (a build folder's own, an installed game's shared
+// copy), and a start that cannot succeed.
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "app/app.hpp"
 #include "app/game_log_file.hpp"
 #include "assetgen/generate_assets.hpp"
+#include "folders/folders.hpp"
 #include "support/temp_folder.hpp"
 #include "view/asset_files.hpp"
 
@@ -47,40 +50,52 @@ TEST(Startup, EmptySpriteFolderStartsWithFallbacksAndLoadsTheHall) {
     EXPECT_TRUE(app.state->playing());
 }
 
-// The game program itself, copied into a fresh folder (its program folder).
+// The game program itself, copied into a fresh build folder (its program folder).
 class ProgramCopy : public ::testing::Test {
 protected:
     void SetUp() override {
-        const fs::path program = fs::path(ORVEL_BINARY_DIR) / "orvel";
-        if (!fs::exists(program)) GTEST_SKIP() << "the game program is not built";
-        fs::copy_file(program, root / "orvel");
+        if (!fs::exists(built())) GTEST_SKIP() << "the game program is not built";
+        fs::copy_file(built(), root / "orvel");
+        write_bytes(root.path() / BUILD_FOLDER_MARKER, "");
     }
+    static fs::path built() { return fs::path(ORVEL_BINARY_DIR) / "orvel"; }
 
-    // Runs `environment` (a prefix such as "env -u DISPLAY"), the copy, then
-    // `arguments`, with the output in out.txt and err.txt; the wait status.
-    int run(const std::string& environment, const std::string& arguments = "") {
-        const std::string command = environment + " '" + (root / "orvel").string() + "' " + arguments + " >'" +
+    // Runs `environment` (a prefix such as "env -u DISPLAY"), the program
+    // (the copy unless told), then `arguments`, with the output in out.txt
+    // and err.txt; the wait status.
+    int run(const std::string& environment, const std::string& arguments = "", fs::path program = {}) {
+        if (program.empty()) program = root / "orvel";
+        const std::string command = environment + " '" + program.string() + "' " + arguments + " >'" +
                                     (root / "out.txt").string() + "' 2>'" + (root / "err.txt").string() + "'";
         return std::system(command.c_str());
+    }
+
+    // An environment in which the start gets past the assets, then ends: on
+    // SDL's dummy driver, without a single font.
+    std::string until_the_fonts() {
+        write_bytes(root / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+        return "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 FONTCONFIG_FILE='" +
+               (root / "fonts.conf").string() + "' timeout 60";
     }
 
     TempFolder root;
 };
 
+constexpr std::string_view NO_FONT_LINE = "ORVEL DEFENSE: no usable font found (install the Debian package fonts-nanum)\n";
+
 // The assets are the game's own: a damaged one is drawn again at the start,
-// with one line, before anything decodes it. (Without a display the start
-// then ends, which lets the test see the files.)
+// with one line, before anything decodes it. (Without a font the start then
+// ends, which lets the test see the files.)
 TEST_F(ProgramCopy, DrawsADamagedAssetAgainWithOneLine) {
     std::ostringstream quiet;
     generate_all(root.path(), quiet);
     write_bytes(root / "assets/sprites/car.png", "\x89PNG broken");
-    const int status = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
-                           root.path().string() + "' ASAN_OPTIONS=detect_leaks=0 timeout 60");
+    const int status = run(until_the_fonts());
     ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
     EXPECT_EQ(WEXITSTATUS(status), 1) << read_bytes(root / "err.txt");
     EXPECT_EQ(read_bytes(root / "out.txt"), std::string(ASSETS_REDRAWN_LINE) + " (sprites/car.png)\n");
     EXPECT_EQ(damaged_asset(root.path()), std::nullopt);
-    EXPECT_EQ(read_bytes(root / "err.txt"), "ORVEL DEFENSE: no display (set DISPLAY or start it from a desktop)\n");
+    EXPECT_EQ(read_bytes(root / "err.txt"), NO_FONT_LINE);
 }
 
 // A data folder of an older game (no manifest, or another version's) is drawn
@@ -88,8 +103,7 @@ TEST_F(ProgramCopy, DrawsADamagedAssetAgainWithOneLine) {
 TEST_F(ProgramCopy, AnOlderGamesAssetsAreDrawnAnewOnce) {
     std::ostringstream quiet;
     generate_all(root.path(), quiet);
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
-                                "XDG_RUNTIME_DIR='" + root.path().string() + "' ASAN_OPTIONS=detect_leaks=0 timeout 60";
+    const std::string command = until_the_fonts();
     const struct {
         std::string manifest;  // empty: none
         std::string said;
@@ -113,35 +127,77 @@ TEST_F(ProgramCopy, AnOlderGamesAssetsAreDrawnAnewOnce) {
 // A machine without a single font: the start says so, and which package gives one.
 TEST_F(ProgramCopy, WithoutAnyFontNamesThePackageThatGivesOne) {
     fs::create_directories(root / "assets/sprites");
-    write_bytes(root / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
-    const int status = run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 FONTCONFIG_FILE='" +
-                           (root / "fonts.conf").string() + "' timeout 60");
+    const int status = run(until_the_fonts());
     ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
     EXPECT_EQ(WEXITSTATUS(status), 1) << read_bytes(root / "err.txt");
     const std::string err = read_bytes(root / "err.txt");
-    EXPECT_NE(err.find("ORVEL DEFENSE: no usable font found (install the Debian package fonts-nanum)\n"),
-              std::string::npos)
-        << err;
+    EXPECT_NE(err.find(NO_FONT_LINE), std::string::npos) << err;
+}
+
+// An installed game (no build folder: <prefix>/games/orvel) reads the assets
+// its package made, under <prefix>/share/games/orvel-defense, and writes none;
+// with that copy damaged it draws its own into the player's data folder, and
+// the shared copy is left as it is.
+TEST_F(ProgramCopy, AnInstalledGameReadsItsSharedAssetsAndDrawsItsOwnOnlyWhenThoseAreDamaged) {
+    const fs::path program = root / "usr/games/orvel";
+    const fs::path shared = root / "usr" / SHARED_DATA_FOLDER;
+    const fs::path home = root / "home";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(built(), program);
+    std::ostringstream quiet;
+    generate_all(shared, quiet);
+    write_asset_manifest(shared);
+    const std::string environment = "env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME='" + home.string() + "' " +
+                                    until_the_fonts();
+    const fs::path own = home / ".local/share/orvel-defense";
+
+    int status = run(environment, "", program);
+    ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
+    EXPECT_EQ(read_bytes(root / "err.txt"), NO_FONT_LINE);
+    EXPECT_EQ(read_bytes(root / "out.txt"), "");
+    EXPECT_FALSE(fs::exists(own / "assets")) << "the shared assets are used as they are";
+    EXPECT_EQ(std::distance(fs::directory_iterator(program.parent_path()), fs::directory_iterator()), 1)
+        << "nothing beside the program";
+
+    write_bytes(shared / "assets/sfx/bgm.wav", "RIFF cut short");
+    status = run(environment, "", program);
+    ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
+    EXPECT_EQ(read_bytes(root / "err.txt"), NO_FONT_LINE);
+    EXPECT_EQ(read_bytes(root / "out.txt").rfind("Assets missing — generating…\n", 0), 0u);
+    EXPECT_EQ(damaged_asset(own), std::nullopt);
+    EXPECT_EQ(stale_assets(own), std::nullopt);
+    EXPECT_EQ(read_bytes(shared / "assets/sfx/bgm.wav"), "RIFF cut short");
+    EXPECT_EQ(std::distance(fs::directory_iterator(program.parent_path()), fs::directory_iterator()), 1)
+        << "nothing beside the program";
 }
 
 // --help, --version and a wrong option answer without starting the game (no
-// display is needed) and without making a data folder.
+// display is needed) and without making a data folder; the help speaks
+// Korean under a Korean locale, English under any other.
 TEST_F(ProgramCopy, AnswersItsCommandLineWithoutStarting) {
     struct Case {
         const char* arguments;
+        const char* lang;
         int status;
         const char* out_starts;
         const char* err_starts;
     };
     const Case cases[] = {
-        {"--help", 0, "사용법: orvel [옵션]\n", ""},
-        {"--version", 0, "ORVEL DEFENSE ", ""},
-        {"--fullscreeen", 2, "", "orvel: 알 수 없는 옵션 '--fullscreeen'\n사용법: orvel [옵션]\n"},
-        {"--data-dir", 2, "", "orvel: '--data-dir' 옵션에는 값이 필요합니다\n사용법: "},
+        {"--help", "ko_KR.UTF-8", 0, "사용법: orvel [옵션]\n", ""},
+        {"--help", "C.UTF-8", 0, "Usage: orvel [OPTION]...\n", ""},
+        {"-h", "en_GB.UTF-8", 0, "Usage: orvel [OPTION]...\n", ""},
+        {"--version", "C.UTF-8", 0, "ORVEL DEFENSE ", ""},
+        {"-V", "C.UTF-8", 0, "ORVEL DEFENSE ", ""},
+        {"--vers", "C.UTF-8", 0, "ORVEL DEFENSE ", ""},
+        {"--fullscreeen", "ko_KR.UTF-8", 2, "", "orvel: 알 수 없는 옵션 '--fullscreeen'\n사용법: orvel [옵션]\n"},
+        {"--data-dir", "ko_KR.UTF-8", 2, "", "orvel: '--data-dir' 옵션에는 값이 필요합니다\n사용법: "},
+        {"--data-dir", "C.UTF-8", 2, "", "orvel: '--data-dir' 옵션에는 값이 필요합니다\nUsage: "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        const int status = run("env -u DISPLAY -u SDL_VIDEODRIVER", c.arguments);
+        SCOPED_TRACE(std::string(c.arguments) + " " + c.lang);
+        const int status = run(std::string("env -u DISPLAY -u SDL_VIDEODRIVER -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=") +
+                                   c.lang,
+                               c.arguments);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.status);
         const std::string out = read_bytes(root / "out.txt");
@@ -152,6 +208,24 @@ TEST_F(ProgramCopy, AnswersItsCommandLineWithoutStarting) {
     }
     EXPECT_FALSE(fs::exists(root / "assets"));
     EXPECT_FALSE(fs::exists(root / "data"));
+}
+
+// --nosound opens no audio device: SDL's disk driver, which writes what it
+// plays to a file, makes none.
+TEST_F(ProgramCopy, NoSoundOpensNoAudioDevice) {
+    const fs::path played = root / "played.raw";
+    const std::string environment =
+        until_the_fonts() + " env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + played.string() + "'";
+    for (const bool sound : {true, false}) {
+        SCOPED_TRACE(sound ? "with sound" : "--nosound");
+        fs::remove(played);
+        const int status = run(environment, sound ? "" : "--nosound");
+        ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
+        // (The disk driver says where it writes.)
+        const std::string err = read_bytes(root / "err.txt");
+        EXPECT_TRUE(err.ends_with(NO_FONT_LINE)) << err;
+        EXPECT_EQ(fs::exists(played), sound);
+    }
 }
 
 // A replay that cannot be played is refused in one line, with status 2,
@@ -217,9 +291,9 @@ TEST_F(ProgramCopy, AReplayWritesNothing) {
 }
 
 // Without a display SDL would fall back to a driver that shows nothing, and the
-// game would run unseen forever: it says so in one line and stops.
-TEST_F(ProgramCopy, WithoutADisplaySaysSoInOneLine) {
-    fs::create_directories(root / "assets/sprites");
+// game would run unseen forever: it says so in one line and stops, before it
+// has written a file (the assets are missing here).
+TEST_F(ProgramCopy, WithoutADisplaySaysSoInOneLineAndWritesNothing) {
     // A desktop login without a display still has its runtime folder (without
     // one the Wayland library prints a complaint of its own).
     const int status = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
@@ -227,6 +301,9 @@ TEST_F(ProgramCopy, WithoutADisplaySaysSoInOneLine) {
     ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
     EXPECT_EQ(WEXITSTATUS(status), 1) << "124 means it ran on without a window";
     EXPECT_EQ(read_bytes(root / "err.txt"), "ORVEL DEFENSE: no display (set DISPLAY or start it from a desktop)\n");
+    EXPECT_EQ(read_bytes(root / "out.txt"), "");
+    EXPECT_FALSE(fs::exists(root / "assets"));
+    EXPECT_FALSE(fs::exists(root / "data"));
 }
 
 TEST(Startup, ADriverAskedForByNameIsUsedEvenWithoutADisplay) {

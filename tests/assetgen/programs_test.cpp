@@ -1,6 +1,6 @@
 // The two stand-alone programs, run from a copy placed in a temporary folder:
-// each writes into the assets folder beside itself, into the user's data
-// folder when it cannot write there, or into the folder it is given.
+// each writes into the assets folder beside itself in a build folder, into the
+// user's data folder otherwise, or into the folder it is given.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "assetgen/asset_files.hpp"
+#include "folders/folders.hpp"
+#include "view/asset_files.hpp"
 #include "view/sprite_table.hpp"
 
 namespace orvel {
@@ -43,9 +45,11 @@ ProgramRun run(const std::filesystem::path& program, const std::string& argument
 
 class Program : public ::testing::Test {
 protected:
+    // A copy in a build folder of its own.
     std::filesystem::path install(const char* name) {
         const auto copy = folder() / name;
         std::filesystem::copy_file(std::filesystem::path(ORVEL_BINARY_DIR) / name, copy);
+        std::ofstream(folder() / BUILD_FOLDER_MARKER) << "";
         return copy;
     }
     std::filesystem::path folder() const { return std::filesystem::canonical(dir_.path()); }
@@ -58,6 +62,8 @@ TEST_F(Program, GenerateAssetsWritesTheWholeFolderBesideItself) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(testing::file_names(folder() / "assets" / "sprites").size(), SPRITE_KEYS.size());
     EXPECT_EQ(testing::file_names(folder() / "assets" / "sfx").size(), 8u);
+    EXPECT_EQ(stale_assets(folder()), std::nullopt) << "the manifest is written last";
+    EXPECT_EQ(damaged_asset(folder()), std::nullopt);
     const std::string last = "Asset pipeline complete → " + (folder() / "assets").string() + "\n";
     ASSERT_GE(r.output.size(), last.size());
     EXPECT_EQ(r.output.substr(r.output.size() - last.size()), last);
@@ -105,32 +111,41 @@ TEST_F(Program, ChosenDataFolderIsCreatedAndFilled) {
     EXPECT_FALSE(std::filesystem::exists(folder() / "assets"));
 }
 
-// A program folder the program cannot write (as an installed program's): the
-// assets go to the user's data folder. Root ignores permission bits, so as
-// root the program runs without the capabilities that let it.
-TEST_F(Program, ReadOnlyProgramFolderWritesIntoTheUsersDataFolder) {
+// An installed program's folder: the assets go to the user's data folder.
+// The folder is read-only, as /usr/games is to a player (root ignores
+// permission bits, so as root the program runs without the capabilities that
+// let it), or writable, as /usr/games is to root: without the build's marker
+// it is never written.
+TEST_F(Program, AnInstalledProgramWritesIntoTheUsersDataFolder) {
     const auto program = install("generate_assets");
     const auto home = folder() / "home";
     const auto bin = folder() / "bin";
     std::filesystem::create_directories(bin);
     std::filesystem::rename(program, bin / "generate_assets");
-    std::filesystem::permissions(bin, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const std::string without_override =
         ::geteuid() == 0 ? "setpriv --bounding-set -dac_override,-dac_read_search,-fowner --" : "";
-    // $XDG_DATA_HOME unset, empty, or set.
-    const std::vector<std::pair<std::optional<std::string>, std::filesystem::path>> cases{
-        {std::nullopt, home / ".local/share/orvel-defense"},
-        {"", home / ".local/share/orvel-defense"},
-        {(home / "xdg").string(), home / "xdg/orvel-defense"},
+    struct Case {
+        bool writable;
+        std::optional<std::string> xdg;  // $XDG_DATA_HOME: unset, empty, or set
+        std::filesystem::path expected;
     };
-    for (const auto& [xdg, expected] : cases) {
+    const Case cases[] = {
+        {false, std::nullopt, home / ".local/share/orvel-defense"},
+        {false, "", home / ".local/share/orvel-defense"},
+        {false, (home / "xdg").string(), home / "xdg/orvel-defense"},
+        {true, std::nullopt, home / ".local/share/orvel-defense"},
+    };
+    for (const Case& c : cases) {
         std::string environment = "env -u XDG_DATA_HOME HOME='" + home.string() + "' ";
-        if (xdg) environment += "XDG_DATA_HOME='" + *xdg + "' ";
-        SCOPED_TRACE(environment);
+        if (c.xdg) environment += "XDG_DATA_HOME='" + *c.xdg + "' ";
+        SCOPED_TRACE(environment + (c.writable ? "(writable)" : "(read-only)"));
         std::filesystem::remove_all(home);
-        const ProgramRun r = run(bin / "generate_assets", "", environment + without_override);
+        std::filesystem::permissions(bin, c.writable ? std::filesystem::perms::owner_all
+                                                     : std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_exec);
+        const ProgramRun r = run(bin / "generate_assets", "", environment + (c.writable ? "" : without_override));
         EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_EQ(testing::file_names(expected / "assets" / "sprites").size(), SPRITE_KEYS.size());
+        EXPECT_EQ(testing::file_names(c.expected / "assets" / "sprites").size(), SPRITE_KEYS.size());
         EXPECT_FALSE(std::filesystem::exists(bin / "assets"));
     }
     std::filesystem::permissions(bin, std::filesystem::perms::owner_all);

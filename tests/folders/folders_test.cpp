@@ -24,12 +24,12 @@ TEST(DataFolder, ChoiceFollowsTheOrderOfPreference) {
     const fs::path program = "/opt/game";
     const fs::path cwd = fs::current_path();
     const std::vector<ChoiceCase> cases{
-        {"chosen folder wins over a writable program folder",
+        {"chosen folder wins over a build folder",
          {fs::path("/srv/mine"), program, true, "/xdg", "/home/p"}, "/srv/mine"},
         {"a relative chosen folder is made absolute", {fs::path("saves/../mine"), program, false, "", "/home/p"},
          cwd / "mine"},
-        {"writable program folder", {std::nullopt, program, true, "/xdg", "/home/p"}, program},
-        {"read-only program folder: XDG data home", {std::nullopt, program, false, "/xdg", "/home/p"},
+        {"build folder", {std::nullopt, program, true, "/xdg", "/home/p"}, program},
+        {"an installed program's folder: XDG data home", {std::nullopt, program, false, "/xdg", "/home/p"},
          "/xdg/orvel-defense"},
         {"XDG data home unset: the home's .local/share", {std::nullopt, program, false, "", "/home/p"},
          "/home/p/.local/share/orvel-defense"},
@@ -82,11 +82,17 @@ TEST(DataFolder, NoHomeAndNoOtherChoiceIsAnErrorThatSaysWhatToDo) {
     }
 }
 
-TEST(DataFolder, ThisProcessUsesItsOwnFolderWhenItCanWriteThere) {
-    // The test program lives in the build folder, which the build wrote.
+TEST(DataFolder, ThisProcessUsesItsOwnFolderAsABuildFolder) {
+    // The test program lives in a build folder, which the build marked.
     const DataFolderFacts facts = data_folder_facts(std::nullopt);
     EXPECT_EQ(facts.program_folder, fs::canonical("/proc/self/exe").parent_path());
-    EXPECT_TRUE(facts.program_folder_writable);
+    EXPECT_TRUE(facts.build_folder);
+    EXPECT_EQ(open_game_folders(std::nullopt).shared_data, std::nullopt) << "a build folder has its own assets";
+}
+
+TEST(DataFolder, TheSharedAssetsLieUnderTheInstallationsPrefix) {
+    EXPECT_EQ(shared_data_folder("/usr/games"), "/usr/share/games/orvel-defense");
+    EXPECT_EQ(shared_data_folder("/usr/local/games"), "/usr/local/share/games/orvel-defense");
 }
 
 TEST(DataFolder, OpeningAChosenFolderCreatesItWithItsParents) {

@@ -4,8 +4,8 @@
 # desktop-file-validate and appstreamcli, unpacked with dpkg -x
 # into a temporary root (nothing is installed on this machine), and the game
 # started from there under Xvfb with a read-only program folder and a fresh
-# HOME: its window opens, its assets appear in that home's data folder, and it
-# ends cleanly.
+# HOME: its window opens, drawn with the package's own assets (none are made in
+# that home's data folder), and it ends cleanly.
 #   usage: installed_package_test.sh <build folder>
 set -euo pipefail
 
@@ -55,7 +55,10 @@ expected=$( {
     ./usr/share/doc/orvel-defense/changelog.gz ./usr/share/doc/orvel-defense/copyright \
     ./usr/share/man/man6/orvel.6.gz ./usr/share/metainfo/io.orvel_defense.orvel.metainfo.xml
   for size in $icon_sizes; do echo "./usr/share/icons/hicolor/${size}x${size}/apps/orvel-defense.png"; done
+  (cd "$build/packaging/shared" && find assets -type f) | sed 's|^|./usr/share/games/orvel-defense/|'
+  (cd "$(dirname "$0")/../.." && find data/maps -name '*.json') | sed 's|^data/|./usr/share/games/orvel-defense/|'
 } | sort)
+grep -qx ./usr/share/games/orvel-defense/assets/manifest <<<"$expected" || fail "the build made no shared assets"
 dpkg-deb --contents "$deb" >"$work/contents"
 files=$(grep -v '^d' "$work/contents" | awk '{print $6}' | sort)
 [ "$files" = "$expected" ] || fail "package files:
@@ -95,10 +98,10 @@ game_pid=$!
 window=$(find_game_window "$game_pid") || fail "no game window"
 
 data=$home/.local/share/orvel-defense
-# Every file the assets' manifest names, and nothing more.
-[ -s "$data/assets/manifest" ] || fail "no asset manifest in $data"
-[ "$(cd "$data/assets" && find sprites sfx -type f | sort)" = "$(tail -n +2 "$data/assets/manifest" | sort)" ] ||
-  fail "the assets made are not the ones the manifest names"
+shared=$root/usr/share/games/orvel-defense/assets
+# Every file the shared assets' manifest names, and nothing more.
+[ "$(cd "$shared" && find sprites sfx -type f | sort)" = "$(tail -n +2 "$shared/manifest" | sort)" ] ||
+  fail "the package's assets are not the ones their manifest names"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X and Y
 for _ in $(seq 50); do
   import -window root "$work/screen.png"
@@ -112,6 +115,7 @@ xdotool key --window "$window" m
 for _ in $(seq 50); do [ -s "$home/.config/orvel-defense/settings.json" ] && break; sleep 0.1; done
 grep -q '"muted": true' "$home/.config/orvel-defense/settings.json" 2>/dev/null || fail "no settings in ~/.config"
 [ ! -e "$data/data/settings.json" ] || fail "settings written into the data folder"
+[ ! -e "$data/assets" ] || fail "assets made in $data although the package has them: $(cat "$work/out.txt")"
 
 kill -TERM "$game_pid"
 status=0

@@ -102,6 +102,7 @@ window_test_setup() {  # window_test_setup <game program> [folder for screenshot
   xvfb_pid= game_pid= wm_pid=
   trap window_test_cleanup EXIT
   cp "$program" "$work/orvel"
+  : >"$work/orvel-build-folder"  # a build folder: the game's data stays in $work
   unset SDL_VIDEODRIVER SDL_AUDIODRIVER
   # In the sanitizer build: small allocations that system libraries never free are not the game's.
   LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/../app" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

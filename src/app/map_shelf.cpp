@@ -31,8 +31,12 @@ bool MapShelf::add(std::shared_ptr<const MapLayout> layout, fs::path file) {
 MapShelf shelve_maps(const std::vector<fs::path>& folders) {
     MapShelf shelf;
     std::vector<ShelvedMap> found;
+    std::vector<fs::path> seen;  // a build folder is the program's and the data folder at once
     for (const fs::path& folder : folders) {
         std::error_code ec;
+        const fs::path canonical = fs::weakly_canonical(folder, ec);
+        if (std::find(seen.begin(), seen.end(), canonical) != seen.end()) continue;
+        seen.push_back(canonical);
         std::vector<fs::path> files;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
             if (it->path().extension() == ".json") files.push_back(it->path());

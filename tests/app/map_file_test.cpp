@@ -152,7 +152,7 @@ TEST(MapShelfTest, CampusFirstThenByIdAndTheBadOnesSaidNotShelved) {
     write_bytes(folder / "c.json", map_file_text(again));  // the same id
     write_bytes(folder / "a.json", "{ not json");
     write_bytes(folder / "notes.txt", "not a map");
-    const MapShelf shelf = shelve_maps({folder.path(), folder / "missing"});
+    const MapShelf shelf = shelve_maps({folder.path(), folder / "missing", folder / "." / ""});
     ASSERT_EQ(shelf.maps.size(), 2u);
     EXPECT_EQ(shelf.maps[0].layout->id, "campus");
     EXPECT_TRUE(shelf.maps[0].file.empty()) << "no campus file here: the one built in";
@@ -160,6 +160,7 @@ TEST(MapShelfTest, CampusFirstThenByIdAndTheBadOnesSaidNotShelved) {
     ASSERT_EQ(shelf.problems.size(), 2u);
     EXPECT_NE(shelf.problems[0].find("a.json: not JSON"), std::string::npos) << shelf.problems[0];
     EXPECT_NE(shelf.problems[1].find("c.json: id 'quiet' is taken"), std::string::npos) << shelf.problems[1];
+    // The same folder named twice (a build folder is the program's and the data folder) is read once.
 }
 
 TEST(MapShelfTest, ALogsMapIsFoundOnlyUnchanged) {

@@ -273,6 +273,39 @@ TEST_F(ProgramCopy, RefusesAReplayThatCannotBePlayedInOneLine) {
     EXPECT_FALSE(fs::exists(root / "data"));
 }
 
+// A map that cannot be played, or a replay whose map is gone, is refused in
+// one line with status 2, before any window opens and before anything is written.
+TEST_F(ProgramCopy, RefusesAMapThatCannotBePlayedInOneLine) {
+    write_bytes(root / "maps/broken.json", "{\"id\": \"broken\"}");
+    GameLog elsewhere;
+    elsewhere.seed = 5;
+    elsewhere.map = MapStamp{"gone", 1};
+    elsewhere.add_tick(0.02);
+    elsewhere.result = GameResult{10, 1, false};
+    write_bytes(root / "logs/elsewhere.orvlog", game_log_bytes(elsewhere));
+    const std::string broken = (root / "maps/broken.json").string();
+    struct Case {
+        std::string arguments;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--map moon", "orvel: --map moon: 지도를 열 수 없습니다 (no map named 'moon' (maps: campus))"},
+        {"--map '" + broken + "'", "orvel: --map " + broken + ": 지도를 열 수 없습니다 (" + broken + ": name: missing)"},
+        {"--replay '" + (root / "logs/elsewhere.orvlog").string() + "'",
+         "orvel: " + (root / "logs/elsewhere.orvlog").string() + ": 지도 'gone'이(가) 없습니다"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const int status = run("env -u DISPLAY -u SDL_VIDEODRIVER timeout 60", c.arguments);
+        ASSERT_TRUE(WIFEXITED(status)) << "the program crashed";
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_EQ(read_bytes(root / "err.txt"), c.says + "\n");
+        EXPECT_EQ(read_bytes(root / "out.txt"), "");
+    }
+    EXPECT_FALSE(fs::exists(root / "data"));
+    EXPECT_FALSE(fs::exists(root / "assets"));
+}
+
 // A good replay plays in the window and, stopped, leaves the player's files alone.
 TEST_F(ProgramCopy, AReplayWritesNothing) {
     fs::create_directories(root / "assets/sprites");

@@ -11,6 +11,7 @@
 #include "game/tower_types.hpp"
 #include "view/hof_panel.hpp"
 #include "view/hud_layout.hpp"
+#include "view/info_texts.hpp"
 #include "view/key_table.hpp"
 #include "view/renderer.hpp"
 
@@ -351,9 +352,9 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         const Tower& t = *ui.selected_tower;
         panel("selection", layout.selection, PANEL_ALPHA);
         _text(*font, t.kind().name, TEXT, 26, 70);
-        _text(*font_sm, "Lv" + std::to_string(t.level()) + "  DMG " + whole(t.damage()) + "  RNG " + whole(t.range()),
+        _text(*font_sm, "Lv" + std::to_string(t.level()) + "  공격력 " + whole(t.damage()) + "  사거리 " + whole(t.range()),
               MUTED, 26, 100);
-        _text(*font_sm, "타겟 [T] first/strong/weak/near", MUTED, 26, 122);
+        _text(*font_sm, "타겟 [T] " + std::string(target_mode_name(t.target_mode())), MUTED, 26, 122);
         _draw_full_refund(state, t, layout.selection);
         for (const auto& [stat, rect] : layout.upgrade_buttons) {
             const UpgradeButtonText text = upgrade_button_text(t, stat, state.gold());
@@ -460,7 +461,21 @@ void Renderer::_draw_hof(UiState& ui) {
 void Renderer::_draw_ghost(const PlacementGhost& ghost, int ox, int oy) {
     const int cx = static_cast<int>(truncate_toward_zero(ghost.x + ox));
     const int cy = static_cast<int>(truncate_toward_zero(ghost.y + oy));
-    canvas_.ring(cx, cy, 16, 2, ghost.ok ? GHOST_BUILDS : ghost.only_gold ? GHOST_NEEDS_GOLD : GHOST_REFUSED);
+    const Rgb colour = ghost.ok ? GHOST_BUILDS : ghost.only_gold ? GHOST_NEEDS_GOLD : GHOST_REFUSED;
+    canvas_.ring(cx, cy, 16, 2, colour);
+    // Told apart by shape too, not by colour alone: a tick where it builds, a
+    // coin's bar where only gold is missing, a cross where it cannot stand.
+    const double m = GHOST_MARK;
+    if (ghost.ok) {
+        canvas_.line(cx - m, cy, cx - m / 3, cy + m * 0.7, colour, GHOST_MARK_WIDTH);
+        canvas_.line(cx - m / 3, cy + m * 0.7, cx + m, cy - m * 0.7, colour, GHOST_MARK_WIDTH);
+    } else if (ghost.only_gold) {
+        canvas_.ring(cx, cy, m, GHOST_MARK_WIDTH, colour);
+        canvas_.line(cx, cy - m * 0.5, cx, cy + m * 0.5, colour, GHOST_MARK_WIDTH);
+    } else {
+        canvas_.line(cx - m, cy - m, cx + m, cy + m, colour, GHOST_MARK_WIDTH);
+        canvas_.line(cx - m, cy + m, cx + m, cy - m, colour, GHOST_MARK_WIDTH);
+    }
     if (ghost.range && *ghost.range != 0)
         canvas_.ring(cx, cy, static_cast<int>(truncate_toward_zero(*ghost.range)), 1, WHITE);
 }

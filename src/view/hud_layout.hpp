@@ -131,6 +131,9 @@ inline constexpr int PAUSE_TITLE_H = 56;
 
 // The toast: its text's top edge, and the plate's margin around the text.
 inline constexpr int TOAST_Y = 56;
+// The placement ring's mark inside it: half its size and its stroke, pixels.
+inline constexpr double GHOST_MARK = 7.0;
+inline constexpr double GHOST_MARK_WIDTH = 2.5;
 // The countdown's line naming the map, below the toasts.
 inline constexpr int COUNTDOWN_MAP_Y = 100;
 inline constexpr int TOAST_PAD_X = 8;

@@ -297,6 +297,28 @@ TEST_F(HudTest, GhostRingsShowWhetherThePlaceSuits) {
     }
 }
 
+// Without its colour (as a player who cannot tell red from green sees it),
+// a ring still says what it means: the shape drawn inside it differs.
+TEST_F(HudTest, GhostRingsDifferWithoutTheirColours) {
+    ui.ghost.reset();
+    draw();
+    const SurfacePtr bare = copy();
+    const auto shape_inside = [&](PlacementGhost ghost) {
+        ui.ghost = ghost;
+        draw();
+        std::vector<bool> drawn;  // inside the ring, where the ghost changed the picture
+        for (int y = 410 - 12; y <= 410 + 12; ++y)
+            for (int x = 330 - 12; x <= 330 + 12; ++x) drawn.push_back(!(at(x, y) == test::pixel(bare.get(), x, y)));
+        return drawn;
+    };
+    const std::vector<bool> builds = shape_inside({330, 410, true, std::nullopt});
+    const std::vector<bool> needs_gold = shape_inside({330, 410, false, std::nullopt, true});
+    const std::vector<bool> refused = shape_inside({330, 410, false, std::nullopt});
+    EXPECT_NE(builds, needs_gold);
+    EXPECT_NE(builds, refused);
+    EXPECT_NE(needs_gold, refused);
+}
+
 TEST_F(HudTest, GhostFollowsTheShakeButTheHudDoesNot) {
     renderer->shake = 1;
     renderer->shake_x = 4;

@@ -31,6 +31,8 @@ inline constexpr Rgb LIVES_COLOUR{110, 210, 140};
 inline constexpr Rgb GOLD_COLOUR{212, 160, 48};
 inline constexpr double TREND_LINE_WIDTH = 2.5;
 inline constexpr double TREND_MARK_RADIUS = 3.0;
+// From an axis name's mark to its text, pixels.
+inline constexpr int TREND_LEGEND_GAP = 12;
 
 // The value rounded up to 1, 2 or 5 times a power of ten; 1 for anything
 // not above 1. Axis tops, so that their labels read easily.

@@ -187,7 +187,9 @@ void Renderer::_draw_trend_chart(const GameStats& stats, int top) {
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         // Gold first, so the museum's line stays on top where they cross.
+        // Their marks differ in shape as in colour: the gold's square, the museum's round.
         for (const auto& [line, colour] : {std::pair{&gold, GOLD_COLOUR}, std::pair{&lives, LIVES_COLOUR}}) {
+            const bool square = line == &gold;
             set_source(cr, colour);
             for (std::size_t i = 0; i < count; ++i) {
                 const Point p = trend_point(plot, i, count, line->values[i], line->top);
@@ -197,15 +199,27 @@ void Renderer::_draw_trend_chart(const GameStats& stats, int top) {
             for (std::size_t i = 0; i < count; ++i) {
                 const Point p = trend_point(plot, i, count, line->values[i], line->top);
                 cairo_new_sub_path(cr);
-                cairo_arc(cr, p.x, p.y, TREND_MARK_RADIUS, 0, 2 * std::numbers::pi);
+                if (square) {
+                    cairo_rectangle(cr, p.x - TREND_MARK_RADIUS, p.y - TREND_MARK_RADIUS, 2 * TREND_MARK_RADIUS,
+                                    2 * TREND_MARK_RADIUS);
+                } else {
+                    cairo_arc(cr, p.x, p.y, TREND_MARK_RADIUS, 0, 2 * std::numbers::pi);
+                }
             }
             cairo_fill(cr);
         }
     });
 
-    // Axis names above the plot, tick labels beside and under it.
-    _text(*font_sm, "역사관 HP", LIVES_COLOUR, plot.x - 38, plot.y - 22);
-    _text(*font_sm, "골드", GOLD_COLOUR, right + 38 - font_sm->width("골드"), plot.y - 22);
+    // Axis names above the plot, each after its line's mark; tick labels beside and under it.
+    const int name_y = plot.y - 22;
+    const int mark_y = name_y + font_sm->height() / 2;
+    const int gold_name_x = right + 38 - font_sm->width("골드");
+    canvas_.fill_circle(plot.x - 38 + TREND_MARK_RADIUS, mark_y, TREND_MARK_RADIUS + 1, LIVES_COLOUR);
+    _text(*font_sm, "역사관 HP", LIVES_COLOUR, plot.x - 38 + TREND_LEGEND_GAP, name_y);
+    canvas_.fill_rect({gold_name_x - TREND_LEGEND_GAP, mark_y - static_cast<int>(TREND_MARK_RADIUS) - 1,
+                       2 * static_cast<int>(TREND_MARK_RADIUS) + 2, 2 * static_cast<int>(TREND_MARK_RADIUS) + 2},
+                      GOLD_COLOUR);
+    _text(*font_sm, "골드", GOLD_COLOUR, gold_name_x, name_y);
     const int text_half = font_sm->height() / 2;
     for (const double share : {0.0, 1.0}) {
         const int y = static_cast<int>(bottom - plot.h * share) - text_half;

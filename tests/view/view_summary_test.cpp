@@ -126,6 +126,19 @@ TEST_F(SummaryTest, LinesPassThroughTheValueAfterEachWave) {
     EXPECT_GT(count_near({p.x, p.y + p.h + 2, p.w, 40}, MUTED, 10), 30);
 }
 
+// The two lines differ in shape as in colour: the gold's marks are square
+// (their corners drawn), the museum's round (their corners bare).
+TEST_F(SummaryTest, TheLinesMarksDifferInShape) {
+    draw_summary(known_stats());
+    const ScreenRect& p = TREND_PLOT;
+    const int corner = static_cast<int>(TREND_MARK_RADIUS) - 1;
+    // The first wave's marks, on the left edge: the museum full at the top, the gold at its value.
+    const Point life{static_cast<double>(p.x), static_cast<double>(p.y)};
+    const Point coin{static_cast<double>(p.x), p.y + p.h * (1.0 - 520.0 / 2000.0)};
+    EXPECT_TRUE(near(at(static_cast<int>(coin.x) + corner, static_cast<int>(coin.y) + corner), GOLD_COLOUR, 40));
+    EXPECT_FALSE(near(at(static_cast<int>(life.x) + corner, static_cast<int>(life.y) + corner), LIVES_COLOUR, 40));
+}
+
 TEST_F(SummaryTest, EverythingStaysInsideThePanel) {
     GameStats stats = known_stats();
     for (int i = 5; i <= 25; ++i) stats.waves.push_back(wave(i, 1, 98765));

@@ -82,7 +82,7 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesy
     }
     _apply_volume();
     _offer_saved_game();
-    if (std::filesystem::exists(assets.bgm_path, ec)) music_.start(assets.bgm_path.string(), MUSIC_VOLUME * master_volume());
+    if (std::filesystem::exists(assets.bgm_path, ec)) music_.start(assets.bgm_path.string(), _music_volume());
     // The first frame counts from here: loading is not play time, and a toast
     // set while starting (a damaged record set aside) must stay in view.
     clock_ = FrameClock();
@@ -395,7 +395,7 @@ void App::_process_events() {
         }
         case EventType::museum_damage:
             play(Sound::leak);
-            renderer->add_shake(1.2 + event.get<MuseumDamageEvent>().amount * 0.4);
+            if (settings_.shake) renderer->add_shake(1.2 + event.get<MuseumDamageEvent>().amount * 0.4);
             break;
         case EventType::wave_start: {
             const auto& start = event.get<WaveStartEvent>();
@@ -415,7 +415,7 @@ void App::_process_events() {
         case EventType::gameover:
         case EventType::victory:
             play(Sound::explode);
-            renderer->add_shake(2.5);
+            if (settings_.shake) renderer->add_shake(2.5);
             break;
         case EventType::tower_shot:
             break;

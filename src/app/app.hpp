@@ -129,6 +129,14 @@ private:
     void _change_volume(int steps);  // steps of 10 %, up (+) or down (-)
     // What every sound is multiplied by: 0 while muted, else the volume (0-1).
     double master_volume() const;
+    // The music's volume (0-1): its own share of the master volume.
+    double _music_volume() const;
+    // S: the settings panel opens (on its first row) or closes.
+    void _toggle_settings();
+    SettingsShown _settings_shown(SettingRow chosen) const;
+    // While the panel is open: up and down choose a row, left and right
+    // change it (kept at once); false for any other key.
+    bool _settings_key(SDL_Keycode sym);
     // Sets the mixer's effect and music volumes from the settings.
     void _apply_volume();
     // Writes the settings file; false (and nothing more) when it fails.

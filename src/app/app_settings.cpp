@@ -2,6 +2,10 @@
 // change them, applying them, and keeping them in the settings file.
 
 #include "app/app.hpp"
+
+#include <algorithm>
+
+#include "game/kinds.hpp"
 #include "app/message.hpp"
 
 namespace orvel {
@@ -10,11 +14,50 @@ double App::master_volume() const {
     return settings_.muted ? 0.0 : static_cast<double>(settings_.volume) / MAX_VOLUME_PERCENT;
 }
 
+double App::_music_volume() const {
+    return MUSIC_VOLUME * master_volume() * settings_.music_volume / MAX_VOLUME_PERCENT;
+}
+
 void App::_apply_volume() {
-    const double master = master_volume();
-    audio_.set_effects_volume(master);
-    Music::set_volume(MUSIC_VOLUME * master);
+    audio_.set_effects_volume(master_volume() * settings_.effects_volume / MAX_VOLUME_PERCENT);
+    Music::set_volume(_music_volume());
     ui.muted = settings_.muted;
+}
+
+void App::_toggle_settings() {
+    if (ui.settings) {
+        ui.settings.reset();
+        return;
+    }
+    ui.show_help = false;
+    ui.show_hof = false;
+    ui.settings = _settings_shown(SettingRow::effects_volume);
+}
+
+SettingsShown App::_settings_shown(SettingRow chosen) const {
+    return {chosen, settings_.effects_volume, settings_.music_volume, settings_.shake};
+}
+
+bool App::_settings_key(SDL_Keycode sym) {
+    const auto rows = all_kinds<SettingRow>();
+    const auto at = static_cast<std::size_t>(std::find(rows.begin(), rows.end(), ui.settings->chosen) - rows.begin());
+    const int step = sym == SDLK_RIGHT ? 1 : sym == SDLK_LEFT ? -1 : 0;
+    if (sym == SDLK_UP || sym == SDLK_DOWN) {
+        const std::size_t next = (at + (sym == SDLK_DOWN ? 1 : rows.size() - 1)) % rows.size();
+        ui.settings = _settings_shown(rows[next]);
+        return true;
+    }
+    if (step == 0) return false;
+    switch (ui.settings->chosen) {
+    case SettingRow::effects_volume: settings_.effects_volume = step_volume(settings_.effects_volume, step); break;
+    case SettingRow::music_volume: settings_.music_volume = step_volume(settings_.music_volume, step); break;
+    case SettingRow::shake: settings_.shake = !settings_.shake; break;
+    }
+    _apply_volume();
+    if (!settings_.shake) renderer->shake = 0.0;
+    ui.settings = _settings_shown(ui.settings->chosen);
+    if (!_save_settings()) toast(std::string(SETTINGS_SAVE_FAILED_TOAST));
+    return true;
 }
 
 void App::_toggle_mute() {

@@ -25,6 +25,8 @@ std::string_view refusal_toast(const std::optional<Refusal>& reason) {
 }  // namespace
 
 void App::_keydown(const SDL_KeyboardEvent& key) {
+    // The settings panel takes the arrows while it is open.
+    if (ui.settings && _settings_key(key.keysym.sym)) return;
     for (const auto& [code, build_key] : HOTKEYS) {
         if (key.keysym.sym == code) {
             _select_place(std::string(build_key));
@@ -39,6 +41,7 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
         ui.place_type.reset();
         ui.show_hof = false;
         ui.show_help = false;
+        ui.settings.reset();
         return;
     case KeyAction::help: ui.turn_help(); return;
     case KeyAction::forecast: _toggle_forecast(); return;
@@ -56,6 +59,7 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
     case KeyAction::speed: _next_speed(); return;
     case KeyAction::difficulty: _cycle_difficulty(); return;
     case KeyAction::map: _cycle_map(); return;
+    case KeyAction::settings: _toggle_settings(); return;
     case KeyAction::daily: _toggle_daily(); return;
     case KeyAction::mute: _toggle_mute(); return;
     case KeyAction::volume_down: _change_volume(-1); return;
@@ -100,6 +104,10 @@ bool App::_click_hof(int x, int y, bool play_replays) {
 void App::_click(int x, int y) {
     if (_click_hof(x, y, true)) return;
     // A click closes the help, like the hall of fame, and does nothing else.
+    if (ui.settings) {
+        ui.settings.reset();
+        return;
+    }
     if (ui.show_help) {
         ui.show_help = false;
         return;

@@ -80,6 +80,9 @@ SettingsRead parse_settings(std::string_view text) {
         return std::nullopt;
     };
     read_member(value, "forecast", s.forecast, read.damaged, chosen);
+    read_member(value, "effects_volume", s.effects_volume, read.damaged, volume);
+    read_member(value, "music_volume", s.music_volume, read.damaged, volume);
+    read_member(value, "shake", s.shake, read.damaged, boolean);
     return read;
 }
 
@@ -90,6 +93,11 @@ std::string settings_file_text(const PlayerSettings& settings) {
     object["fullscreen"] = settings.fullscreen;
     if (settings.window) object["window"] = {{"width", settings.window->width}, {"height", settings.window->height}};
     if (settings.forecast) object["forecast"] = *settings.forecast;
+    // Written once changed: a file from before them reads the same.
+    const PlayerSettings defaults;
+    if (settings.effects_volume != defaults.effects_volume) object["effects_volume"] = settings.effects_volume;
+    if (settings.music_volume != defaults.music_volume) object["music_volume"] = settings.music_volume;
+    if (settings.shake != defaults.shake) object["shake"] = settings.shake;
     return object.dump(2) + "\n";
 }
 

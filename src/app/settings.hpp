@@ -33,6 +33,11 @@ struct PlayerSettings {
     // Whether the coming wave's forecast and routes show (V); absent until
     // the player first chooses, and then the level decides (forecast_shown).
     std::optional<bool> forecast;
+    // The effects and the music, each a share of the master volume (percent).
+    int effects_volume = MAX_VOLUME_PERCENT;
+    int music_volume = MAX_VOLUME_PERCENT;
+    // The screen shakes at a blow; off for players who want less motion.
+    bool shake = true;
     friend bool operator==(const PlayerSettings&, const PlayerSettings&) = default;
 };
 

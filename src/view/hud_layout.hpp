@@ -131,6 +131,14 @@ inline constexpr int PAUSE_TITLE_H = 56;
 
 // The toast: its text's top edge, and the plate's margin around the text.
 inline constexpr int TOAST_Y = 56;
+// The settings panel (S): its width, its rows' pitch and the room above and below them.
+inline constexpr int SETTINGS_W = 440;
+inline constexpr int SETTINGS_TOP = 70;
+inline constexpr int SETTINGS_ROW = 40;
+inline constexpr int SETTINGS_TOP_PAD = 72;
+inline constexpr int SETTINGS_BOTTOM_PAD = 44;
+inline constexpr std::string_view SETTINGS_TITLE = "설정";
+inline constexpr std::string_view SETTINGS_HINT = "↑↓ 고르기  ·  ←→ 바꾸기  ·  S · Esc = 닫기";
 // The placement ring's mark inside it: half its size and its stroke, pixels.
 inline constexpr double GHOST_MARK = 7.0;
 inline constexpr double GHOST_MARK_WIDTH = 2.5;

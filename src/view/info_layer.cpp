@@ -37,7 +37,7 @@ constexpr int HELP_W = 860;
 constexpr int HELP_H = 590;
 constexpr int HELP_TOP = 70;
 constexpr int HELP_ROW = 24;
-constexpr int HELP_KEY_ROW = 18;  // the key list is longer than the building list
+constexpr int HELP_KEY_ROW = 16;  // the key list is longer than the building list
 constexpr int HELP_KEY_COLUMN = 120;
 constexpr int HELP_NAME_COLUMN = 140;
 
@@ -113,6 +113,10 @@ void Renderer::_draw_info(const GameState& state, UiState& ui) {
     if (!state.playing()) return;
     if (ui.show_help) {
         _draw_help(state, ui.help_page);
+        return;
+    }
+    if (ui.settings) {
+        _draw_settings(*ui.settings);
         return;
     }
     if (ui.show_hof || !ui.mouse) return;
@@ -371,8 +375,34 @@ void Renderer::_draw_help(const GameState& state, HelpPage page) {
     y += HELP_ROW / 2;
     _text(*font_sm, "위쪽 띠: 다음 웨이브의 적과 수", TEXT, right, y);
     _text(*font_sm, "빨간 테두리 = 보스, 하늘색 삼각 = 비행", MUTED, right, y + HELP_ROW);
-    _text(*font_sm, "상점 칸이나 시설, 적 위에 마우스를 올리면 자세히 보입니다.", MUTED, left, panel.y + HELP_H - 64);
+    // Beside the key list, which takes the left column's whole height.
+    _text(*font_sm, "상점 칸이나 시설, 적 위에 마우스를 올리면", MUTED, right, y + HELP_ROW * 5 / 2);
+    _text(*font_sm, "자세히 보입니다.", MUTED, right, y + HELP_ROW * 7 / 2);
     _text(*font_sm, HELP_NEXT_HINT, MUTED, left, panel.y + HELP_H - 36);
+}
+
+void Renderer::_draw_settings(const SettingsShown& shown) {
+    const auto rows = all_kinds<SettingRow>();
+    const int height = SETTINGS_TOP_PAD + static_cast<int>(rows.size()) * SETTINGS_ROW + SETTINGS_BOTTOM_PAD;
+    const ScreenRect panel{w / 2 - SETTINGS_W / 2, SETTINGS_TOP, SETTINGS_W, height};
+    _panel(panel, BOX_ALPHA);
+    const int left = panel.x + 24;
+    _text(*font_lg, SETTINGS_TITLE, ACCENT, left, panel.y + 16);
+    int y = panel.y + SETTINGS_TOP_PAD;
+    for (const SettingRow row : rows) {
+        const bool chosen = row == shown.chosen;
+        if (chosen) {
+            // The chosen row: filled, and pointed at (not by colour alone).
+            canvas_.fill_rect({panel.x + 12, y - 6, panel.w - 24, SETTINGS_ROW - 4}, HOF_FRESH_FILL, 4);
+            const double cy = y + font->height() / 2.0 - 2;
+            canvas_.fill_polygon({{left - 6.0, cy - 6}, {left + 2.0, cy}, {left - 6.0, cy + 6}}, ACCENT);
+        }
+        _text(*font, setting_label(row), chosen ? TEXT : MUTED, left + 12, y);
+        const std::string value = setting_value(shown, row);
+        _text(*font, value, chosen ? ACCENT : TEXT, panel.x + panel.w - 24 - font->width(value), y);
+        y += SETTINGS_ROW;
+    }
+    _text(*font_sm, SETTINGS_HINT, MUTED, left, panel.y + panel.h - 32);
 }
 
 void Renderer::_draw_codex(const GameState& state, const ScreenRect& panel) {

@@ -135,6 +135,24 @@ std::string_view build_role(std::string_view build_key) {
     return build_key == BARRICADE_KEY ? BARRICADE_ROLE : std::string_view{};
 }
 
+std::string_view setting_label(SettingRow row) {
+    switch (row) {
+    case SettingRow::effects_volume: return "효과음 볼륨";
+    case SettingRow::music_volume: return "음악 볼륨";
+    case SettingRow::shake: return "화면 흔들림";
+    }
+    return "";
+}
+
+std::string setting_value(const SettingsShown& shown, SettingRow row) {
+    switch (row) {
+    case SettingRow::effects_volume: return std::to_string(shown.effects_volume) + "%";
+    case SettingRow::music_volume: return std::to_string(shown.music_volume) + "%";
+    case SettingRow::shake: return shown.shake ? "켜짐" : "꺼짐";
+    }
+    return "";
+}
+
 std::string_view target_mode_name(TargetMode mode) {
     for (const auto& [key, name] : MODE_NAMES) {
         if (key == mode) return name;

@@ -39,6 +39,10 @@ struct InfoBox {
 // help; empty for an unknown key.
 std::string_view build_role(std::string_view build_key);
 
+// A settings row's name ("효과음 볼륨") and its value as shown ("70%", "켜짐").
+std::string_view setting_label(SettingRow row);
+std::string setting_value(const SettingsShown& shown, SettingRow row);
+
 // The Korean name of a target mode (선두, 최강, 최약, 최근접).
 std::string_view target_mode_name(TargetMode mode);
 

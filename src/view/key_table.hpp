@@ -40,6 +40,7 @@ enum class KeyAction {
     continue_endless,
     help,
     forecast,
+    settings,
     mute,
     volume_down,
     volume_up,
@@ -65,7 +66,7 @@ struct KeyBinding {
 
 inline constexpr SDL_Keycode NO_KEY = SDLK_UNKNOWN;
 
-inline constexpr std::array<KeyBinding, 26> KEY_TABLE{{
+inline constexpr std::array<KeyBinding, 27> KEY_TABLE{{
     {KeyAction::place_or_select, KeyScope::play, "클릭", {NO_KEY, NO_KEY}, "상점에서 고른 시설 배치 / 시설 선택",
      "place the chosen building / select one", "배치/선택", KMOD_NONE, "Click"},
     {KeyAction::cancel, KeyScope::play, "우클릭 · Esc", {SDLK_ESCAPE, NO_KEY}, "배치 취소 (Esc는 창도 닫음)",
@@ -103,6 +104,8 @@ inline constexpr std::array<KeyBinding, 26> KEY_TABLE{{
      "help: open / enemy codex / close", "도움말"},
     {KeyAction::forecast, KeyScope::play, "V", {SDLK_v, NO_KEY}, "웨이브 예상과 적의 길 보이기 / 숨기기",
      "show / hide the wave forecast and routes"},
+    {KeyAction::settings, KeyScope::play, "S", {SDLK_s, NO_KEY}, "설정: 효과음·음악 볼륨, 화면 흔들림",
+     "settings: effects and music volume, screen shake"},
     {KeyAction::mute, KeyScope::both, "M", {SDLK_m, NO_KEY}, "소리 끄기 / 켜기", "sound off / on"},
     {KeyAction::volume_down, KeyScope::both, "-", {SDLK_MINUS, NO_KEY}, "볼륨 10% 낮추기", "volume down 10%"},
     {KeyAction::volume_up, KeyScope::both, "=", {SDLK_EQUALS, NO_KEY}, "볼륨 10% 높이기", "volume up 10%"},

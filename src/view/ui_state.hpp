@@ -158,6 +158,23 @@ struct ReplayShown {
     bool ended = false;   // every recorded tick played: the end overlay shows
 };
 
+// The rows of the settings panel (S), top down.
+enum class SettingRow { effects_volume, music_volume, shake };
+inline constexpr EnumText<SettingRow, 3> SETTING_ROW_TEXT{{
+    {SettingRow::effects_volume, "effects_volume"},
+    {SettingRow::music_volume, "music_volume"},
+    {SettingRow::shake, "shake"},
+}};
+constexpr const auto& enum_text(SettingRow) { return SETTING_ROW_TEXT; }
+
+// What the settings panel shows: each row's value as the player reads it.
+struct SettingsShown {
+    SettingRow chosen = SettingRow::effects_volume;
+    int effects_volume = 100;  // percent
+    int music_volume = 100;
+    bool shake = true;
+};
+
 // The help's pages, in the order F1 turns them.
 enum class HelpPage { keys, codex };
 
@@ -181,6 +198,7 @@ struct UiState {
     bool show_hof = false;
     bool show_help = false;                     // the help overlay (F1)
     HelpPage help_page = HelpPage::keys;        // which page of it
+    std::optional<SettingsShown> settings;      // the settings panel (S), while open
     KeyedRects strip_icons;                     // enemy kind key -> its icon on the next-wave strip (written by the HUD)
     std::optional<ScreenRect> forecast_rect;    // the forecast on the strip, when drawn (written by the HUD)
     bool show_forecast = true;                  // the forecast and the routes of the coming wave (V)
@@ -207,7 +225,7 @@ struct UiState {
 
     // The hall of fame and the help stand the game still while open, as the
     // pause does, without touching the player's own pause.
-    bool clock_held() const { return show_hof || show_help; }
+    bool clock_held() const { return show_hof || show_help || settings.has_value(); }
 
     // F1: the help opens on its first page, turns to the codex, then closes.
     void turn_help() {

@@ -333,5 +333,74 @@ TEST_F(SoundSettings, SoundKeysAreLettersOnTheEndScreen) {
     EXPECT_EQ(ui().name_input, "m");
 }
 
+// ---- the settings panel (S) -------------------------------------------------
+
+TEST(SettingsFile, EffectsMusicAndShakeAreKeptOnceChangedAndCheckedWhenRead) {
+    PlayerSettings changed;
+    changed.effects_volume = 30;
+    changed.music_volume = 0;
+    changed.shake = false;
+    const SettingsRead read = parse_settings(settings_file_text(changed));
+    EXPECT_FALSE(read.damaged);
+    EXPECT_EQ(read.settings, changed);
+    EXPECT_EQ(settings_file_text(PlayerSettings{}).find("effects_volume"), std::string::npos)
+        << "a file of defaults reads as it did before these existed";
+    const struct {
+        const char* text;
+        PlayerSettings kept;
+    } bad[] = {
+        {R"({"effects_volume": 101, "shake": false})", [] { PlayerSettings s; s.shake = false; return s; }()},
+        {R"({"music_volume": -1, "effects_volume": 40})", [] { PlayerSettings s; s.effects_volume = 40; return s; }()},
+        {R"({"shake": "no", "music_volume": 20})", [] { PlayerSettings s; s.music_volume = 20; return s; }()},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.text);
+        const SettingsRead damaged = parse_settings(c.text);
+        EXPECT_TRUE(damaged.damaged);
+        EXPECT_EQ(damaged.settings, c.kept) << "the good members are kept";
+    }
+}
+
+TEST_F(SoundSettings, ThePanelChangesEachSoundAndTheShakeAndKeepsThem) {
+    press(SDLK_s);
+    ASSERT_TRUE(ui().settings);
+    EXPECT_TRUE(ui().clock_held()) << "the game waits while the player reads";
+    EXPECT_EQ(ui().settings->chosen, SettingRow::effects_volume);
+    press(SDLK_LEFT);
+    press(SDLK_LEFT);
+    EXPECT_EQ(app->settings().effects_volume, 80);
+    EXPECT_EQ(ui().settings->effects_volume, 80);
+    press(SDLK_DOWN);
+    for (int i = 0; i < 12; ++i) press(SDLK_LEFT);
+    EXPECT_EQ(app->settings().music_volume, 0) << "stops at silence";
+    press(SDLK_DOWN);
+    press(SDLK_RIGHT);
+    EXPECT_FALSE(app->settings().shake);
+    press(SDLK_DOWN);
+    EXPECT_EQ(ui().settings->chosen, SettingRow::effects_volume) << "round again";
+    press(SDLK_UP);
+    EXPECT_EQ(ui().settings->chosen, SettingRow::shake);
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr)) {
+        EXPECT_EQ(effects_volume(), static_cast<int>(std::lround(0.8 * MIX_MAX_VOLUME)));
+        EXPECT_EQ(music_volume(), 0);
+    }
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(ui().settings);
+
+    // Without the shake a blow to the museum leaves the screen still.
+    GameTestAccess::emit(game(), MuseumDamageEvent{3});
+    app->_process_events();
+    EXPECT_EQ(app->renderer->shake, 0.0);
+
+    restart();
+    EXPECT_EQ(app->settings().effects_volume, 80);
+    EXPECT_EQ(app->settings().music_volume, 0);
+    EXPECT_FALSE(app->settings().shake);
+    press(SDLK_s);
+    click(testing::GROUND);
+    EXPECT_FALSE(ui().settings) << "a click closes it, as it closes the help";
+    EXPECT_TRUE(game().towers().empty());
+}
+
 }  // namespace
 }  // namespace orvel

@@ -334,6 +334,28 @@ TEST_F(InfoPixels, HelpOverlayReplacesTheBoxes) {
     EXPECT_TRUE(ui.info_box);
 }
 
+TEST_F(InfoPixels, TheSettingsPanelMarksItsChosenRowAndShowsEachValue) {
+    const auto rows_marked = [&](SettingRow chosen) {
+        ui.settings = SettingsShown{chosen, 70, 0, false};
+        draw();
+        std::vector<bool> marked;
+        for (int row = 0; row < 3; ++row) {
+            const int y = SETTINGS_TOP + SETTINGS_TOP_PAD + row * SETTINGS_ROW;
+            marked.push_back(test::count_colour(screen.get(), {640 - SETTINGS_W / 2 + 12, y - 6, SETTINGS_W - 24, 8},
+                                                HOF_FRESH_FILL) > 100);
+        }
+        return marked;
+    };
+    EXPECT_EQ(rows_marked(SettingRow::effects_volume), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(rows_marked(SettingRow::shake), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(setting_value(*ui.settings, SettingRow::effects_volume), "70%");
+    EXPECT_EQ(setting_value(*ui.settings, SettingRow::music_volume), "0%");
+    EXPECT_EQ(setting_value(*ui.settings, SettingRow::shake), "꺼짐");
+    ui.settings.reset();
+    draw();
+    EXPECT_NE(at(640, SETTINGS_TOP), ACCENT) << "closed, no panel";
+}
+
 TEST_F(InfoPixels, NextWaveStripUnderTheToast) {
     draw();
     // Before wave 1 the strip shows it, ending left of the shop panel, below the toast's room.

@@ -81,6 +81,8 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesy
         _save_settings();
     }
     _apply_volume();
+    // The very first game is guided, until the guide is finished or skipped.
+    if (!settings_.guide_done) ui.guide = GuideStep::choose;
     _offer_saved_game();
     if (std::filesystem::exists(assets.bgm_path, ec)) music_.start(assets.bgm_path.string(), _music_volume());
     // The first frame counts from here: loading is not play time, and a toast
@@ -131,7 +133,9 @@ bool App::frame(double dt) {
     // Behind the saved-game offer nothing moves; nor while the player reads
     // the hall of fame or the help.
     const bool playing = state->playing() && !ui.resume_offer;
-    const bool still = ui.paused || ui.clock_held();
+    // The countdown also waits while a step of the guide is shown.
+    const bool guided = ui.guide && state->wm().in_intermission && !replay_;
+    const bool still = ui.paused || ui.clock_held() || guided;
     if (replay_) {
         _step_replay(dt);
     } else if (playing && !still) {
@@ -383,6 +387,7 @@ void App::_process_events() {
         case EventType::tower_placed:
         case EventType::barricade_placed:
             play(Sound::place);
+            _guide_step_done(GuideStep::place);
             break;
         case EventType::enemy_killed: {
             const auto& killed = event.get<EnemyKilledEvent>();
@@ -400,6 +405,7 @@ void App::_process_events() {
         case EventType::wave_start: {
             const auto& start = event.get<WaveStartEvent>();
             play(Sound::wave);
+            _guide_step_done(GuideStep::start_wave);
             if (start.interest) {
                 // Started early by the player: what the start paid.
                 toast(message("Wave ", start.wave, "! (+", start.early + *start.interest, "G)"));

@@ -131,6 +131,10 @@ private:
     double master_volume() const;
     // The music's volume (0-1): its own share of the master volume.
     double _music_volume() const;
+    // The guide's step `step` was done (or skipped): the next one shows; after
+    // the last the guide is over for good (kept in the settings). Nothing
+    // when another step is on screen.
+    void _guide_step_done(GuideStep step);
     // S: the settings panel opens (on its first row) or closes.
     void _toggle_settings();
     SettingsShown _settings_shown(SettingRow chosen) const;

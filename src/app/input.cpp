@@ -9,6 +9,7 @@
 #include "view/hud_layout.hpp"
 #include "view/key_table.hpp"
 #include "game/commands.hpp"
+#include "game/kinds.hpp"
 #include "game/tower_types.hpp"
 
 namespace orvel {
@@ -37,6 +38,11 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
     if (!action) return;
     switch (*action) {
     case KeyAction::cancel:
+        // Esc skips the guide's step first.
+        if (ui.guide) {
+            _guide_step_done(*ui.guide);
+            return;
+        }
         ui.mode = UiMode::select;
         ui.place_type.reset();
         ui.show_hof = false;
@@ -60,6 +66,7 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
     case KeyAction::difficulty: _cycle_difficulty(); return;
     case KeyAction::map: _cycle_map(); return;
     case KeyAction::settings: _toggle_settings(); return;
+    case KeyAction::guide: ui.guide = GuideStep::choose; return;
     case KeyAction::daily: _toggle_daily(); return;
     case KeyAction::mute: _toggle_mute(); return;
     case KeyAction::volume_down: _change_volume(-1); return;
@@ -184,6 +191,7 @@ void App::_select_place(const std::string& key) {
     ui.selected_tower.reset();
     ui.selected_bar.reset();
     play(Sound::ui);
+    _guide_step_done(GuideStep::choose);
     toast(message("배치: ", name));
 }
 
@@ -257,6 +265,7 @@ void App::_upgrade(UpgradeStat stat) {
         }
         toast(message("강화! -", result.cost, "G"));
         play(Sound::ui);
+        _guide_step_done(GuideStep::upgrade);
     } else if (ui.selected_bar && stat == UpgradeStat::damage) {
         const PaidResult result = state->upgrade_barricade(ui.selected_bar->id());
         if (!result.ok) {
@@ -292,9 +301,29 @@ void App::_repair() {
     play(Sound::ui);
 }
 
-void App::_toggle_pause() { ui.paused = !ui.paused; }
+void App::_toggle_pause() {
+    ui.paused = !ui.paused;
+    _guide_step_done(GuideStep::time);
+}
 
-void App::_next_speed() { ui.speed = ui.speed % MAX_SPEED + 1; }
+void App::_next_speed() {
+    ui.speed = ui.speed % MAX_SPEED + 1;
+    _guide_step_done(GuideStep::time);
+}
+
+void App::_guide_step_done(GuideStep step) {
+    if (ui.guide != step) return;
+    const auto steps = all_kinds<GuideStep>();
+    const auto next = static_cast<std::size_t>(step) + 1;
+    if (next < steps.size()) {
+        ui.guide = steps[next];
+        return;
+    }
+    ui.guide.reset();
+    if (settings_.guide_done) return;
+    settings_.guide_done = true;
+    if (!_save_settings()) toast(std::string(SETTINGS_SAVE_FAILED_TOAST));
+}
 
 void App::_next_target_mode() {
     if (!ui.selected_tower) return;

@@ -83,6 +83,7 @@ SettingsRead parse_settings(std::string_view text) {
     read_member(value, "effects_volume", s.effects_volume, read.damaged, volume);
     read_member(value, "music_volume", s.music_volume, read.damaged, volume);
     read_member(value, "shake", s.shake, read.damaged, boolean);
+    read_member(value, "guide_done", s.guide_done, read.damaged, boolean);
     return read;
 }
 
@@ -98,6 +99,7 @@ std::string settings_file_text(const PlayerSettings& settings) {
     if (settings.effects_volume != defaults.effects_volume) object["effects_volume"] = settings.effects_volume;
     if (settings.music_volume != defaults.music_volume) object["music_volume"] = settings.music_volume;
     if (settings.shake != defaults.shake) object["shake"] = settings.shake;
+    if (settings.guide_done != defaults.guide_done) object["guide_done"] = settings.guide_done;
     return object.dump(2) + "\n";
 }
 

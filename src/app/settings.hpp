@@ -38,6 +38,8 @@ struct PlayerSettings {
     int music_volume = MAX_VOLUME_PERCENT;
     // The screen shakes at a blow; off for players who want less motion.
     bool shake = true;
+    // The first game's guide was finished or skipped: it does not come back by itself.
+    bool guide_done = false;
     friend bool operator==(const PlayerSettings&, const PlayerSettings&) = default;
 };
 

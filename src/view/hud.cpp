@@ -11,6 +11,7 @@
 #include "game/tower_types.hpp"
 #include "view/hof_panel.hpp"
 #include "view/hud_layout.hpp"
+#include "view/guide.hpp"
 #include "view/info_texts.hpp"
 #include "view/key_table.hpp"
 #include "view/renderer.hpp"
@@ -478,6 +479,57 @@ void Renderer::_draw_ghost(const PlacementGhost& ghost, int ox, int oy) {
     }
     if (ghost.range && *ghost.range != 0)
         canvas_.ring(cx, cy, static_cast<int>(truncate_toward_zero(*ghost.range)), 1, WHITE);
+}
+
+void Renderer::_draw_guide(GuideStep step) {
+    const GuideText& guide = GUIDE_TEXTS[step];
+    const HudLayout& layout = layout_;
+    const int text_w = std::max(font->width(guide.text), font_sm->width(GUIDE_SKIP_HINT));
+    const int plate_w = text_w + 2 * GUIDE_PAD;
+    const int plate_h = font->height() + font_sm->height() + 2 * GUIDE_PAD + 4;
+    // The plate beside what it names, and a triangle from its edge towards it.
+    ScreenRect plate{0, 0, plate_w, plate_h};
+    std::vector<Point> arrow;
+    const auto down_to = [&](const ScreenRect& target) {
+        plate.x = std::clamp(target.x, 8, w - plate_w - 8);
+        plate.y = layout.button_row.y - GUIDE_GAP - plate_h;
+        const double ax = target.x + target.w / 2.0;
+        const double ay = plate.y + plate_h;
+        arrow = {{ax - 9, ay}, {ax + 9, ay}, {ax, ay + GUIDE_GAP - 2}};
+    };
+    switch (guide.anchor) {
+    case GuideAnchor::shop: {
+        plate.x = layout.shop.x - GUIDE_GAP - plate_w;
+        plate.y = layout.shop.y + 32;
+        const double ay = plate.y + plate_h / 2.0;
+        arrow = {{plate.x + plate_w + 0.0, ay - 9}, {plate.x + plate_w + 0.0, ay + 9},
+                 {plate.x + plate_w + GUIDE_GAP - 2.0, ay}};
+        break;
+    }
+    case GuideAnchor::map:
+        plate.x = layout.shop.x / 2 - plate_w / 2;
+        plate.y = layout.map.y + layout.map.h / 3;
+        break;
+    case GuideAnchor::start_button: down_to(layout.buttons[0].rect); break;
+    case GuideAnchor::selection: {
+        plate.x = layout.selection.x + layout.selection.w + GUIDE_GAP;
+        plate.y = layout.selection.y + 8;
+        const double ay = plate.y + plate_h / 2.0;
+        arrow = {{plate.x + 0.0, ay - 9}, {plate.x + 0.0, ay + 9}, {plate.x - GUIDE_GAP + 2.0, ay}};
+        break;
+    }
+    case GuideAnchor::time_buttons: {
+        const ScreenRect& pause = find_rect(layout.buttons, UiButton::pause) ? *find_rect(layout.buttons, UiButton::pause)
+                                                                             : layout.buttons.back().rect;
+        down_to(pause);
+        break;
+    }
+    }
+    canvas_.fill_rect(plate, GUIDE_PLATE, 8);
+    canvas_.outline_rect(plate, ACCENT, 2, 8);
+    if (!arrow.empty()) canvas_.fill_polygon(arrow, ACCENT);
+    _text(*font, guide.text, TEXT, plate.x + GUIDE_PAD, plate.y + GUIDE_PAD);
+    _text(*font_sm, GUIDE_SKIP_HINT, MUTED, plate.x + GUIDE_PAD, plate.y + GUIDE_PAD + font->height() + 4);
 }
 
 void Renderer::_draw_pause() {

@@ -40,6 +40,7 @@ enum class KeyAction {
     continue_endless,
     help,
     forecast,
+    guide,
     settings,
     mute,
     volume_down,
@@ -66,7 +67,7 @@ struct KeyBinding {
 
 inline constexpr SDL_Keycode NO_KEY = SDLK_UNKNOWN;
 
-inline constexpr std::array<KeyBinding, 27> KEY_TABLE{{
+inline constexpr std::array<KeyBinding, 28> KEY_TABLE{{
     {KeyAction::place_or_select, KeyScope::play, "클릭", {NO_KEY, NO_KEY}, "상점에서 고른 시설 배치 / 시설 선택",
      "place the chosen building / select one", "배치/선택", KMOD_NONE, "Click"},
     {KeyAction::cancel, KeyScope::play, "우클릭 · Esc", {SDLK_ESCAPE, NO_KEY}, "배치 취소 (Esc는 창도 닫음)",
@@ -104,6 +105,8 @@ inline constexpr std::array<KeyBinding, 27> KEY_TABLE{{
      "help: open / enemy codex / close", "도움말"},
     {KeyAction::forecast, KeyScope::play, "V", {SDLK_v, NO_KEY}, "웨이브 예상과 적의 길 보이기 / 숨기기",
      "show / hide the wave forecast and routes"},
+    {KeyAction::guide, KeyScope::play, "G", {SDLK_g, NO_KEY}, "처음 하는 분을 위한 안내 다시 보기",
+     "show the first game's guide again"},
     {KeyAction::settings, KeyScope::play, "S", {SDLK_s, NO_KEY}, "설정: 효과음·음악 볼륨, 화면 흔들림",
      "settings: effects and music volume, screen shake"},
     {KeyAction::mute, KeyScope::both, "M", {SDLK_m, NO_KEY}, "소리 끄기 / 켜기", "sound off / on"},

@@ -11,6 +11,7 @@ inline constexpr Rgb SKY_BOT{220, 236, 214};    // bottom row of the gradient
 inline constexpr Rgb GRASS{126, 176, 118};      // light grass patches
 inline constexpr Rgb GRASS_DARK{98, 148, 92};   // dark grass patches
 inline constexpr Rgb ROAD{72, 78, 88};          // road bodies
+inline constexpr Rgb GUIDE_PLATE{24, 34, 48};   // the guide's plate
 inline constexpr Rgb POND{110, 160, 205};       // a map's ponds
 inline constexpr Rgb POND_EDGE{80, 125, 170};
 inline constexpr Rgb TREE_CROWN{70, 128, 72};   // a map's trees

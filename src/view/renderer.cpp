@@ -180,6 +180,7 @@ void Renderer::draw(const GameState& state, UiState& ui) {
     _draw_hud(state, ui);
     if (ui.ghost) _draw_ghost(*ui.ghost, ox, oy);
     _draw_info(state, ui);
+    if (ui.guide && state.playing() && !ui.replay && !ui.show_help && !ui.show_hof && !ui.settings) _draw_guide(*ui.guide);
     // A replay ends with its last recorded tick, even one whose game goes on.
     const bool ended = ui.replay ? ui.replay->ended
                                  : state.status() == GameStatus::gameover || state.status() == GameStatus::victory;

@@ -147,6 +147,8 @@ public:
     void _draw_forecast_mark(ForecastMark mark, int cx, int cy);
     void _draw_help(const GameState& state, HelpPage page);
     void _draw_codex(const GameState& state, const ScreenRect& panel);
+    // The guide's step: a plate beside what it names, an arrow towards it.
+    void _draw_guide(GuideStep step);
     // The settings panel (S): its rows, the chosen one marked, and how to change them.
     void _draw_settings(const SettingsShown& shown);
     // The coming wave's roads: a band per ground route as strong as its

@@ -175,6 +175,18 @@ struct SettingsShown {
     bool shake = true;
 };
 
+// The first game's guide, step by step: each ends when the player does what
+// it says (or skips it with Esc), and the next one shows.
+enum class GuideStep { choose, place, start_wave, upgrade, time };
+inline constexpr EnumText<GuideStep, 5> GUIDE_STEP_TEXT{{
+    {GuideStep::choose, "choose"},
+    {GuideStep::place, "place"},
+    {GuideStep::start_wave, "start_wave"},
+    {GuideStep::upgrade, "upgrade"},
+    {GuideStep::time, "time"},
+}};
+constexpr const auto& enum_text(GuideStep) { return GUIDE_STEP_TEXT; }
+
 // The help's pages, in the order F1 turns them.
 enum class HelpPage { keys, codex };
 
@@ -199,6 +211,7 @@ struct UiState {
     bool show_help = false;                     // the help overlay (F1)
     HelpPage help_page = HelpPage::keys;        // which page of it
     std::optional<SettingsShown> settings;      // the settings panel (S), while open
+    std::optional<GuideStep> guide;             // the guide's step on screen, if any
     KeyedRects strip_icons;                     // enemy kind key -> its icon on the next-wave strip (written by the HUD)
     std::optional<ScreenRect> forecast_rect;    // the forecast on the strip, when drawn (written by the HUD)
     bool show_forecast = true;                  // the forecast and the routes of the coming wave (V)

@@ -54,6 +54,8 @@ protected:
     void SetUp() override {
         std::filesystem::create_directories(folder / "assets/sprites");
         app = std::make_unique<App>(folder.path());
+        // A player past the first game's guide (its own tests show it).
+        app->ui.guide.reset();
         app->on_sound = [this](std::string_view key) { sounds.emplace_back(key); };
         app->mouse_position = [this] { return mouse; };
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

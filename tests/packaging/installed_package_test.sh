@@ -92,10 +92,9 @@ home=$work/home
 mkdir "$home"
 source "$(dirname "$0")/../support/xvfb.sh"
 start_xvfb "$work" || fail "no X server"
-(cd / && exec env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u SDL_VIDEODRIVER HOME="$home" SDL_AUDIODRIVER=dummy \
-   "${as_player[@]}" "$program" >"$work/out.txt" 2>"$work/err.txt") &
-game_pid=$!
-window=$(find_game_window "$game_pid") || fail "no game window"
+# A start that finds no display on a server that has just answered is tried again.
+start_game_window "as installed" env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u SDL_VIDEODRIVER HOME="$home" \
+  SDL_AUDIODRIVER=dummy "${as_player[@]}" "$program"
 
 data=$home/.local/share/orvel-defense
 shared=$root/usr/share/games/orvel-defense/assets

@@ -103,6 +103,9 @@ window_test_setup() {  # window_test_setup <game program> [folder for screenshot
   trap window_test_cleanup EXIT
   cp "$program" "$work/orvel"
   : >"$work/orvel-build-folder"  # a build folder: the game's data stays in $work
+  # A player past the first game's guide, whose plates would cover what these tests look at.
+  mkdir -p "$work/data"
+  printf '{"guide_done": true}\n' >"$work/data/settings.json"
   unset SDL_VIDEODRIVER SDL_AUDIODRIVER
   # In the sanitizer build: small allocations that system libraries never free are not the game's.
   LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/../app" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

@@ -53,9 +53,5 @@ xdotool key --window "$window" Escape
 expect_pixel left.png 1140 30 "$status_bar" "status bar of a new game, the replay left"
 [ "$(pixel "$work/left.png" 306 620)" != "$megaphone" ] || fail "the replay's megaphone stayed in the new game"
 cmp -s "$work/data/hall_of_fame.json" "$work/hof.before" || fail "the replay changed the hall of fame"
-kill -TERM "$game_pid"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+stop_game
 echo "replay window test passed"

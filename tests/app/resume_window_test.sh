@@ -14,13 +14,6 @@ start_game() {
   start_game_window "$1" ./orvel
   eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X and Y
 }
-stop_game() {
-  kill -TERM "$game_pid"
-  local status=0
-  wait "$game_pid" || status=$?
-  game_pid=
-  [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
-}
 
 start_game "at the first start"
 expect_pixel first.png 1050 650 "139,164,200" "museum body"

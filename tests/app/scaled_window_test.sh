@@ -22,13 +22,6 @@ start_game() {  # start_game [options...]
   # In the screen's corner, so the larger sizes stay wholly on it.
   xdotool windowmove --sync "$window" 0 0
 }
-stop_game() {
-  kill -TERM "$game_pid"
-  local status=0
-  wait "$game_pid" || status=$?
-  game_pid=
-  [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
-}
 
 # Reads the window's size (WIDTH, HEIGHT) and where the frame
 # lies in it (AX, AY, AW, AH): the letterbox, as the game computes it.

@@ -45,10 +45,6 @@ for _ in $(seq 100); do
 done
 colour_near "$got" "$MUSEUM" 2 || fail "museum body under Wayland at (1050, 650): expected $MUSEUM, got $got"
 
-kill -TERM "$game_pid"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+stop_game
 if grep -q "ORVEL DEFENSE:" "$work/err.txt"; then fail "the game reported an error"; fi
 echo "wayland window test passed"

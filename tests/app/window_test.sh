@@ -72,11 +72,7 @@ xdotool key --window "$window" 1
 expect_pixel resumed.png 1260 112 "80,100,60" "shop row being placed after a remap"
 expect_pixel resumed.png 1050 650 "139,164,200" "museum body once resumed"
 
-kill -TERM "$game_pid"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+stop_game
 
 # The title reads as written, whatever the locale: the window manager gets
 # its UTF-8 form (_NET_WM_NAME) and a WM_NAME that is not double-encoded.

@@ -116,10 +116,6 @@ grep -q '"muted": true' "$home/.config/orvel-defense/settings.json" 2>/dev/null 
 [ ! -e "$data/data/settings.json" ] || fail "settings written into the data folder"
 [ ! -e "$data/assets" ] || fail "assets made in $data although the package has them: $(cat "$work/out.txt")"
 
-kill -TERM "$game_pid"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+stop_game
 if grep -q "ORVEL DEFENSE:" "$work/err.txt"; then fail "the game reported an error"; fi
 echo "installed package test passed"

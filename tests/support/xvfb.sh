@@ -118,6 +118,14 @@ window_test_cleanup() {
   rm -rf "$work"
 }
 fail() { echo "FAIL: $*" >&2; [ -f "$work/err.txt" ] && sed 's/^/  game stderr: /' "$work/err.txt" >&2; exit 1; }
+# Stops the game with SIGTERM, as a desktop session does; it must exit cleanly.
+stop_game() {
+  kill -TERM "$game_pid"
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=
+  [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+}
 
 # Starts the game in $work with the given command (e.g. `env LANG=C ./orvel`
 # or `./orvel --fullscreen`) and waits for its window; sets game_pid and window.

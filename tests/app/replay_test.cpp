@@ -160,6 +160,7 @@ TEST_F(Replays, AGameInProgressIsSavedForTheReplayAndOfferedAfterEsc) {
     ASSERT_EQ(game().towers().size(), 1u);
 
     app->start_replay(*log.log);
+    app->finish_writes();
     EXPECT_TRUE(fs::exists(savegame_path(folder.path())));
     for (int i = 0; i < 8; ++i) app->frame(0.25);
     SDL_Event quit{};

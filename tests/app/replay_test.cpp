@@ -50,6 +50,7 @@ protected:
         }
         game().drain_events();
         app->frame(0.0);
+        app->finish_writes();
     }
 
     void click_hof_line(std::size_t line) {

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "app/game_log_file.hpp"
 #include "assetgen/generate_assets.hpp"
 #include "game/enemy_types.hpp"
+#include "game/frame_time.hpp"
 #include "game/log_player.hpp"
 #include "tools/simulator.hpp"
 
@@ -28,9 +30,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <thread>
 
 #include <time.h>
+#include <unistd.h>
 
 namespace orvel {
 namespace {
@@ -272,6 +276,27 @@ void report_longest(benchmark::State& bench, std::vector<double> longest) {
     bench.counters["window_w"] = static_cast<double>(bench.range(0));
 }
 
+// The game's log given the tick lengths of a real frame clock, which wobble
+// (mostly 16 and 17 ms, now and then a late frame cut in two): a player's log
+// as large as it comes, the game itself unchanged.
+void wobble_ticks(GameLog& log) {
+    constexpr int LATE_PERCENT = 2;
+    constexpr int LONG_PERCENT = 35;
+    const std::uint64_t ticks = log.tick_count();
+    log.ticks.clear();
+    std::mt19937 clock(7);
+    std::uniform_int_distribution<int> roll_of(0, 99);
+    for (std::uint64_t i = 0; i < ticks; ++i) {
+        const int roll = roll_of(clock);
+        if (roll < LATE_PERCENT) {
+            const FrameTicks late = frame_ticks(0.033);
+            for (int k = 0; k < late.count; ++k) log.add_tick(late.dt);
+        } else {
+            log.add_tick(roll < LONG_PERCENT ? 0.017 : 0.016);
+        }
+    }
+}
+
 std::unique_ptr<App> app_at(const GameLog& log, int width) {
     // The last run's save would be offered, and nothing would move behind the offer.
     std::error_code ec;
@@ -279,6 +304,7 @@ std::unique_ptr<App> app_at(const GameLog& log, int width) {
     auto app = std::make_unique<App>(program_folder_with_assets());
     SDL_SetWindowSize(app->sdl_window(), width, width * H / W);
     app->state = replay_log(one_tick_short(log));
+    wobble_ticks(GameTestAccess::log(*app->state));
     app->frame(0.0);
     return app;
 }
@@ -300,6 +326,9 @@ void BM_IntermissionLongestFrame(benchmark::State& bench) {
     }
     report_longest(bench, longest);
     bench.counters["wave"] = static_cast<double>(replay_log(log)->wm().current);
+    GameLog wobbled = log;
+    wobble_ticks(wobbled);
+    bench.counters["log_bytes"] = static_cast<double>(game_log_bytes(wobbled).size());
 }
 
 // The game's last tick (its replay kept, its save removed), and the record
@@ -323,7 +352,44 @@ void BM_GameEndLongestFrame(benchmark::State& bench) {
     }
     report_longest(bench, longest);
     bench.counters["victory"] = log.result && log.result->victory ? 1 : 0;
-    bench.counters["log_bytes"] = static_cast<double>(game_log_bytes(log).size());
+    GameLog wobbled = log;
+    wobble_ticks(wobbled);
+    bench.counters["log_bytes"] = static_cast<double>(game_log_bytes(wobbled).size());
+}
+
+// The program's resident memory now, in megabytes.
+double resident_mb() {
+    long pages = 0;
+    long resident = 0;
+    std::ifstream statm("/proc/self/statm");
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// Whole games shown in the window one after another (the strong player's,
+// as replays at 3x: every tick, effect and drawing of a game), and the memory
+// resident after the first and the fifth.
+void BM_MemoryOverGames(benchmark::State& bench) {
+    constexpr int GAMES = 5;
+    constexpr double FRAME_DT = 0.25;      // the longest frame the game counts: few frames a game
+    constexpr int MAX_FRAMES_A_GAME = 20000;
+    const GameLog& log = late_logs().ended;
+    for (auto _ : bench) {
+        App app(program_folder_with_assets());
+        for (int game = 1; game <= GAMES; ++game) {
+            app.start_replay(log);
+            app.ui.speed = 3;
+            for (int i = 0; i < MAX_FRAMES_A_GAME && app.ui.replay && !app.ui.replay->ended; ++i) app.frame(FRAME_DT);
+            if (!app.ui.replay || !app.ui.replay->ended) bench.SkipWithError("the replay did not end");
+            SDL_Event enter{};
+            enter.type = SDL_KEYDOWN;
+            enter.key.keysym.sym = SDLK_RETURN;
+            SDL_PushEvent(&enter);
+            app.frame(1.0 / 60);
+            if (game == 1) bench.counters["rss_mb_after_1"] = resident_mb();
+            if (game == GAMES) bench.counters["rss_mb_after_5"] = resident_mb();
+        }
+    }
 }
 
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -334,6 +400,7 @@ BENCHMARK(BM_CountdownFrame)->Unit(benchmark::kMillisecond)->ArgName("forecast")
 BENCHMARK(BM_ForecastReadyAfterChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_IntermissionLongestFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9)
     ->ArgName("window_w")->Arg(1280)->Arg(1920);
+BENCHMARK(BM_MemoryOverGames)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_GameEndLongestFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9)
     ->ArgName("window_w")->Arg(1280)->Arg(1920);
 

@@ -156,8 +156,10 @@ private:
     std::unique_ptr<GameState> _replay_with_progress(const GameLog& log);
     void _handle_offer(const SDL_Event& event);
     void _resume();
-    // Writes the game's log as the saved game (only while it is playing).
+    // Queues a copy of the game's log as the saved game (only while it is
+    // playing); a failure is told once the write has failed.
     void _save_game();
+    // Queues the saved game's removal, after the writes given before.
     void _forget_saved_game();
 
     // Before the first wave: a fresh game at the next level.

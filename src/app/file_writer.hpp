@@ -18,7 +18,8 @@ public:
     // Runs on the writer's thread; it must own copies of all it writes (never
     // the game's state) and report a failure by throwing.
     using Work = std::function<void()>;
-    // Runs on the thread that collects it, told whether the work went through.
+    // Runs on the thread that collects it, told whether the work went through;
+    // only inside collect() and finish(), so it may use what its owner holds.
     using Done = std::function<void(bool written)>;
 
     FileWriter() = default;

@@ -1,6 +1,7 @@
 // The whole program's costs: start-up to the first presented frame, and one
 // frame of a busy wave (tick, events, effects, drawing, present) at 1x and at
-// 3x speed, and at 1x in a larger window (the frame scaled to it). Run under the
+// 3x speed, and at 1x in a larger window (the frame scaled to it); the longest
+// frame of a late intermission (its save) and of a game's end and record. Run under the
 // dummy video driver for the drawing cost alone, or under Xvfb (unset
 // SDL_VIDEODRIVER, set DISPLAY) to include the window system.
 
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -17,15 +19,22 @@
 #include "../tests/support/enemy_test_access.hpp"
 #include "../tests/support/game_test_access.hpp"
 #include "app/app.hpp"
+#include "app/game_log_file.hpp"
 #include "assetgen/generate_assets.hpp"
 #include "game/enemy_types.hpp"
+#include "game/frame_time.hpp"
 #include "game/log_player.hpp"
 #include "tools/simulator.hpp"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 #include <thread>
+
+#include <time.h>
+#include <unistd.h>
 
 namespace orvel {
 namespace {
@@ -205,12 +214,195 @@ void BM_ForecastReadyAfterChange(benchmark::State& bench) {
     }
 }
 
+// CPU time the calling thread has used, in milliseconds: the frame loop's own,
+// not the time of threads working beside it.
+double thread_cpu_ms() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// A strong simulated player's normal game: its log on the first tick of its
+// last intermission (the latest save, the largest), and its log at the end.
+struct LateLogs {
+    GameLog wave_cleared;
+    GameLog ended;
+};
+
+const LateLogs& late_logs() {
+    static const LateLogs logs = [] {
+        LateLogs found;
+        bool in_intermission = false;
+        tools::SimOptions options;
+        options.seed = 4;
+        options.strategy = "strong";
+        tools::play_game(options, [&](const GameState& game, const TickResult&, const std::vector<GameEvent>&) {
+            const bool now = game.playing() && game.wm().in_intermission;
+            if (now && !in_intermission) found.wave_cleared = game.log();
+            in_intermission = now;
+            if (!game.playing() && !found.ended.result) found.ended = game.log();
+        });
+        return found;
+    }();
+    return logs;
+}
+
+// The log as it stood one tick earlier, before the game knew how that tick ends.
+GameLog one_tick_short(GameLog log) {
+    log.result.reset();
+    if (!log.ticks.empty() && --log.ticks.back().count == 0) log.ticks.pop_back();
+    const std::uint64_t ticks = log.tick_count();
+    std::erase_if(log.commands, [ticks](const LogCommand& command) { return command.tick > ticks; });
+    return log;
+}
+
+// Frames at the game's pace (the writes of a frame go on beside the next
+// ones), each one's CPU time on the frame loop's thread measured; the longest.
+constexpr auto FRAME_PERIOD = std::chrono::microseconds(16667);
+constexpr int FRAMES_AFTER = 30;        // after the event, while its writes may go on
+constexpr int MAX_FRAMES_TO_EVENT = 240;  // the tick that ends the wave or the game comes sooner
+
+void timed_frame(App& app, double& longest) {
+    const double start = thread_cpu_ms();
+    app.frame(1.0 / 60);
+    longest = std::max(longest, thread_cpu_ms() - start);
+    std::this_thread::sleep_for(FRAME_PERIOD);
+}
+
+void report_longest(benchmark::State& bench, std::vector<double> longest) {
+    std::sort(longest.begin(), longest.end());
+    bench.counters["longest_ms_median"] = longest[longest.size() / 2];
+    bench.counters["longest_ms_max"] = longest.back();
+    bench.counters["window_w"] = static_cast<double>(bench.range(0));
+}
+
+// The game's log given the tick lengths of a real frame clock, which wobble
+// (mostly 16 and 17 ms, now and then a late frame cut in two): a player's log
+// as large as it comes, the game itself unchanged.
+void wobble_ticks(GameLog& log) {
+    constexpr int LATE_PERCENT = 2;
+    constexpr int LONG_PERCENT = 35;
+    const std::uint64_t ticks = log.tick_count();
+    log.ticks.clear();
+    std::mt19937 clock(7);
+    std::uniform_int_distribution<int> roll_of(0, 99);
+    for (std::uint64_t i = 0; i < ticks; ++i) {
+        const int roll = roll_of(clock);
+        if (roll < LATE_PERCENT) {
+            const FrameTicks late = frame_ticks(0.033);
+            for (int k = 0; k < late.count; ++k) log.add_tick(late.dt);
+        } else {
+            log.add_tick(roll < LONG_PERCENT ? 0.017 : 0.016);
+        }
+    }
+}
+
+std::unique_ptr<App> app_at(const GameLog& log, int width) {
+    // The last run's save would be offered, and nothing would move behind the offer.
+    std::error_code ec;
+    fs::remove(savegame_path(program_folder_with_assets()), ec);
+    auto app = std::make_unique<App>(program_folder_with_assets());
+    SDL_SetWindowSize(app->sdl_window(), width, width * H / W);
+    app->state = replay_log(one_tick_short(log));
+    wobble_ticks(GameTestAccess::log(*app->state));
+    app->frame(0.0);
+    return app;
+}
+
+// The last tick of the game's last cleared wave and the intermission it starts (the game saved
+// then), in a window of the argument's width; the time is the frame loop's
+// longest frame in CPU.
+void BM_IntermissionLongestFrame(benchmark::State& bench) {
+    const GameLog& log = late_logs().wave_cleared;
+    std::vector<double> longest;
+    for (auto _ : bench) {
+        auto app = app_at(log, static_cast<int>(bench.range(0)));
+        double most = 0.0;
+        for (int i = 0; i < MAX_FRAMES_TO_EVENT && !app->state->wm().in_intermission; ++i) timed_frame(*app, most);
+        for (int i = 0; i < FRAMES_AFTER; ++i) timed_frame(*app, most);
+        bench.SetIterationTime(most / 1e3);
+        longest.push_back(most);
+        if (!app->state->wm().in_intermission) bench.SkipWithError("the wave did not end");
+    }
+    report_longest(bench, longest);
+    bench.counters["wave"] = static_cast<double>(replay_log(log)->wm().current);
+    GameLog wobbled = log;
+    wobble_ticks(wobbled);
+    bench.counters["log_bytes"] = static_cast<double>(game_log_bytes(wobbled).size());
+}
+
+// The game's last tick (its replay kept, its save removed), and the record
+// written by Enter on the end screen a moment later.
+void BM_GameEndLongestFrame(benchmark::State& bench) {
+    const GameLog& log = late_logs().ended;
+    std::vector<double> longest;
+    for (auto _ : bench) {
+        auto app = app_at(log, static_cast<int>(bench.range(0)));
+        double most = 0.0;
+        for (int i = 0; i < MAX_FRAMES_TO_EVENT && app->state->playing(); ++i) timed_frame(*app, most);
+        for (int i = 0; i < FRAMES_AFTER; ++i) timed_frame(*app, most);
+        SDL_Event enter{};
+        enter.type = SDL_KEYDOWN;
+        enter.key.keysym.sym = SDLK_RETURN;
+        SDL_PushEvent(&enter);
+        for (int i = 0; i < FRAMES_AFTER; ++i) timed_frame(*app, most);
+        bench.SetIterationTime(most / 1e3);
+        longest.push_back(most);
+        if (app->state->playing()) bench.SkipWithError("the game did not end");
+    }
+    report_longest(bench, longest);
+    bench.counters["victory"] = log.result && log.result->victory ? 1 : 0;
+    GameLog wobbled = log;
+    wobble_ticks(wobbled);
+    bench.counters["log_bytes"] = static_cast<double>(game_log_bytes(wobbled).size());
+}
+
+// The program's resident memory now, in megabytes.
+double resident_mb() {
+    long pages = 0;
+    long resident = 0;
+    std::ifstream statm("/proc/self/statm");
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// Whole games shown in the window one after another (the strong player's,
+// as replays at 3x: every tick, effect and drawing of a game), and the memory
+// resident after the first and the fifth.
+void BM_MemoryOverGames(benchmark::State& bench) {
+    constexpr int GAMES = 5;
+    constexpr double FRAME_DT = 0.25;      // the longest frame the game counts: few frames a game
+    constexpr int MAX_FRAMES_A_GAME = 20000;
+    const GameLog& log = late_logs().ended;
+    for (auto _ : bench) {
+        App app(program_folder_with_assets());
+        for (int game = 1; game <= GAMES; ++game) {
+            app.start_replay(log);
+            app.ui.speed = 3;
+            for (int i = 0; i < MAX_FRAMES_A_GAME && app.ui.replay && !app.ui.replay->ended; ++i) app.frame(FRAME_DT);
+            if (!app.ui.replay || !app.ui.replay->ended) bench.SkipWithError("the replay did not end");
+            SDL_Event enter{};
+            enter.type = SDL_KEYDOWN;
+            enter.key.keysym.sym = SDLK_RETURN;
+            SDL_PushEvent(&enter);
+            app.frame(1.0 / 60);
+            if (game == 1) bench.counters["rss_mb_after_1"] = resident_mb();
+            if (game == GAMES) bench.counters["rss_mb_after_5"] = resident_mb();
+        }
+    }
+}
+
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BusyWaveFrame)->Unit(benchmark::kMillisecond)->ArgName("speed")->Arg(1)->Arg(3);
 BENCHMARK(BM_BusyWaveFrameOnMap)->Unit(benchmark::kMillisecond)->ArgName("map")->DenseRange(0, 2);
 BENCHMARK(BM_BusyWaveFrameScaled)->Unit(benchmark::kMillisecond)->ArgName("window_w")->Arg(1920);
 BENCHMARK(BM_CountdownFrame)->Unit(benchmark::kMillisecond)->ArgName("forecast")->Arg(0)->Arg(1);
 BENCHMARK(BM_ForecastReadyAfterChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_IntermissionLongestFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9)
+    ->ArgName("window_w")->Arg(1280)->Arg(1920);
+BENCHMARK(BM_MemoryOverGames)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_GameEndLongestFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9)
+    ->ArgName("window_w")->Arg(1280)->Arg(1920);
 
 }  // namespace
 }  // namespace orvel

@@ -78,7 +78,7 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesy
     }
     if (fullscreen && *fullscreen != settings_.fullscreen) {
         settings_.fullscreen = *fullscreen;
-        _save_settings();
+        _save_settings(false);
     }
     _apply_volume();
     // The very first game is guided, until the guide is finished or skipped.
@@ -91,8 +91,9 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesy
 }
 
 App::~App() {
-    // A size still waiting to be written is the one the window closed at.
-    if (window_size_save_in_) _save_settings();
+    // A size still waiting to be written is the one the window closed at
+    // (written before the writer goes).
+    if (window_size_save_in_) _save_settings(false);
 }
 
 void App::run() {
@@ -100,10 +101,16 @@ void App::run() {
     install_stop_handlers();
     while (frame(clock_.tick(FPS) / 1000.0)) {
     }
+    // Closed or stopped: what the last frames saved is on disk before the exit.
+    writes_.finish();
 }
+
+void App::finish_writes() { writes_.finish(); }
 
 bool App::frame(double dt) {
     bool keep_running = true;
+    // The writes finished since the last frame, told.
+    writes_.collect();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
@@ -126,7 +133,7 @@ bool App::frame(double dt) {
         *window_size_save_in_ -= dt;
         if (*window_size_save_in_ <= 0.0) {
             window_size_save_in_.reset();
-            _save_settings();
+            _save_settings(false);
         }
     }
 
@@ -154,8 +161,7 @@ bool App::frame(double dt) {
     if (!state->playing() && !end_seen_) {
         end_seen_ = true;
         // A replay's end is the recorded one: the player's files stay as they are.
-        // The save goes only once the game's log is safe in the replays.
-        if (!replay_ && _keep_replay()) _forget_saved_game();
+        if (!replay_) _keep_replay();
     }
 
     // Effects live in game time: still while paused, faster at 2x and 3x.
@@ -331,6 +337,9 @@ void App::_new_game(Difficulty level, const std::optional<std::string>& daily) {
 void App::_fresh_game(Difficulty level, const std::optional<std::string>& daily) {
     replay_.reset();  // it plays into the game replaced here
     ui.replay.reset();
+    ++games_started_;
+    replay_writing_ = false;
+    hof_writing_ = false;
     if (daily) {
         // The day's game is the same for every player: on the campus.
         state = std::make_unique<GameState>(
@@ -356,6 +365,8 @@ void App::_fresh_game(Difficulty level, const std::optional<std::string>& daily)
 }
 
 void App::_load_hof() {
+    // Read once the records on their way are on disk.
+    writes_.finish();
     const std::filesystem::path path = hof_path(root_);
     HofFile file = read_hof(path);
     hof_ = std::move(file.records);

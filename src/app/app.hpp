@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/app_tables.hpp"
+#include "app/file_writer.hpp"
 #include "app/forecaster.hpp"
 #include "app/frame_clock.hpp"
 #include "app/hall_of_fame.hpp"
@@ -88,6 +89,8 @@ public:
     // Reads the hall of fame, for the panel and the next record; a damaged
     // file is moved aside and the player told.
     void _load_hof();
+    // Waits for the files being written, then tells the player how each went.
+    void finish_writes();
 
     // Where the mouse is, in window pixels; tests replace it.
     std::function<SDL_Point()> mouse_position;
@@ -143,8 +146,9 @@ private:
     bool _settings_key(SDL_Keycode sym);
     // Sets the mixer's effect and music volumes from the settings.
     void _apply_volume();
-    // Writes the settings file; false (and nothing more) when it fails.
-    bool _save_settings();
+    // Queues the settings in effect for their file; a failure is told in a
+    // toast when `tell_failure`.
+    void _save_settings(bool tell_failure);
     // The settings file was damaged at start: set it aside, tell the player and
     // write what is in effect.
     void _settings_damaged_at_start();
@@ -164,8 +168,10 @@ private:
     std::unique_ptr<GameState> _replay_with_progress(const GameLog& log);
     void _handle_offer(const SDL_Event& event);
     void _resume();
-    // Writes the game's log as the saved game (only while it is playing).
+    // Queues a copy of the game's log as the saved game (only while it is
+    // playing); a failure is told once the write has failed.
     void _save_game();
+    // Queues the saved game's removal, after the writes given before.
     void _forget_saved_game();
 
     // Before the first wave: a fresh game at the next level.
@@ -189,8 +195,9 @@ private:
 
     // Replays (replay.cpp; start_replay above). A finished game's log is kept
     // in the replays folder; a replay plays a log in place of the game, without commands.
-    // False when the log could not be written: the saved game then stays.
-    bool _keep_replay();
+    // Queues the finished game's log for the replays folder, and after it the
+    // saved game's removal; a log that cannot be written leaves the save.
+    void _keep_replay();
     // The replay of a hall-of-fame line, when it has one that can be played.
     void _play_hof_replay(std::size_t line);
     // Plays the recorded ticks the frame's time (times the speed) pays for.
@@ -253,6 +260,12 @@ private:
     bool end_seen_ = false;
     // The file name of the ended game's replay, for its hall-of-fame record.
     std::optional<std::string> kept_replay_;
+    // The ended game's replay is still being written.
+    bool replay_writing_ = false;
+    // The record is being written: the end screen waits for it.
+    bool hof_writing_ = false;
+    // Counts the games started, so a write's answer finds the game it was for.
+    std::uint64_t games_started_ = 0;
     // The replay being shown (the game in `state` is its game), and the
     // frames' time not yet spent on its recorded ticks.
     std::unique_ptr<LogPlayer> replay_;
@@ -281,6 +294,9 @@ private:
     std::optional<ForecastBasis> forecast_basis_;
     std::optional<double> forecast_due_in_;  // frame time until the request goes
     std::uint64_t forecast_asked_ = 0;       // the newest request's number
+    // Saves, replays, records and settings, written off the frame. Its
+    // thread sees only copies, and finishes the writes given when it goes.
+    FileWriter writes_;
     // Declared last: its thread stops before anything it could see goes.
     Forecaster forecaster_;
 };

@@ -64,14 +64,14 @@ void App::_toggle_mute() {
     settings_.muted = !settings_.muted;
     _apply_volume();
     toast(std::string(settings_.muted ? MUTED_TOAST : UNMUTED_TOAST));
-    if (!_save_settings()) toast(std::string(SETTINGS_SAVE_FAILED_TOAST));
+    _save_settings(true);
 }
 
 void App::_change_volume(int steps) {
     settings_.volume = step_volume(settings_.volume, steps);
     _apply_volume();
     toast(message("볼륨 ", settings_.volume, "%", settings_.muted ? STILL_MUTED_SUFFIX : ""));
-    if (!_save_settings()) toast(std::string(SETTINGS_SAVE_FAILED_TOAST));
+    _save_settings(true);
 }
 
 void App::_toggle_fullscreen() {
@@ -79,7 +79,7 @@ void App::_toggle_fullscreen() {
     if (!window_.set_fullscreen(on, _windowed_size())) return;
     settings_.fullscreen = on;
     screen_stale_ = true;
-    if (!_save_settings()) toast(std::string(SETTINGS_SAVE_FAILED_TOAST));
+    _save_settings(true);
 }
 
 WindowSize App::_windowed_size() const {
@@ -106,13 +106,11 @@ Letterbox App::_letterbox() const {
     return Letterbox::fit(W, H, size.width, size.height);
 }
 
-bool App::_save_settings() {
-    try {
-        save_settings(settings_file_, settings_);
-        return true;
-    } catch (const FileWriteError&) {
-        return false;
-    }
+void App::_save_settings(bool tell_failure) {
+    writes_.write([path = settings_file_, settings = settings_] { save_settings(path, settings); },
+                  [this, tell_failure](bool written) {
+                      if (!written && tell_failure) toast(std::string(SETTINGS_SAVE_FAILED_TOAST));
+                  });
 }
 
 void App::_settings_damaged_at_start() {
@@ -121,7 +119,7 @@ void App::_settings_damaged_at_start() {
     // be read stay in effect and are written anew.
     set_aside(path);
     toast(std::string(SETTINGS_SET_ASIDE_TOAST));
-    _save_settings();
+    _save_settings(false);
 }
 
 }  // namespace orvel

@@ -4,6 +4,8 @@
 // included); a new game without recording takes Esc twice. Once recorded, the
 // name is fixed: H shows the hall of fame, and N, Enter or Esc start anew.
 
+#include <memory>
+
 #include "app/app.hpp"
 #include "app/message.hpp"
 #include "app/utf8.hpp"
@@ -13,6 +15,8 @@
 namespace orvel {
 
 void App::_handle_end(const SDL_Event& event) {
+    // The record is on its way: the name and the keys wait for its answer.
+    if (hof_writing_) return;
     if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
         // No replay from here: a game not yet recorded would be lost to it.
         _click_hof(event.button.x, event.button.y, false);
@@ -111,6 +115,9 @@ void App::_save_hof() {
         toast("이미 저장됨");
         return;
     }
+    // The record names the game's replay: wait for its name if the replay is
+    // still being written (a moment after the end).
+    if (replay_writing_) writes_.finish();
     HofEntry entry;
     entry.name = ui.name_input;
     entry.score = state->score();
@@ -126,32 +133,46 @@ void App::_save_hof() {
     entry.difficulty = state->difficulty();
     entry.map = state->map()->layout.id;
     entry.replay = kept_replay_;
-    AddedRecord added = add_record(hof_, entry);
-    std::vector<HofRecord>& records = added.records;
-    bool set_aside = false;
-    try {
-        set_aside = save_hof(hof_path(root_), records).has_value();
-    } catch (const FileWriteError&) {
-        // Nothing recorded: the old file is intact and Enter may try again.
-        toast("기록 저장 실패");
-        return;
-    }
-    ui.hof_fresh = HofFresh{added.index, added.entry};
-    hof_ = std::move(records);
-    _show_hof();
-    ui.hof_saved = true;
-    // The record is shown where it landed, at the level just played.
-    ui.show_hof = true;
-    ui.hof_view = hof_view_of(state->difficulty());
-    try {
-        save_last_score(save_path(root_), state->score(), state->wm().current);
-    } catch (const FileWriteError&) {
-        // The hall of fame holds the record; only the last-score file is stale.
-        toast("명예의 전당에 기록됨 · 최근 점수 저장 실패");
-        return;
-    }
-    toast(set_aside ? std::string(HOF_SET_ASIDE_TOAST) : std::string("명예의 전당에 기록되었습니다!"));
-    play(Sound::ui);
+    auto added = std::make_shared<AddedRecord>(add_record(hof_, entry));
+    // What the writer's thread found, read here once it has finished.
+    struct Written {
+        bool hof = false;
+        bool set_aside = false;
+    };
+    auto written = std::make_shared<Written>();
+    hof_writing_ = true;
+    writes_.write(
+        [added, written, hof = hof_path(root_), last = save_path(root_), score = state->score(),
+         wave = state->wm().current] {
+            written->set_aside = save_hof(hof, added->records).has_value();
+            written->hof = true;
+            save_last_score(last, score, wave);
+        },
+        [this, added, written, game = games_started_](bool all_written) {
+            if (!written->hof) {
+                // Nothing recorded: the old file is intact and Enter may try again.
+                hof_writing_ = false;
+                toast("기록 저장 실패");
+                return;
+            }
+            hof_ = std::move(added->records);
+            _show_hof();
+            // A game started since has an end screen of its own.
+            if (game != games_started_) return;
+            hof_writing_ = false;
+            ui.hof_fresh = HofFresh{added->index, added->entry};
+            ui.hof_saved = true;
+            // The record is shown where it landed, at the level just played.
+            ui.show_hof = true;
+            ui.hof_view = hof_view_of(state->difficulty());
+            if (!all_written) {
+                // The hall of fame holds the record; only the last-score file is stale.
+                toast("명예의 전당에 기록됨 · 최근 점수 저장 실패");
+                return;
+            }
+            toast(written->set_aside ? std::string(HOF_SET_ASIDE_TOAST) : std::string("명예의 전당에 기록되었습니다!"));
+            play(Sound::ui);
+        });
 }
 
 }  // namespace orvel

@@ -21,7 +21,7 @@ void App::_toggle_forecast() {
     settings_.forecast = !ui.show_forecast;
     ui.show_forecast = *settings_.forecast;
     toast(std::string(ui.show_forecast ? FORECAST_SHOWN_TOAST : FORECAST_HIDDEN_TOAST));
-    if (!_save_settings()) toast(std::string(SETTINGS_SAVE_FAILED_TOAST));
+    _save_settings(true);
 }
 
 void App::_update_forecast(double dt) {

@@ -329,6 +329,14 @@ GameLog log_of(std::string_view payload, std::uint8_t format) {
 
 }  // namespace
 
+namespace {
+
+// A tenth of the best level's time for a few per cent more bytes; every level
+// reads back the same.
+constexpr int GAME_LOG_ZLIB_LEVEL = 6;
+
+}  // namespace
+
 std::string game_log_bytes(const GameLog& log) {
     if (!log.replayable) throw std::invalid_argument("a game without its own seed cannot be logged");
     const std::string payload = payload_of(log);
@@ -336,7 +344,7 @@ std::string game_log_bytes(const GameLog& log) {
     std::string packed(packed_size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
                   reinterpret_cast<const Bytef*>(payload.data()), static_cast<uLong>(payload.size()),
-                  Z_BEST_COMPRESSION) != Z_OK) {
+                  GAME_LOG_ZLIB_LEVEL) != Z_OK) {
         throw std::runtime_error("cannot compress the game log");
     }
     packed.resize(packed_size);

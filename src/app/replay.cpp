@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "app/app.hpp"
@@ -30,17 +31,30 @@ std::tm local_now() {
 
 }  // namespace
 
-bool App::_keep_replay() {
+void App::_keep_replay() {
     kept_replay_.reset();
     const GameLog& log = state->log();
-    if (!log.replayable || !log.result) return true;
-    try {
-        kept_replay_ = keep_replay(replays_folder(root_), log, local_now());
-        return true;
-    } catch (const std::exception&) {
-        toast(std::string(REPLAY_SAVE_FAILED_TOAST));
-        return false;
+    if (!log.replayable || !log.result) {
+        _forget_saved_game();
+        return;
     }
+    // Named on the writer's thread, which alone writes the folder; told back here.
+    auto name = std::make_shared<std::string>();
+    replay_writing_ = true;
+    writes_.write(
+        [name, folder = replays_folder(root_), save = savegame_path(root_), log, now = local_now()] {
+            *name = keep_replay(folder, log, now);
+            // The save goes only once the game's log is safe in the replays.
+            std::error_code ec;
+            std::filesystem::remove(save, ec);
+        },
+        [this, name, game = games_started_](bool written) {
+            if (!written) toast(std::string(REPLAY_SAVE_FAILED_TOAST));
+            // A game started since has no replay yet.
+            if (game != games_started_) return;
+            replay_writing_ = false;
+            if (written) kept_replay_ = *name;
+        });
 }
 
 void App::start_replay(GameLog log) {

@@ -28,6 +28,8 @@ struct ResumeStopped {};
 }  // namespace
 
 void App::_offer_saved_game() {
+    // Read only once the saves still on their way are on disk.
+    writes_.finish();
     const std::filesystem::path path = savegame_path(root_);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) && !std::filesystem::is_symlink(path, ec)) return;
@@ -121,16 +123,19 @@ void App::_resume() {
 void App::_save_game() {
     // A replay's game is not the player's.
     if (replay_ || !state->playing() || !state->log().replayable) return;
-    try {
-        write_game_log(savegame_path(root_), state->log());
-    } catch (const std::exception&) {
-        toast(std::string(SAVE_FAILED_TOAST));
-    }
+    // The log copied: the game goes on while it is written.
+    writes_.write([path = savegame_path(root_), log = state->log()] { write_game_log(path, log); },
+                  [this](bool written) {
+                      if (!written) toast(std::string(SAVE_FAILED_TOAST));
+                  });
 }
 
 void App::_forget_saved_game() {
-    std::error_code ec;
-    std::filesystem::remove(savegame_path(root_), ec);
+    // Queued: after any save still on its way, never before it.
+    writes_.write([path = savegame_path(root_)] {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    });
 }
 
 }  // namespace orvel

@@ -62,10 +62,16 @@ protected:
         app->frame(0.0);  // lays out the shop and the buttons
     }
 
-    void press(SDL_Keycode sym, Uint16 mod = KMOD_NONE) { app->handle(key_event(sym, mod)); }
-    void click(int x, int y, Uint8 button = SDL_BUTTON_LEFT) { app->handle(click_event(x, y, button)); }
+    // Each waits for the files the action writes, and for what the player is
+    // told of them, before the test looks.
+    void press(SDL_Keycode sym, Uint16 mod = KMOD_NONE) { act(key_event(sym, mod)); }
+    void click(int x, int y, Uint8 button = SDL_BUTTON_LEFT) { act(click_event(x, y, button)); }
     void click(SDL_Point point) { click(point.x, point.y); }
-    void type(const std::string& text) { app->handle(text_event(text)); }
+    void type(const std::string& text) { act(text_event(text)); }
+    void act(const SDL_Event& event) {
+        app->handle(event);
+        app->finish_writes();
+    }
 
     static std::string_view label(std::string_view key) { return key; }
     static std::string_view label(UiButton button) { return to_string(button); }

@@ -163,6 +163,7 @@ TEST_F(DisplaySettings, WindowSizeIsKeptOnceItSettles) {
     resize(800, 450);
     EXPECT_FALSE(fs::exists(file())) << "not while the window may still be moving";
     app->frame(1.0);
+    app->finish_writes();
     EXPECT_EQ(read_settings(file()).settings.window, (WindowSize{800, 450}));
     resize(900, 500);
     app.reset();  // quitting writes a size not yet written

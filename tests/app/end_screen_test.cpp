@@ -394,6 +394,28 @@ TEST_F(EndScreen, FailedSaveKeepsTheOldFileAndEnterCanRetry) {
     EXPECT_TRUE(std::filesystem::exists(save()));
 }
 
+// Written beside the frame: until the record's answer comes the screen shows
+// nothing as recorded, and keys cannot change the name being written nor
+// start a game over it.
+TEST_F(EndScreen, TheRecordIsShownOnceWrittenAndKeysWaitForIt) {
+    type("가온");
+    app->handle(testing::key_event(SDLK_RETURN));
+    EXPECT_FALSE(ui().hof_saved);
+    EXPECT_TRUE(sounds.empty());
+    app->handle(testing::text_event("x"));
+    app->handle(testing::key_event(SDLK_BACKSPACE));
+    app->handle(testing::key_event(SDLK_ESCAPE));
+    app->handle(testing::key_event(SDLK_ESCAPE));
+    app->finish_writes();
+    EXPECT_TRUE(ui().hof_saved);
+    EXPECT_EQ(toast(), "명예의 전당에 기록되었습니다!");
+    EXPECT_THAT(sounds, ElementsAre("ui"));
+    EXPECT_EQ(ui().name_input, "가온");
+    EXPECT_FALSE(game().playing()) << "still the end screen";
+    ASSERT_EQ(load_hof(hof()).size(), 1u);
+    EXPECT_EQ(load_hof(hof()).front().entry.name, "가온");
+}
+
 TEST_F(EndScreen, OnlyTheLastScoreFileFailingSaysTheRecordWasKept) {
     // A folder holding something where the last-score file goes: its rename fails.
     std::filesystem::create_directories(save() / "in the way");

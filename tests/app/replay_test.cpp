@@ -50,6 +50,7 @@ protected:
         }
         game().drain_events();
         app->frame(0.0);
+        app->finish_writes();
     }
 
     void click_hof_line(std::size_t line) {
@@ -160,6 +161,7 @@ TEST_F(Replays, AGameInProgressIsSavedForTheReplayAndOfferedAfterEsc) {
     ASSERT_EQ(game().towers().size(), 1u);
 
     app->start_replay(*log.log);
+    app->finish_writes();
     EXPECT_TRUE(fs::exists(savegame_path(folder.path())));
     for (int i = 0; i < 8; ++i) app->frame(0.25);
     SDL_Event quit{};

@@ -44,6 +44,7 @@ protected:
         event.type = SDL_QUIT;
         SDL_PushEvent(&event);
         EXPECT_FALSE(app->frame(1.0 / 60));
+        app->finish_writes();  // as the frame loop does once it has ended
     }
 
     // The program started again on the same folder.
@@ -125,6 +126,7 @@ TEST_F(SavedGame, AStopSignalEndsTheLoopAndSaves) {
     install_stop_handlers();
     std::raise(SIGTERM);
     EXPECT_FALSE(app->frame(1.0 / 60));
+    app->finish_writes();
     clear_stop_request();
     const GameLogRead read = read_game_log(save());
     ASSERT_TRUE(read.log) << read.error;
@@ -136,18 +138,47 @@ TEST_F(SavedGame, TheStartOfEveryIntermissionSaves) {
     EXPECT_FALSE(std::filesystem::exists(save()));
     GameTestAccess::emit(game(), WaveClearedEvent{1});
     app->frame(0.1);
+    app->finish_writes();
     const GameLogRead read = read_game_log(save());
     ASSERT_TRUE(read.log) << read.error;
     EXPECT_TRUE(read.log->same_play(game().log()));
+}
+
+// Saved beside the frame: the player hears of a failure once the write has
+// failed, and a save still on its way when the program ends is finished first.
+TEST_F(SavedGame, AnIntermissionSaveThatFailsIsToldOnceItHasFailed) {
+    play_a_while();
+    {
+        testing::FileSizeLimit full(16);
+        GameTestAccess::emit(game(), WaveClearedEvent{1});
+        app->frame(0.1);
+        EXPECT_EQ(toast(), "Wave 1 격퇴!") << "nothing known of the write yet";
+        app->finish_writes();
+    }
+    EXPECT_EQ(toast(), "게임 저장 실패");
+    EXPECT_FALSE(std::filesystem::exists(save()));
+}
+
+TEST_F(SavedGame, ASaveStillOnItsWayIsFinishedWhenTheProgramEnds) {
+    play_a_while();
+    GameTestAccess::emit(game(), WaveClearedEvent{1});
+    app->frame(0.1);
+    const GameLog log = game().log();
+    app.reset();
+    const GameLogRead read = read_game_log(save());
+    ASSERT_TRUE(read.log) << read.error;
+    EXPECT_TRUE(read.log->same_play(log));
 }
 
 TEST_F(SavedGame, TheEndOfTheGameRemovesTheSave) {
     play_a_while();
     GameTestAccess::emit(game(), WaveClearedEvent{1});
     app->frame(0.1);
+    app->finish_writes();
     ASSERT_TRUE(std::filesystem::exists(save()));
     GameTestAccess::damage_museum(game(), game().museum_hp());
     app->frame(0.1);
+    app->finish_writes();
     EXPECT_FALSE(std::filesystem::exists(save()));
     quit();
     EXPECT_FALSE(std::filesystem::exists(save())) << "an ended game is not saved";
@@ -172,6 +203,7 @@ TEST_F(SavedGame, AnEndWhoseReplayCannotBeWrittenKeepsTheSave) {
     play_a_while();
     GameTestAccess::emit(game(), WaveClearedEvent{1});
     app->frame(0.1);
+    app->finish_writes();
     const std::string bytes = testing::read_bytes(save());
     // The next leak ends the game, in a tick, as games end.
     GameTestAccess::damage_museum(game(), game().museum_hp() - 1);
@@ -181,6 +213,8 @@ TEST_F(SavedGame, AnEndWhoseReplayCannotBeWrittenKeepsTheSave) {
     {
         testing::FileSizeLimit full(16);
         app->frame(0.0);
+        EXPECT_NE(toast(), "리플레이 저장 실패") << "not before the write has failed";
+        app->finish_writes();
     }
     EXPECT_EQ(toast(), "리플레이 저장 실패");
     ASSERT_TRUE(std::filesystem::exists(save())) << "the game's log exists nowhere else";

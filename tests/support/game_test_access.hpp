@@ -27,6 +27,7 @@ struct GameTestAccess {
     static std::vector<std::shared_ptr<Tower>>& towers(GameState& g) { return g.towers_; }
     static std::vector<std::shared_ptr<Barricade>>& barricades(GameState& g) { return g.barricades_; }
     static WaveManager& wm(GameState& g) { return g.wm_; }
+    static GameLog& log(GameState& g) { return g.log_; }
 
     // Queues an event as the game would, stamped with its time.
     template <GameEventPayload P>

@@ -56,7 +56,7 @@ bool App::_settings_key(SDL_Keycode sym) {
     _apply_volume();
     if (!settings_.shake) renderer->shake = 0.0;
     ui.settings = _settings_shown(ui.settings->chosen);
-    if (!_save_settings()) toast(std::string(SETTINGS_SAVE_FAILED_TOAST));
+    _save_settings(true);
     return true;
 }
 

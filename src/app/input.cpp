@@ -322,7 +322,7 @@ void App::_guide_step_done(GuideStep step) {
     ui.guide.reset();
     if (settings_.guide_done) return;
     settings_.guide_done = true;
-    if (!_save_settings()) toast(std::string(SETTINGS_SAVE_FAILED_TOAST));
+    _save_settings(true);
 }
 
 void App::_next_target_mode() {

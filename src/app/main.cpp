@@ -20,9 +20,9 @@
 
 namespace {
 
-// The folder a start with these settings would use, for the usage text; empty
-// when there is none.
-std::filesystem::path data_folder_for_usage(const orvel::GameSettings& settings) {
+// The folder a start with these settings would use (for the usage text and the
+// player's own maps), not yet made; empty when there is none.
+std::filesystem::path data_folder_to_be(const orvel::GameSettings& settings) {
     try {
         return orvel::choose_data_folder(orvel::data_folder_facts(settings.data_dir));
     } catch (const std::exception&) {
@@ -68,11 +68,11 @@ int main(int argc, char* argv[]) {
     const auto line = orvel::read_game_command_line({argv + 1, argv + argc});
     if (line.error != orvel::CommandLineError::none) {
         std::cerr << orvel::game_complaint(line.error, line.argument) << '\n'
-                  << orvel::game_usage(data_folder_for_usage(line.settings), orvel::help_language());
+                  << orvel::game_usage(data_folder_to_be(line.settings), orvel::help_language());
         return 2;
     }
     if (line.settings.help) {
-        std::cout << orvel::game_usage(data_folder_for_usage(line.settings), orvel::help_language());
+        std::cout << orvel::game_usage(data_folder_to_be(line.settings), orvel::help_language());
         return 0;
     }
     if (line.settings.version) {
@@ -96,7 +96,7 @@ int main(int argc, char* argv[]) {
     }
     // So are a map that cannot be played and a replay's missing map, before
     // anything is written (a player's own maps lie in the data folder to be).
-    const std::filesystem::path data_folder = data_folder_for_usage(line.settings);
+    const std::filesystem::path data_folder = data_folder_to_be(line.settings);
     orvel::GameMaps maps{orvel::shelve_maps(orvel::game_map_folders(data_folder)), orvel::campus_layout().id};
     if (line.settings.map) {
         const orvel::MapShelf::Found chosen = orvel::choose_map(maps.shelf, *line.settings.map);

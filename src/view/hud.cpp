@@ -490,38 +490,37 @@ void Renderer::_draw_guide(GuideStep step) {
     // The plate beside what it names, and a triangle from its edge towards it.
     ScreenRect plate{0, 0, plate_w, plate_h};
     std::vector<Point> arrow;
-    const auto down_to = [&](const ScreenRect& target) {
+    const auto above = [&](const ScreenRect& target) {
         plate.x = std::clamp(target.x, 8, w - plate_w - 8);
         plate.y = layout.button_row.y - GUIDE_GAP - plate_h;
         const double ax = target.x + target.w / 2.0;
         const double ay = plate.y + plate_h;
-        arrow = {{ax - 9, ay}, {ax + 9, ay}, {ax, ay + GUIDE_GAP - 2}};
+        arrow = {{ax - GUIDE_ARROW, ay}, {ax + GUIDE_ARROW, ay}, {ax, ay + GUIDE_GAP - 2}};
+    };
+    // The triangle on the plate's side edge at `edge_x`, its tip at `tip_x`.
+    const auto aside = [&](double edge_x, double tip_x) {
+        const double ay = plate.y + plate_h / 2.0;
+        arrow = {{edge_x, ay - GUIDE_ARROW}, {edge_x, ay + GUIDE_ARROW}, {tip_x, ay}};
     };
     switch (guide.anchor) {
-    case GuideAnchor::shop: {
+    case GuideAnchor::shop:
         plate.x = layout.shop.x - GUIDE_GAP - plate_w;
         plate.y = layout.shop.y + 32;
-        const double ay = plate.y + plate_h / 2.0;
-        arrow = {{plate.x + plate_w + 0.0, ay - 9}, {plate.x + plate_w + 0.0, ay + 9},
-                 {plate.x + plate_w + GUIDE_GAP - 2.0, ay}};
+        aside(plate.x + plate_w, layout.shop.x - 2);
         break;
-    }
     case GuideAnchor::map:
         plate.x = layout.shop.x / 2 - plate_w / 2;
         plate.y = layout.map.y + layout.map.h / 3;
         break;
-    case GuideAnchor::start_button: down_to(layout.buttons[0].rect); break;
-    case GuideAnchor::selection: {
+    case GuideAnchor::start_button: above(layout.buttons[0].rect); break;
+    case GuideAnchor::selection:
         plate.x = layout.selection.x + layout.selection.w + GUIDE_GAP;
         plate.y = layout.selection.y + 8;
-        const double ay = plate.y + plate_h / 2.0;
-        arrow = {{plate.x + 0.0, ay - 9}, {plate.x + 0.0, ay + 9}, {plate.x - GUIDE_GAP + 2.0, ay}};
+        aside(plate.x, plate.x - GUIDE_GAP + 2);
         break;
-    }
     case GuideAnchor::time_buttons: {
-        const ScreenRect& pause = find_rect(layout.buttons, UiButton::pause) ? *find_rect(layout.buttons, UiButton::pause)
-                                                                             : layout.buttons.back().rect;
-        down_to(pause);
+        const ScreenRect* pause = find_rect(layout.buttons, UiButton::pause);
+        above(pause ? *pause : layout.buttons.back().rect);
         break;
     }
     }

@@ -141,6 +141,7 @@ inline constexpr std::string_view SETTINGS_TITLE = "설정";
 // The guide's plate: its padding, and the gap to what its arrow points at.
 inline constexpr int GUIDE_PAD = 12;
 inline constexpr int GUIDE_GAP = 14;
+inline constexpr double GUIDE_ARROW = 9.0;  // half the arrow's base
 inline constexpr std::string_view GUIDE_SKIP_HINT = "Esc = 이 안내 건너뛰기";
 inline constexpr std::string_view SETTINGS_HINT = "↑↓ 고르기  ·  ←→ 바꾸기  ·  S · Esc = 닫기";
 // The placement ring's mark inside it: half its size and its stroke, pixels.

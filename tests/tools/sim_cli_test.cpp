@@ -35,6 +35,19 @@ CliRun run(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
+// Each command line exits with 2 and says what is wrong in one line (a
+// script shows it as it is), printing nothing else.
+void expect_refused_in_one_line(const std::vector<std::pair<std::vector<std::string>, std::string>>& cases) {
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const CliRun result = run(args);
+        EXPECT_EQ(result.code, 2);
+        EXPECT_THAT(result.err, HasSubstr(message));
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_TRUE(result.out.empty());
+    }
+}
+
 TEST(SimCliTest, BadArgumentsAreRefusedClearly) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
         {{"--seed"}, "needs a value"},
@@ -70,15 +83,7 @@ TEST(SimCliTest, BadArgumentsAreRefusedClearly) {
         {{"--map", "nowhere"}, "no map named 'nowhere' (maps: campus, terrace, twin_gates)"},
         {{"--map", "Campus"}, "no map named 'Campus'"},
     };
-    for (const auto& [args, message] : cases) {
-        SCOPED_TRACE(::testing::PrintToString(args));
-        const CliRun result = run(args);
-        EXPECT_EQ(result.code, 2);
-        EXPECT_THAT(result.err, HasSubstr(message));
-        // One line: a script shows it as it is.
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-        EXPECT_TRUE(result.out.empty());
-    }
+    expect_refused_in_one_line(cases);
 }
 
 TEST(SimCliTest, TheLastSeedMayBeTheLargestOne) {
@@ -330,14 +335,7 @@ TEST(SimCliTest, AMapFileOfOnesOwnPlaysWithTheNoneStrategyOnly) {
         {{"--map", (folder / "missing.json").string()}, "missing.json: "},
         {{"--map", (folder / "clash.json").string(), "--strategy", "none"}, "id 'campus' is taken by another map"},
     };
-    for (const auto& [args, message] : cases) {
-        SCOPED_TRACE(::testing::PrintToString(args));
-        const CliRun result = run(args);
-        EXPECT_EQ(result.code, 2);
-        EXPECT_THAT(result.err, HasSubstr(message));
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-        EXPECT_TRUE(result.out.empty());
-    }
+    expect_refused_in_one_line(cases);
 }
 
 // ---- game logs ------------------------------------------------------------------

@@ -307,13 +307,6 @@ void App::_cycle_map() {
     toast(status_map_text(play_map_->layout.name, false));
 }
 
-std::optional<std::string> App::_attach_map(GameLog& log) const {
-    const MapShelf::Found found = maps_.find(log.map);
-    if (!found.layout) return found.refusal;
-    log.map_layout = found.layout;
-    return std::nullopt;
-}
-
 void App::_toggle_daily() {
     if (!state->difficulty_choosable()) return;
     const bool built = !state->towers().empty() || !state->barricades().empty();

@@ -178,9 +178,6 @@ private:
     void _cycle_difficulty();
     // Before the first wave: a fresh game on the next map of the shelf.
     void _cycle_map();
-    // Gives a log read from a file the tables of the map it names; a line
-    // saying why not when that map is missing or changed.
-    std::optional<std::string> _attach_map(GameLog& log) const;
     // Replaces the game with a fresh one at `level`; the UI forgets the old
     // game, and the saved game goes.
     // With `daily` (a date) the day's challenge: its seed, at its level.

@@ -107,12 +107,10 @@ int main(int argc, char* argv[]) {
         maps.chosen = chosen.layout->id;
     }
     if (replay) {
-        const orvel::MapShelf::Found map = maps.shelf.find(replay->map);
-        if (!map.layout) {
-            std::cerr << "orvel: " << line.settings.replay->string() << ": " << map.refusal << "\n";
+        if (const std::optional<std::string> refusal = maps.shelf.attach_map(*replay)) {
+            std::cerr << "orvel: " << line.settings.replay->string() << ": " << *refusal << "\n";
             return 2;
         }
-        replay->map_layout = map.layout;
     }
     try {
         // Without a display the start ends here, before a file is written.

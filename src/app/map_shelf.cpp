@@ -22,6 +22,13 @@ MapShelf::Found MapShelf::find(const MapStamp& stamp) const {
     return {map->layout, {}};
 }
 
+std::optional<std::string> MapShelf::attach_map(GameLog& log) const {
+    Found found = find(log.map);
+    if (!found.layout) return std::move(found.refusal);
+    log.map_layout = std::move(found.layout);
+    return std::nullopt;
+}
+
 bool MapShelf::add(std::shared_ptr<const MapLayout> layout, fs::path file) {
     if (find(layout->id)) return false;
     maps.push_back({std::move(layout), std::move(file)});

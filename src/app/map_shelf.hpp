@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/game_log.hpp"
 #include "game/map_layout.hpp"
 
 namespace orvel {
@@ -31,6 +33,9 @@ struct MapShelf {
         std::string refusal;
     };
     Found find(const MapStamp& stamp) const;
+    // Gives a log read from a file the tables of the map it names; the line
+    // find() says when that map is missing or changed.
+    std::optional<std::string> attach_map(GameLog& log) const;
     // Adds a map read from elsewhere; false when another map has its id.
     bool add(std::shared_ptr<const MapLayout> layout, std::filesystem::path file);
 };

@@ -59,7 +59,7 @@ void App::_keep_replay() {
 
 void App::start_replay(GameLog log) {
     if (!log.map_layout) {
-        if (const std::optional<std::string> refusal = _attach_map(log)) {
+        if (const std::optional<std::string> refusal = maps_.attach_map(log)) {
             toast(*refusal);
             return;
         }

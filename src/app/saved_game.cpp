@@ -35,7 +35,7 @@ void App::_offer_saved_game() {
     if (!std::filesystem::exists(path, ec) && !std::filesystem::is_symlink(path, ec)) return;
     GameLogRead read = read_game_log(path);
     if (read.log) {
-        if (const std::optional<std::string> refusal = _attach_map(*read.log)) {
+        if (const std::optional<std::string> refusal = maps_.attach_map(*read.log)) {
             // Kept for the day its map is back; this start cannot play it.
             set_aside(path, ".old");
             toast(*refusal + std::string(SAVE_MAP_MISSING_TOAST_TAIL));

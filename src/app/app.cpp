@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 #include "app/message.hpp"
+#include "lang/text_format.hpp"
 #include "view/hud_layout.hpp"
 
 #include <algorithm>
@@ -38,7 +39,8 @@ bool is_fullscreen_key(const SDL_Event& event) {
 }  // namespace
 
 App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesystem::path settings_file,
-         std::filesystem::path assets_root, bool sound, std::optional<GameMaps> maps)
+         std::filesystem::path assets_root, bool sound, std::optional<GameMaps> maps,
+         std::optional<Language> language)
     : mouse_position(sdl_mouse_position),
       root_(std::move(root)),
       settings_file_(settings_file.empty() ? settings_path(root_) : std::move(settings_file)),
@@ -46,14 +48,14 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesy
       settings_(stored_settings_.settings),
       platform_(sound),
       audio_(platform_.audio(), AUDIO_FREQUENCY, AUDIO_CHANNELS, AUDIO_BUFFER),
-      window_(std::string(CAPTION).c_str(), _windowed_size(), MIN_WINDOW, fullscreen.value_or(settings_.fullscreen)),
+      window_(std::string(tr(CAPTION)).c_str(), _windowed_size(), MIN_WINDOW, fullscreen.value_or(settings_.fullscreen)),
       screen_(window_.surface()),
       clock_(),
       assets(assets_root.empty() ? root_ : std::move(assets_root)) {
     assets.load();
     renderer = std::make_unique<Renderer>(screen_, assets, W, H);
     maps_ = maps ? std::move(maps->shelf) : shelve_maps(game_map_folders(root_));
-    for (const std::string& problem : maps_.problems) std::cerr << "orvel: " << problem << " (지도를 건너뜀)\n";
+    for (const std::string& problem : maps_.problems) std::cerr << "orvel: " << problem << " (" << tr("지도를 건너뜀") << ")\n";
     if (maps) {
         for (std::size_t i = 0; i < maps_.maps.size(); ++i)
             if (maps_.maps[i].layout->id == maps->chosen) map_index_ = i;
@@ -72,12 +74,18 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesy
     if (std::filesystem::exists(data_path(root_), ec) && !std::filesystem::is_directory(data_path(root_), ec)) {
         // Every record file reads as damaged then, and no write can succeed:
         // the one thing worth saying.
-        toast(std::string(DATA_NOT_A_FOLDER_TOAST));
+        toast(std::string(tr(DATA_NOT_A_FOLDER_TOAST)));
     } else if (stored_settings_.damaged) {
         _settings_damaged_at_start();
     }
     if (fullscreen && *fullscreen != settings_.fullscreen) {
         settings_.fullscreen = *fullscreen;
+        _save_settings(false);
+    }
+    // The language spoken was chosen before the start (main.cpp); one chosen
+    // on the command line is kept for the next start.
+    if (language && language != settings_.language) {
+        settings_.language = language;
         _save_settings(false);
     }
     _apply_volume();
@@ -279,7 +287,7 @@ void App::_window_event(const SDL_WindowEvent& event) {
 
 void App::reset() {
     _new_game(state->difficulty());
-    toast("새 게임 시작!");
+    toast(std::string(tr("새 게임 시작!")));
 }
 
 void App::_cycle_difficulty() {
@@ -365,7 +373,7 @@ void App::_load_hof() {
     hof_ = std::move(file.records);
     _show_hof();
     // Kept under another name, so the next record cannot overwrite it.
-    if (file.damaged && set_aside(path)) toast(std::string(HOF_SET_ASIDE_TOAST));
+    if (file.damaged && set_aside(path)) toast(std::string(tr(HOF_SET_ASIDE_TOAST)));
 }
 
 void App::_show_hof() {
@@ -414,13 +422,13 @@ void App::_process_events() {
                 // Started early by the player: what the start paid.
                 toast(message("Wave ", start.wave, "! (+", start.early + *start.interest, "G)"));
             } else {
-                toast(message("Wave ", start.wave, " 시작!"));
+                toast(trf("Wave {} 시작!", start.wave));
             }
             break;
         }
         case EventType::wave_cleared:
             save_due_ = true;
-            toast(message("Wave ", event.get<WaveClearedEvent>().wave, " 격퇴!"));
+            toast(trf("Wave {} 격퇴!", event.get<WaveClearedEvent>().wave));
             break;
         case EventType::gameover:
         case EventType::victory:

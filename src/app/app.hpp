@@ -53,7 +53,8 @@ public:
     // the campus first.
     explicit App(std::filesystem::path root, std::optional<bool> fullscreen = std::nullopt,
                  std::filesystem::path settings_file = {}, std::filesystem::path assets_root = {},
-                 bool sound = true, std::optional<GameMaps> maps = std::nullopt);
+                 bool sound = true, std::optional<GameMaps> maps = std::nullopt,
+                 std::optional<Language> language = std::nullopt);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -129,6 +130,8 @@ private:
     // Display and sound settings (app_settings.cpp). Each change is applied,
     // shown in a toast and written to the settings file.
     void _toggle_mute();
+    // K: Korean and English in turn, kept in the settings.
+    void _switch_language();
     void _change_volume(int steps);  // steps of 10 %, up (+) or down (-)
     // What every sound is multiplied by: 0 while muted, else the volume (0-1).
     double master_volume() const;

@@ -7,6 +7,7 @@
 
 #include "game/kinds.hpp"
 #include "app/message.hpp"
+#include "lang/text_format.hpp"
 
 namespace orvel {
 
@@ -63,14 +64,26 @@ bool App::_settings_key(SDL_Keycode sym) {
 void App::_toggle_mute() {
     settings_.muted = !settings_.muted;
     _apply_volume();
-    toast(std::string(settings_.muted ? MUTED_TOAST : UNMUTED_TOAST));
+    toast(std::string(tr(settings_.muted ? MUTED_TOAST : UNMUTED_TOAST)));
+    _save_settings(true);
+}
+
+void App::_switch_language() {
+    const Language next = current_language() == Language::ko ? Language::en : Language::ko;
+    if (!use_language(next)) {
+        toast(std::string(tr("영어 메시지 파일을 찾을 수 없습니다")));
+        return;
+    }
+    settings_.language = next;
+    window_.set_caption(std::string(tr(CAPTION)));
+    toast(std::string(tr("언어: 한국어")));
     _save_settings(true);
 }
 
 void App::_change_volume(int steps) {
     settings_.volume = step_volume(settings_.volume, steps);
     _apply_volume();
-    toast(message("볼륨 ", settings_.volume, "%", settings_.muted ? STILL_MUTED_SUFFIX : ""));
+    toast(trf("볼륨 {}%", settings_.volume) + std::string(settings_.muted ? tr(STILL_MUTED_SUFFIX) : ""));
     _save_settings(true);
 }
 
@@ -109,7 +122,7 @@ Letterbox App::_letterbox() const {
 void App::_save_settings(bool tell_failure) {
     writes_.write([path = settings_file_, settings = settings_] { save_settings(path, settings); },
                   [this, tell_failure](bool written) {
-                      if (!written && tell_failure) toast(std::string(SETTINGS_SAVE_FAILED_TOAST));
+                      if (!written && tell_failure) toast(std::string(tr(SETTINGS_SAVE_FAILED_TOAST)));
                   });
 }
 
@@ -118,7 +131,7 @@ void App::_settings_damaged_at_start() {
     // Kept under another name for the player to look at; the values that could
     // be read stay in effect and are written anew.
     set_aside(path);
-    toast(std::string(SETTINGS_SET_ASIDE_TOAST));
+    toast(std::string(tr(SETTINGS_SET_ASIDE_TOAST)));
     _save_settings(false);
 }
 

@@ -4,55 +4,57 @@
 
 #include "app/app_tables.hpp"
 #include "app/utf8.hpp"
+#include "lang/text_format.hpp"
 #include "view/key_table.hpp"
 
 namespace orvel {
 
 namespace {
 
-constexpr std::array<CommandOption<GameSettings>, 8> GAME_OPTIONS{{
-    {"--data-dir", 0, "DIR", {"keep the assets and the records in DIR", "에셋과 기록을 DIR 폴더에 둡니다"},
+constexpr std::array<CommandOption<GameSettings>, 9> GAME_OPTIONS{{
+    {"--data-dir", 0, "DIR", {{}, N_("에셋과 기록을 DIR 폴더에 둡니다")},
      [](GameSettings& s, std::string_view value) -> std::string { s.data_dir = value; return {}; }},
-    {"--fullscreen", 0, "", {"start in fullscreen", "전체 화면으로 시작합니다"},
+    {"--fullscreen", 0, "", {{}, N_("전체 화면으로 시작합니다")},
      [](GameSettings& s, std::string_view) -> std::string { s.fullscreen = true; return {}; }},
-    {"--windowed", 0, "", {"start in a window", "창 모드로 시작합니다"},
+    {"--windowed", 0, "", {{}, N_("창 모드로 시작합니다")},
      [](GameSettings& s, std::string_view) -> std::string { s.fullscreen = false; return {}; }},
-    {"--nosound", 0, "", {"play without sound (no audio device is opened)", "소리 없이 합니다 (오디오 장치를 열지 않습니다)"},
+    {"--nosound", 0, "", {{}, N_("소리 없이 합니다 (오디오 장치를 열지 않습니다)")},
      [](GameSettings& s, std::string_view) -> std::string { s.sound = false; return {}; }},
-    {"--replay", 0, "FILE", {"play back the game log FILE", "게임 기록 FILE을 리플레이합니다"},
+    {"--replay", 0, "FILE", {{}, N_("게임 기록 FILE을 리플레이합니다")},
      [](GameSettings& s, std::string_view value) -> std::string { s.replay = value; return {}; }},
-    {"--map", 0, "NAME|FILE", {"start on the map NAME, or on the map file FILE", "지도 NAME(또는 지도 파일 FILE)에서 시작합니다"},
+    {"--map", 0, "NAME|FILE", {{}, N_("지도 NAME(또는 지도 파일 FILE)에서 시작합니다")},
      [](GameSettings& s, std::string_view value) -> std::string { s.map = value; return {}; }},
-    {"--version", 'V', "", {"show the version", "버전을 보여 줍니다"},
+    {"--lang", 0, "ko|en", {{}, N_("한국어(ko) 또는 영어(en)로 합니다 (다음에도 그대로)")},
+     [](GameSettings& s, std::string_view value) -> std::string {
+         s.language = parse_language(value);
+         return s.language ? std::string() : std::string("ko|en");
+     }},
+    {"--version", 'V', "", {{}, N_("버전을 보여 줍니다")},
      [](GameSettings& s, std::string_view) -> std::string { s.version = true; return {}; }},
-    {"--help", 'h', "", {"show this help", "이 도움말을 보여 줍니다"},
+    {"--help", 'h', "", {{}, N_("이 도움말을 보여 줍니다")},
      [](GameSettings& s, std::string_view) -> std::string { s.help = true; return {}; }},
 }};
 
-// The usage text's own lines, in both languages.
+// The usage text's own lines.
 struct UsageTexts {
-    HelpText usage;
-    HelpText about;
-    HelpText options;
-    HelpText keys;
-    HelpText in_replay;
-    HelpText data;
-    HelpText now;
+    std::string_view usage;
+    std::string_view about;
+    std::string_view options;
+    std::string_view keys;
+    std::string_view in_replay;
+    std::string_view data;
+    std::string_view now;
 };
 constexpr UsageTexts USAGE_TEXTS{
-    {"Usage: orvel [OPTION]...", "사용법: orvel [옵션]"},
-    {"ORVEL DEFENSE — tower defence on a zombie-struck campus: guard the history museum.",
-     "ORVEL DEFENSE — 가온 캠퍼스 방어전. 좀비 떼로부터 역사관을 지키는 타워 디펜스."},
-    {"Options:", "옵션:"},
-    {"Keys:", "조작:"},
-    {"In a replay:", "리플레이에서는:"},
-    {"Data (assets, hall of fame, last score):\n"
-     "  the program's own folder in a build folder, else $XDG_DATA_HOME/orvel-defense\n"
-     "  (~/.local/share/orvel-defense when it is not set); --data-dir chooses another.",
-     "데이터 (에셋, 명예의 전당, 마지막 점수):\n"
-     "  빌드 폴더에서 실행하면 그 폴더, 아니면 $XDG_DATA_HOME/orvel-defense\n"
-     "  (설정되지 않았으면 ~/.local/share/orvel-defense). --data-dir로 바꿀 수 있습니다."},
-    {"Now: ", "지금: "},
+    N_("사용법: orvel [옵션]"),
+    N_("ORVEL DEFENSE — 가온 캠퍼스 방어전. 좀비 떼로부터 역사관을 지키는 타워 디펜스."),
+    N_("옵션:"),
+    N_("조작:"),
+    N_("리플레이에서는:"),
+    N_("데이터 (에셋, 명예의 전당, 마지막 점수):\n"
+       "  빌드 폴더에서 실행하면 그 폴더, 아니면 $XDG_DATA_HOME/orvel-defense\n"
+       "  (설정되지 않았으면 ~/.local/share/orvel-defense). --data-dir로 바꿀 수 있습니다."),
+    N_("지금: "),
 };
 
 constexpr std::size_t HOTKEYS_PER_LINE = 4;
@@ -67,7 +69,7 @@ std::string hotkey_lines(std::string_view indent) {
         text += i % HOTKEYS_PER_LINE == 0 ? std::string(indent) : std::string(" · ");
         text += static_cast<char>(code);
         text += " ";
-        text += build_name(build_key);
+        text += tr(build_name(build_key));
         if (i % HOTKEYS_PER_LINE == HOTKEYS_PER_LINE - 1 || i + 1 == HOTKEYS.size()) text += "\n";
     }
     return text;
@@ -82,18 +84,17 @@ std::size_t columns(std::string_view text) {
 
 // Every key of a game being played, then the replay's own, from the key table;
 // the digits are followed by what each chooses.
-std::string key_lines(HelpLanguage language) {
-    const bool korean = language == HelpLanguage::korean;
+std::string key_lines() {
     std::string text;
     const auto line = [&](const KeyBinding& binding) {
-        std::string keys(korean ? binding.keys : binding.keys_in_english());
+        std::string keys(tr(binding.keys));
         keys += std::string(KEY_COLUMN > columns(keys) ? KEY_COLUMN - columns(keys) : 1, ' ');
-        text += "  " + keys + std::string(korean ? binding.ko : binding.en) + "\n";
+        text += "  " + keys + std::string(tr(binding.does)) + "\n";
         if (binding.action == KeyAction::build) text += hotkey_lines(std::string(KEY_COLUMN + 2 + 2, ' '));
     };
     for (const KeyBinding& binding : KEY_TABLE)
         if (works_in(binding.scope, false)) line(binding);
-    text += std::string(USAGE_TEXTS.in_replay.in(language)) + "\n";
+    text += std::string(tr(USAGE_TEXTS.in_replay)) + "\n";
     for (const KeyBinding& binding : KEY_TABLE)
         if (binding.scope != KeyScope::play && binding.codes[0] != NO_KEY) line(binding);
     return text;
@@ -107,21 +108,21 @@ std::string game_complaint(CommandLineError error, std::string_view argument) {
     const std::string quoted = "'" + std::string(argument) + "'";
     switch (error) {
         case CommandLineError::none: break;
-        case CommandLineError::unknown_option: return "orvel: 알 수 없는 옵션 " + quoted;
-        case CommandLineError::ambiguous_option: return "orvel: " + quoted + "은(는) 여러 옵션의 앞부분입니다";
-        case CommandLineError::missing_value: return "orvel: " + quoted + " 옵션에는 값이 필요합니다";
-        case CommandLineError::unwanted_value: return "orvel: " + quoted + " 옵션은 값을 받지 않습니다";
-        case CommandLineError::bad_value: return "orvel: " + quoted + " 옵션의 값이 맞지 않습니다";
+        case CommandLineError::unknown_option: return "orvel: " + trf("알 수 없는 옵션 {}", quoted);
+        case CommandLineError::ambiguous_option: return "orvel: " + trf("{}은(는) 여러 옵션의 앞부분입니다", quoted);
+        case CommandLineError::missing_value: return "orvel: " + trf("{} 옵션에는 값이 필요합니다", quoted);
+        case CommandLineError::unwanted_value: return "orvel: " + trf("{} 옵션은 값을 받지 않습니다", quoted);
+        case CommandLineError::bad_value: return "orvel: " + trf("{} 옵션의 값이 맞지 않습니다", quoted);
     }
     return "orvel: " + quoted;
 }
 
-std::string game_usage(const std::filesystem::path& data_folder_now, HelpLanguage language) {
-    const auto text_of = [language](const HelpText& text) { return std::string(text.in(language)); };
+std::string game_usage(const std::filesystem::path& data_folder_now) {
+    const auto text_of = [](std::string_view text) { return std::string(tr(text)); };
+    const auto describe = [](const HelpText& help) { return tr(help.ko); };
     std::string text = text_of(USAGE_TEXTS.usage) + "\n\n" + text_of(USAGE_TEXTS.about) + "\n\n" +
-                       text_of(USAGE_TEXTS.options) + "\n" + option_lines(game_options(), language) + "\n" +
-                       text_of(USAGE_TEXTS.keys) + "\n" + key_lines(language) + "\n" + text_of(USAGE_TEXTS.data) +
-                       "\n";
+                       text_of(USAGE_TEXTS.options) + "\n" + option_lines(game_options(), describe) + "\n" +
+                       text_of(USAGE_TEXTS.keys) + "\n" + key_lines() + "\n" + text_of(USAGE_TEXTS.data) + "\n";
     if (!data_folder_now.empty()) text += "  " + text_of(USAGE_TEXTS.now) + data_folder_now.string() + "\n";
     return text;
 }

@@ -9,6 +9,7 @@
 #include "app/app.hpp"
 #include "app/message.hpp"
 #include "app/utf8.hpp"
+#include "lang/text_format.hpp"
 #include "view/key_table.hpp"
 #include "view/hof_panel.hpp"
 
@@ -78,7 +79,7 @@ void App::_continue_endless() {
     kept_replay_.reset();
     ui.show_hof = false;
     ui.confirm.reset();
-    toast(message(CONTINUE_ENDLESS_TEXT, ": Wave ", state->wm().current + 1, " 준비"));
+    toast(trf("{}: Wave {} 준비", tr(CONTINUE_ENDLESS_TEXT), state->wm().current + 1));
     play(Sound::ui);
 }
 
@@ -106,13 +107,13 @@ bool App::_confirmed(Confirmable action, std::string_view question) {
         return true;
     }
     ui.confirm = Confirmation{action};
-    toast(std::string(question), CONFIRM_SECONDS);
+    toast(std::string(tr(question)), CONFIRM_SECONDS);
     return false;
 }
 
 void App::_save_hof() {
     if (ui.hof_saved) {
-        toast("이미 저장됨");
+        toast(std::string(tr("이미 저장됨")));
         return;
     }
     // The record names the game's replay: wait for its name if the replay is
@@ -152,7 +153,7 @@ void App::_save_hof() {
             if (!written->hof) {
                 // Nothing recorded: the old file is intact and Enter may try again.
                 hof_writing_ = false;
-                toast("기록 저장 실패");
+                toast(std::string(tr("기록 저장 실패")));
                 return;
             }
             hof_ = std::move(added->records);
@@ -167,10 +168,10 @@ void App::_save_hof() {
             ui.hof_view = hof_view_of(state->difficulty());
             if (!all_written) {
                 // The hall of fame holds the record; only the last-score file is stale.
-                toast("명예의 전당에 기록됨 · 최근 점수 저장 실패");
+                toast(std::string(tr("명예의 전당에 기록됨 · 최근 점수 저장 실패")));
                 return;
             }
-            toast(written->set_aside ? std::string(HOF_SET_ASIDE_TOAST) : std::string("명예의 전당에 기록되었습니다!"));
+            toast(std::string(written->set_aside ? tr(HOF_SET_ASIDE_TOAST) : tr("명예의 전당에 기록되었습니다!")));
             play(Sound::ui);
         });
 }

@@ -20,7 +20,7 @@ bool forecast_shown_by_default(Difficulty level) { return level != Difficulty::h
 void App::_toggle_forecast() {
     settings_.forecast = !ui.show_forecast;
     ui.show_forecast = *settings_.forecast;
-    toast(std::string(ui.show_forecast ? FORECAST_SHOWN_TOAST : FORECAST_HIDDEN_TOAST));
+    toast(std::string(tr(ui.show_forecast ? FORECAST_SHOWN_TOAST : FORECAST_HIDDEN_TOAST)));
     _save_settings(true);
 }
 

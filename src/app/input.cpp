@@ -5,6 +5,8 @@
 
 #include "app/app.hpp"
 #include "app/message.hpp"
+#include "lang/text_format.hpp"
+#include "view/info_texts.hpp"
 #include "view/hof_panel.hpp"
 #include "view/hud_layout.hpp"
 #include "view/key_table.hpp"
@@ -18,9 +20,9 @@ namespace {
 
 std::string_view refusal_toast(const std::optional<Refusal>& reason) {
     for (const auto& [code, text] : PLACEMENT_REFUSALS) {
-        if (reason == code) return text;
+        if (reason == code) return tr(text);
     }
-    return PLACEMENT_FAILED;
+    return tr(PLACEMENT_FAILED);
 }
 
 }  // namespace
@@ -69,6 +71,7 @@ void App::_keydown(const SDL_KeyboardEvent& key) {
     case KeyAction::guide: ui.guide = GuideStep::choose; return;
     case KeyAction::daily: _toggle_daily(); return;
     case KeyAction::mute: _toggle_mute(); return;
+    case KeyAction::language: _switch_language(); return;
     case KeyAction::volume_down: _change_volume(-1); return;
     case KeyAction::volume_up: _change_volume(+1); return;
     case KeyAction::place_or_select:
@@ -183,7 +186,7 @@ void App::_select_place(const std::string& key) {
     const std::string_view name = build_name(key);
     if (name.empty()) return;
     if (key != BARRICADE_KEY && !Tower::unlocked(key, state->shop_wave())) {
-        toast(message("Wave ", TOWER_TYPES.at(key).unlock, "부터 해금"));
+        toast(trf("Wave {}부터 해금", TOWER_TYPES.at(key).unlock));
         return;
     }
     ui.mode = UiMode::place;
@@ -192,7 +195,7 @@ void App::_select_place(const std::string& key) {
     ui.selected_bar.reset();
     play(Sound::ui);
     _guide_step_done(GuideStep::choose);
-    toast(message("배치: ", name));
+    toast(trf("배치: {}", tr(name)));
 }
 
 PlacementGhost App::_ghost_at(double x, double y, const std::string& key) const {
@@ -229,7 +232,7 @@ void App::_try_place(double x, double y, const std::string& key) {
 void App::_start_wave() {
     const EarlyStartResult result = state->start_wave_early();
     if (!result.ok) {
-        toast("지금은 시작할 수 없음");
+        toast(std::string(tr("지금은 시작할 수 없음")));
         return;
     }
     // The wave's start event brings the sound and the bonus toast.
@@ -242,7 +245,7 @@ void App::_sell() {
         const RefundResult result =
             state->built_this_countdown(*ui.selected_tower) ? state->refund_tower(id) : state->sell_tower(id);
         if (!result.ok) return;
-        toast(message("환불 +", result.refund, "G"));
+        toast(trf("환불 +{}G", result.refund));
         ui.selected_tower.reset();
         play(Sound::ui);
     } else if (ui.selected_bar) {
@@ -250,7 +253,7 @@ void App::_sell() {
         const RefundResult result =
             state->built_this_countdown(*ui.selected_bar) ? state->refund_barricade(id) : state->sell_barricade(id);
         if (!result.ok) return;
-        toast(message("환불 +", result.refund, "G"));
+        toast(trf("환불 +{}G", result.refund));
         ui.selected_bar.reset();
         play(Sound::ui);
     }
@@ -260,19 +263,19 @@ void App::_upgrade(UpgradeStat stat) {
     if (ui.selected_tower) {
         const PaidResult result = state->upgrade_tower(ui.selected_tower->id(), stat);
         if (!result.ok) {
-            toast("강화 불가");
+            toast(std::string(tr("강화 불가")));
             return;
         }
-        toast(message("강화! -", result.cost, "G"));
+        toast(trf("강화! -{}G", result.cost));
         play(Sound::ui);
         _guide_step_done(GuideStep::upgrade);
     } else if (ui.selected_bar && stat == UpgradeStat::damage) {
         const PaidResult result = state->upgrade_barricade(ui.selected_bar->id());
         if (!result.ok) {
-            toast("강화 불가");
+            toast(std::string(tr("강화 불가")));
             return;
         }
-        toast(message("바리케이드 강화 -", result.cost, "G"));
+        toast(trf("바리케이드 강화 -{}G", result.cost));
         play(Sound::ui);
     }
 }
@@ -280,10 +283,11 @@ void App::_upgrade(UpgradeStat stat) {
 void App::_take_back() {
     const TakeBackResult result = state->take_back();
     if (!result.ok) {
-        toast("되돌릴 것 없음");
+        toast(std::string(tr("되돌릴 것 없음")));
         return;
     }
-    toast(message(result.what == CountdownMoveKind::upgrade_tower ? "강화 취소 +" : "배치 취소 +", result.refund, "G"));
+    toast(result.what == CountdownMoveKind::upgrade_tower ? trf("강화 취소 +{}G", result.refund)
+                                                         : trf("배치 취소 +{}G", result.refund));
     // A piece taken back is gone: it is no longer the selection.
     const auto gone = [&](const auto& piece, const auto& list) {
         return piece && std::find(list.begin(), list.end(), piece) == list.end();
@@ -297,7 +301,7 @@ void App::_repair() {
     if (!ui.selected_bar || ui.selected_tower) return;
     const PaidResult result = state->repair_barricade(ui.selected_bar->id());
     if (!result.ok) return;
-    toast(message("수리 -", result.cost, "G"));
+    toast(trf("수리 -{}G", result.cost));
     play(Sound::ui);
 }
 
@@ -329,7 +333,7 @@ void App::_next_target_mode() {
     if (!ui.selected_tower) return;
     Tower& tower = *ui.selected_tower;
     state->set_target_mode(tower.id(), next_target_mode(tower.target_mode()));
-    toast(message("타겟: ", to_string(tower.target_mode())));
+    toast(trf("타겟: {}", target_mode_name(tower.target_mode())));
 }
 
 }  // namespace orvel

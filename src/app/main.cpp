@@ -13,8 +13,10 @@
 #include "app/platform.hpp"
 #include "app/game_log_file.hpp"
 #include "app/replays.hpp"
+#include "app/settings.hpp"
 #include "folders/folders.hpp"
 #include "assetgen/generate_assets.hpp"
+#include "lang/text_format.hpp"
 #include "view/asset_bank.hpp"
 #include "view/asset_files.hpp"
 
@@ -28,6 +30,21 @@ std::filesystem::path data_folder_to_be(const orvel::GameSettings& settings) {
     } catch (const std::exception&) {
         return {};
     }
+}
+
+// The language this start speaks: the one chosen on the command line, else the
+// one the player chose last time, else the environment's.
+orvel::Language start_language(const orvel::GameSettings& settings) {
+    if (settings.language) return *settings.language;
+    try {
+        const orvel::DataFolderFacts facts = orvel::data_folder_facts(settings.data_dir);
+        const std::filesystem::path settings_file =
+            orvel::choose_settings_file(facts, orvel::choose_data_folder(facts));
+        if (const auto chosen = orvel::read_settings(settings_file).settings.language) return *chosen;
+    } catch (const std::exception&) {
+        // No folder to read from: the environment decides.
+    }
+    return orvel::environment_language(orvel::locale_environment());
 }
 
 // Whether the installed game's shared assets, made when it was built, are
@@ -53,11 +70,11 @@ void make_own_assets(const std::filesystem::path& root) {
         std::cout << "Assets missing — generating…" << std::endl;
         draw_assets(std::cout);
     } else if (const std::optional<std::string> damaged = orvel::damaged_asset(root)) {
-        std::cout << orvel::ASSETS_REDRAWN_LINE << " (" << *damaged << ")" << std::endl;
+        std::cout << orvel::tr(orvel::ASSETS_REDRAWN_LINE) << " (" << *damaged << ")" << std::endl;
         draw_assets(quiet);
     } else if (const std::optional<std::string> stale = orvel::stale_assets(root)) {
         // An older game's art (from before the manifest, or of another version).
-        std::cout << orvel::ASSETS_RENEWED_LINE << " (" << *stale << ")" << std::endl;
+        std::cout << orvel::tr(orvel::ASSETS_RENEWED_LINE) << " (" << *stale << ")" << std::endl;
         draw_assets(quiet);
     }
 }
@@ -66,13 +83,15 @@ void make_own_assets(const std::filesystem::path& root) {
 
 int main(int argc, char* argv[]) {
     const auto line = orvel::read_game_command_line({argv + 1, argv + argc});
+    // A catalogue that cannot be opened leaves the texts in Korean.
+    orvel::use_language(start_language(line.settings));
     if (line.error != orvel::CommandLineError::none) {
         std::cerr << orvel::game_complaint(line.error, line.argument) << '\n'
-                  << orvel::game_usage(data_folder_to_be(line.settings), orvel::help_language());
+                  << orvel::game_usage(data_folder_to_be(line.settings));
         return 2;
     }
     if (line.settings.help) {
-        std::cout << orvel::game_usage(data_folder_to_be(line.settings), orvel::help_language());
+        std::cout << orvel::game_usage(data_folder_to_be(line.settings));
         return 0;
     }
     if (line.settings.version) {
@@ -85,7 +104,7 @@ int main(int argc, char* argv[]) {
         const std::string file = line.settings.replay->string();
         orvel::GameLogRead read = orvel::read_game_log(*line.settings.replay);
         if (!read.log) {
-            std::cerr << "orvel: " << file << ": 리플레이를 열 수 없습니다 (" << read.error << ")\n";
+            std::cerr << "orvel: " << file << ": " << orvel::trf("리플레이를 열 수 없습니다 ({})", read.error) << "\n";
             return 2;
         }
         if (const auto refusal = orvel::replay_refusal(*read.log)) {
@@ -101,7 +120,8 @@ int main(int argc, char* argv[]) {
     if (line.settings.map) {
         const orvel::MapShelf::Found chosen = orvel::choose_map(maps.shelf, *line.settings.map);
         if (!chosen.layout) {
-            std::cerr << "orvel: --map " << *line.settings.map << ": 지도를 열 수 없습니다 (" << chosen.refusal << ")\n";
+            std::cerr << "orvel: --map " << *line.settings.map << ": "
+                      << orvel::trf("지도를 열 수 없습니다 ({})", chosen.refusal) << "\n";
             return 2;
         }
         maps.chosen = chosen.layout->id;
@@ -123,7 +143,8 @@ int main(int argc, char* argv[]) {
         const bool shared_assets = shared_assets_whole(folders);
         if (!shared_assets) make_own_assets(root);
         orvel::App app(root, line.settings.fullscreen, folders.settings_file,
-                       shared_assets ? *folders.shared_data : root, line.settings.sound, std::move(maps));
+                       shared_assets ? *folders.shared_data : root, line.settings.sound, std::move(maps),
+                       line.settings.language);
         if (replay) app.start_replay(*replay);
         app.run();
     } catch (const std::exception& error) {

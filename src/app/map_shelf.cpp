@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/map_file.hpp"
+#include "lang/text_format.hpp"
 
 namespace orvel {
 
@@ -17,8 +18,8 @@ const ShelvedMap* MapShelf::find(std::string_view id) const {
 
 MapShelf::Found MapShelf::find(const MapStamp& stamp) const {
     const ShelvedMap* map = find(stamp.id);
-    if (!map) return {nullptr, "지도 '" + stamp.id + "'이(가) 없습니다"};
-    if (stamp_of(*map->layout) != stamp) return {nullptr, "지도 '" + stamp.id + "'이(가) 기록 뒤에 바뀌었습니다"};
+    if (!map) return {nullptr, trf("지도 '{}'이(가) 없습니다", stamp.id)};
+    if (stamp_of(*map->layout) != stamp) return {nullptr, trf("지도 '{}'이(가) 기록 뒤에 바뀌었습니다", stamp.id)};
     return {map->layout, {}};
 }
 

@@ -165,6 +165,11 @@ SDL_Surface* Window::current_surface() const { return SDL_GetWindowSurface(windo
 
 bool Window::present() const { return SDL_UpdateWindowSurface(window_) == 0; }
 
+void Window::set_caption(const std::string& caption) const {
+    SDL_SetWindowTitle(window_, caption.c_str());
+    name_x11_window(window_, caption);
+}
+
 WindowSize Window::size() const {
     WindowSize size;
     SDL_GetWindowSize(window_, &size.width, &size.height);

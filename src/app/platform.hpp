@@ -91,6 +91,8 @@ public:
     SDL_Surface* current_surface() const;
     // False when the surface has gone stale and must be taken anew.
     bool present() const;
+    // The window's title, as the window list and the task bar show it.
+    void set_caption(const std::string& caption) const;
 
 private:
     void open(const char* caption, WindowSize size, WindowSize minimum, bool fullscreen);

@@ -49,7 +49,7 @@ void App::_keep_replay() {
             std::filesystem::remove(save, ec);
         },
         [this, name, game = games_started_](bool written) {
-            if (!written) toast(std::string(REPLAY_SAVE_FAILED_TOAST));
+            if (!written) toast(std::string(tr(REPLAY_SAVE_FAILED_TOAST)));
             // A game started since has no replay yet.
             if (game != games_started_) return;
             replay_writing_ = false;
@@ -78,14 +78,14 @@ void App::start_replay(GameLog log) {
     replay_ = std::make_unique<LogPlayer>(log, *state);
     replay_time_ = 0.0;
     ui.replay = ReplayShown{.recorded = log.result.value_or(GameResult{}), .ended = false};
-    toast(std::string(REPLAY_STARTED_TOAST));
+    toast(std::string(tr(REPLAY_STARTED_TOAST)));
 }
 
 void App::_play_hof_replay(std::size_t line) {
     if (line >= ui.hof_entries.size() || !ui.hof_entries[line].replay) return;
     const GameLogRead read = read_game_log(replays_folder(root_) / *ui.hof_entries[line].replay);
     if (!read.log) {
-        toast(std::string(REPLAY_UNREADABLE_TOAST));
+        toast(std::string(tr(REPLAY_UNREADABLE_TOAST)));
         return;
     }
     if (const std::optional<std::string> refusal = replay_refusal(*read.log)) {
@@ -144,6 +144,7 @@ void App::_handle_replay(const SDL_Event& event) {
     case KeyAction::speed: _next_speed(); return;
     case KeyAction::help: ui.turn_help(); return;
     case KeyAction::mute: _toggle_mute(); return;
+    case KeyAction::language: _switch_language(); return;
     case KeyAction::volume_down: _change_volume(-1); return;
     case KeyAction::volume_up: _change_volume(+1); return;
     default: return;

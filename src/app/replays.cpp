@@ -7,6 +7,7 @@
 
 #include "app/atomic_file.hpp"
 #include "app/game_log_file.hpp"
+#include "lang/text_format.hpp"
 
 namespace orvel {
 
@@ -44,11 +45,10 @@ std::string keep_replay(const fs::path& folder, const GameLog& log, const std::t
 
 std::optional<std::string> replay_refusal(const GameLog& log) {
     if (!plays_back_today(log.simulation_version, log.difficulty)) {
-        return "다른 버전의 리플레이입니다 (버전 " + std::to_string(log.simulation_version) + ", 이 게임은 " +
-               std::to_string(SIMULATION_VERSION) + ")";
+        return trf("다른 버전의 리플레이입니다 (버전 {}, 이 게임은 {})", log.simulation_version, SIMULATION_VERSION);
     }
-    if (!log.replayable) return "재생할 수 없는 기록입니다";
-    if (!log.result) return "끝나지 않은 게임의 기록입니다";
+    if (!log.replayable) return std::string(tr("재생할 수 없는 기록입니다"));
+    if (!log.result) return std::string(tr("끝나지 않은 게임의 기록입니다"));
     return std::nullopt;
 }
 

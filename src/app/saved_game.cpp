@@ -38,7 +38,7 @@ void App::_offer_saved_game() {
         if (const std::optional<std::string> refusal = maps_.attach_map(*read.log)) {
             // Kept for the day its map is back; this start cannot play it.
             set_aside(path, ".old");
-            toast(*refusal + std::string(SAVE_MAP_MISSING_TOAST_TAIL));
+            toast(*refusal + std::string(tr(SAVE_MAP_MISSING_TOAST_TAIL)));
             return;
         }
     }
@@ -52,7 +52,7 @@ void App::_offer_saved_game() {
         // A finished game (its replay, copied here by hand): nothing to go on
         // with, and not damaged either.
         set_aside(path, ENDED_GAME_SUFFIX);
-        toast(std::string(SAVE_OF_ENDED_GAME_TOAST));
+        toast(std::string(tr(SAVE_OF_ENDED_GAME_TOAST)));
         return;
     }
     if (read.log) {
@@ -72,7 +72,7 @@ void App::_offer_saved_game() {
         // Unreadable, or not a game that can go on: kept aside, never lost.
         resumable_.reset();
         set_aside(path);
-        toast(std::string(SAVE_SET_ASIDE_TOAST));
+        toast(std::string(tr(SAVE_SET_ASIDE_TOAST)));
         return;
     }
     ui.resume_offer = ResumeOffer{.wave = resumable_->wm().current, .gold = resumable_->gold(),
@@ -89,7 +89,7 @@ std::unique_ptr<GameState> App::_replay_with_progress(const GameLog& log) {
             if (SDL_GetTicks64() - start < PROGRESS_AFTER_MS || total == 0) return;
             SDL_PumpEvents();  // the window stays responsive to the window system
             if (screen_stale_) return;
-            renderer->draw_progress(static_cast<double>(done) / static_cast<double>(total), RESUME_PROGRESS_TEXT);
+            renderer->draw_progress(static_cast<double>(done) / static_cast<double>(total), tr(RESUME_PROGRESS_TEXT));
             if (!window_.present()) screen_stale_ = true;
         },
         PROGRESS_EVERY_TICKS);
@@ -115,7 +115,7 @@ void App::_resume() {
     ui.resume_offer.reset();
     // The player takes up the game when ready.
     ui.paused = true;
-    toast(std::string(RESUMED_TOAST));
+    toast(std::string(tr(RESUMED_TOAST)));
     // Replaced whole, so a save is on disk at every moment.
     _save_game();
 }
@@ -126,7 +126,7 @@ void App::_save_game() {
     // The log copied: the game goes on while it is written.
     writes_.write([path = savegame_path(root_), log = state->log()] { write_game_log(path, log); },
                   [this](bool written) {
-                      if (!written) toast(std::string(SAVE_FAILED_TOAST));
+                      if (!written) toast(std::string(tr(SAVE_FAILED_TOAST)));
                   });
 }
 

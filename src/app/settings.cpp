@@ -84,6 +84,12 @@ SettingsRead parse_settings(std::string_view text) {
     read_member(value, "music_volume", s.music_volume, read.damaged, volume);
     read_member(value, "shake", s.shake, read.damaged, boolean);
     read_member(value, "guide_done", s.guide_done, read.damaged, boolean);
+    const auto language = [](const ordered_json& v) -> std::optional<std::optional<Language>> {
+        if (!v.is_string()) return std::nullopt;
+        if (const std::optional<Language> named = parse_language(v.get<std::string>())) return named;
+        return std::nullopt;
+    };
+    read_member(value, "language", s.language, read.damaged, language);
     return read;
 }
 
@@ -100,6 +106,7 @@ std::string settings_file_text(const PlayerSettings& settings) {
     if (settings.music_volume != defaults.music_volume) object["music_volume"] = settings.music_volume;
     if (settings.shake != defaults.shake) object["shake"] = settings.shake;
     if (settings.guide_done != defaults.guide_done) object["guide_done"] = settings.guide_done;
+    if (settings.language) object["language"] = std::string(to_string(*settings.language));
     return object.dump(2) + "\n";
 }
 

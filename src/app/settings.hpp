@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "lang/language.hpp"
+
 namespace orvel {
 
 inline constexpr int MAX_VOLUME_PERCENT = 100;
@@ -40,6 +42,8 @@ struct PlayerSettings {
     bool shake = true;
     // The first game's guide was finished or skipped: it does not come back by itself.
     bool guide_done = false;
+    // The language the player chose (--lang or K); absent: the environment's.
+    std::optional<Language> language;
     friend bool operator==(const PlayerSettings&, const PlayerSettings&) = default;
 };
 

@@ -219,12 +219,11 @@ inline std::string wrapped(std::string_view words, std::size_t indent) {
 
 }  // namespace command_line_detail
 
-// The options as usage lines in `language`: "  -h, --help       help", the
-// help texts aligned and wrapped; the letters' column only when some option
-// has one.
-template <class Settings>
-std::string option_lines(std::span<const CommandOption<Settings>> options,
-                         HelpLanguage language = HelpLanguage::english) {
+// The options as usage lines: "  -h, --help       help", each help text as
+// `describe` gives it, aligned and wrapped; the letters' column only when some
+// option has one.
+template <class Settings, class Describe>
+std::string option_lines(std::span<const CommandOption<Settings>> options, Describe describe) {
     using command_line_detail::WIDEST_NAME;
     const bool letters = std::ranges::any_of(options, [](const auto& option) { return option.short_name != 0; });
     const auto left = [letters](const CommandOption<Settings>& option) {
@@ -244,9 +243,16 @@ std::string option_lines(std::span<const CommandOption<Settings>> options,
         const std::string start = "  " + left(option);
         text += start.size() + 2 <= indent ? start + std::string(indent - start.size(), ' ')
                                            : start + "\n" + std::string(indent, ' ');
-        text += command_line_detail::wrapped(option.help.in(language), indent) + "\n";
+        text += command_line_detail::wrapped(describe(option.help), indent) + "\n";
     }
     return text;
+}
+
+// The same in `language`.
+template <class Settings>
+std::string option_lines(std::span<const CommandOption<Settings>> options,
+                         HelpLanguage language = HelpLanguage::english) {
+    return option_lines(options, [language](const HelpText& help) { return help.in(language); });
 }
 
 // The error as one English line for the team's tools, e.g. "unknown option '--x'".

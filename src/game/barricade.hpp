@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/types.hpp"
+#include "lang/text_mark.hpp"
 
 namespace orvel {
 
@@ -20,10 +21,10 @@ struct BarricadeTier {
 };
 
 inline const std::array<BarricadeTier, 4> TIERS{{
-    {"목재 바리케이드", 120, 100, {196, 165, 116}, 0},
-    {"철제 바리케이드", 260, 200, {138, 155, 176}, 6},
-    {"강화 방벽", 480, 200, {92, 124, 250}, 14},
-    {"최후 요새", 820, 200, {255, 212, 59}, 24},
+    {N_("목재 바리케이드"), 120, 100, {196, 165, 116}, 0},
+    {N_("철제 바리케이드"), 260, 200, {138, 155, 176}, 6},
+    {N_("강화 방벽"), 480, 200, {92, 124, 250}, 14},
+    {N_("최후 요새"), 820, 200, {255, 212, 59}, 24},
 }};
 
 // Result of Barricade::upgrade(): {ok false} at the top tier, else {ok true, cost}.

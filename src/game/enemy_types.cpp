@@ -1,4 +1,5 @@
 #include "game/enemy_types.hpp"
+#include "lang/text_mark.hpp"
 
 #include <algorithm>
 
@@ -45,7 +46,7 @@ std::optional<EnemyOverrides> boss_scale(int wave) {
         trainee.speed = 18.0;
         trainee.armor = 0.12;
         trainee.bash = 16;
-        trainee.name = "졸업유예 수습생";
+        trainee.name = N_("졸업유예 수습생");
         return trainee;
     }
     if (wave <= LAST_EARLY_BOSS_WAVE) {

@@ -12,6 +12,7 @@
 
 #include "game/kinds.hpp"
 #include "game/types.hpp"
+#include "lang/text_mark.hpp"
 
 namespace orvel {
 
@@ -89,15 +90,15 @@ private:
 };
 
 inline const EnemyCatalogue ENEMY_TYPES{{
-    {"freshman", {"좀비 새내기", 55, 68, 0.0, 10, 8, {123, 237, 159}, 8, false, 0.72}},
-    {"athlete", {"체육좀비", 110, 108, 0.1, 15, 9, {255, 165, 2}, 12, false, 0.55}},
-    {"professor", {"좀비 교수", 320, 30, 0.42, 32, 14, {255, 107, 129}, 20, false, 0.48, 2}},
-    {"swarm", {"수강신청 떼", 24, 118, 0.0, 4, 5, {162, 155, 254}, 5, false, 0.82}},
-    {"glider", {"행글라이더 좀비", 95, 64, 0.05, 24, 11, {77, 171, 247}, 0, true, 0.0}},
-    {"balloon", {"축제 풍선 좀비", 240, 38, 0.12, 42, 16, {255, 146, 43}, 0, true, 0.0}},
-    {"shield", {"학생회 방패병", 200, 52, 0.62, 28, 12, {134, 142, 150}, 14, false, 0.4, 1, 0.78}},
-    {"car", {"윤슬 질주 차량", 380, 145, 0.18, 48, 15, {52, 58, 64}, 28, false, 0.28}},
-    {"boss", {"졸업유예 보스", 2800, 24, 0.32, 220, 22, {255, 71, 87}, 40, false, 0.18, 2, 0.68, true}},
+    {"freshman", {N_("좀비 새내기"), 55, 68, 0.0, 10, 8, {123, 237, 159}, 8, false, 0.72}},
+    {"athlete", {N_("체육좀비"), 110, 108, 0.1, 15, 9, {255, 165, 2}, 12, false, 0.55}},
+    {"professor", {N_("좀비 교수"), 320, 30, 0.42, 32, 14, {255, 107, 129}, 20, false, 0.48, 2}},
+    {"swarm", {N_("수강신청 떼"), 24, 118, 0.0, 4, 5, {162, 155, 254}, 5, false, 0.82}},
+    {"glider", {N_("행글라이더 좀비"), 95, 64, 0.05, 24, 11, {77, 171, 247}, 0, true, 0.0}},
+    {"balloon", {N_("축제 풍선 좀비"), 240, 38, 0.12, 42, 16, {255, 146, 43}, 0, true, 0.0}},
+    {"shield", {N_("학생회 방패병"), 200, 52, 0.62, 28, 12, {134, 142, 150}, 14, false, 0.4, 1, 0.78}},
+    {"car", {N_("윤슬 질주 차량"), 380, 145, 0.18, 48, 15, {52, 58, 64}, 28, false, 0.28}},
+    {"boss", {N_("졸업유예 보스"), 2800, 24, 0.32, 220, 22, {255, 71, 87}, 40, false, 0.18, 2, 0.68, true}},
 }};
 
 // What each kind does, in a line for the player (the codex).
@@ -106,15 +107,15 @@ struct EnemyDescription {
     std::string_view text;
 };
 inline constexpr auto ENEMY_DESCRIPTIONS = kind_table<EnemyKind, EnemyDescription>({
-    {EnemyKind::freshman, "수가 많고 약하다. 바리케이드를 두드려 부순다"},
-    {EnemyKind::athlete, "빠르다. 스파이크가 깔린 길을 곧잘 피한다"},
-    {EnemyKind::professor, "느리지만 갑옷이 두껍다. 새면 역사관이 2 깎인다"},
-    {EnemyKind::swarm, "약한 떼. 스파이크 길을 가장 잘 피해 간다"},
-    {EnemyKind::glider, "날아서 온다. 도로도 바리케이드도 무시한다"},
-    {EnemyKind::balloon, "단단한 비행 풍선. 도로도 바리케이드도 무시한다"},
-    {EnemyKind::shield, "방패 갑옷이 아주 두껍다. 관통 공격이 잘 듣는다"},
-    {EnemyKind::car, "아주 빠르고 바리케이드를 세게 들이받는다"},
-    {EnemyKind::boss, "거대한 보스. 웨이브가 갈수록 역사관을 더 크게 친다"},
+    {EnemyKind::freshman, N_("수가 많고 약하다. 바리케이드를 두드려 부순다")},
+    {EnemyKind::athlete, N_("빠르다. 스파이크가 깔린 길을 곧잘 피한다")},
+    {EnemyKind::professor, N_("느리지만 갑옷이 두껍다. 새면 역사관이 2 깎인다")},
+    {EnemyKind::swarm, N_("약한 떼. 스파이크 길을 가장 잘 피해 간다")},
+    {EnemyKind::glider, N_("날아서 온다. 도로도 바리케이드도 무시한다")},
+    {EnemyKind::balloon, N_("단단한 비행 풍선. 도로도 바리케이드도 무시한다")},
+    {EnemyKind::shield, N_("방패 갑옷이 아주 두껍다. 관통 공격이 잘 듣는다")},
+    {EnemyKind::car, N_("아주 빠르고 바리케이드를 세게 들이받는다")},
+    {EnemyKind::boss, N_("거대한 보스. 웨이브가 갈수록 역사관을 더 크게 친다")},
 });
 
 // The boss's own stats for waves up to 9; absent from wave 10 on.

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "lang/text_mark.hpp"
 #include "view/sprite_table.hpp"
 
 namespace orvel {
@@ -34,9 +35,9 @@ bool png_chunks_intact(std::string_view bytes);
 bool wav_frame_intact(std::string_view bytes);
 
 // Said when damaged or missing assets are drawn again at the start.
-inline constexpr std::string_view ASSETS_REDRAWN_LINE = "그림·소리 파일이 손상되어 다시 만듭니다";
+inline constexpr std::string_view ASSETS_REDRAWN_LINE = N_("그림·소리 파일이 손상되어 다시 만듭니다");
 // Said when the assets are another version's and are drawn anew.
-inline constexpr std::string_view ASSETS_RENEWED_LINE = "그림·소리를 새 버전으로 다시 만듭니다";
+inline constexpr std::string_view ASSETS_RENEWED_LINE = N_("그림·소리를 새 버전으로 다시 만듭니다");
 
 // The assets' manifest, `assets/manifest`: what the generator makes and under
 // which ASSET_VERSION. A folder whose manifest is another (an older game's, or

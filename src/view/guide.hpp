@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/kinds.hpp"
+#include "lang/text_mark.hpp"
 #include "view/ui_state.hpp"
 
 namespace orvel {
@@ -18,11 +19,11 @@ struct GuideText {
 };
 
 inline constexpr auto GUIDE_TEXTS = kind_table<GuideStep, GuideText>({
-    {GuideStep::choose, "상점에서 방어 시설을 고르세요 (1~8 키 또는 클릭)", GuideAnchor::shop},
-    {GuideStep::place, "지붕 위나 도로 옆에 놓으세요: 고리에 ✓가 보이면 놓을 수 있는 자리", GuideAnchor::map},
-    {GuideStep::start_wave, "Space로 웨이브를 일찍 시작하면 보너스 골드를 받습니다", GuideAnchor::start_button},
-    {GuideStep::upgrade, "놓은 시설을 눌러 고르고 U · I · O로 강화하세요", GuideAnchor::selection},
-    {GuideStep::time, "P로 멈추고 생각하세요, F로 빨리 감기", GuideAnchor::time_buttons},
+    {GuideStep::choose, N_("상점에서 방어 시설을 고르세요 (1~8 키 또는 클릭)"), GuideAnchor::shop},
+    {GuideStep::place, N_("지붕 위나 도로 옆에 놓으세요: 고리에 ✓가 보이면 놓을 수 있는 자리"), GuideAnchor::map},
+    {GuideStep::start_wave, N_("Space로 웨이브를 일찍 시작하면 보너스 골드를 받습니다"), GuideAnchor::start_button},
+    {GuideStep::upgrade, N_("놓은 시설을 눌러 고르고 U · I · O로 강화하세요"), GuideAnchor::selection},
+    {GuideStep::time, N_("P로 멈추고 생각하세요, F로 빨리 감기"), GuideAnchor::time_buttons},
 });
 
 }  // namespace orvel

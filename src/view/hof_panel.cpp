@@ -1,5 +1,7 @@
 #include "view/hof_panel.hpp"
 
+#include "lang/language.hpp"
+
 namespace orvel {
 
 namespace {
@@ -27,12 +29,12 @@ HofView next_hof_view(HofView view) {
 
 std::string_view hof_view_label(HofView view) {
     switch (view) {
-    case HofView::easy: return "쉬움";
-    case HofView::normal: return "보통";
-    case HofView::hard: return "어려움";
-    case HofView::all: return "전체";
+    case HofView::easy: return tr("쉬움");
+    case HofView::normal: return tr("보통");
+    case HofView::hard: return tr("어려움");
+    case HofView::all: return tr("전체");
     }
-    return "전체";
+    return tr("전체");
 }
 
 std::vector<HofLine> hof_lines(const std::vector<HofEntry>& entries, HofView view,

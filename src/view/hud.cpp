@@ -9,6 +9,7 @@
 #include "game/daily.hpp"
 #include "game/state.hpp"
 #include "game/tower_types.hpp"
+#include "lang/text_format.hpp"
 #include "view/hof_panel.hpp"
 #include "view/hud_layout.hpp"
 #include "view/guide.hpp"
@@ -96,12 +97,12 @@ KeyAction upgrade_action(UpgradeStat stat) {
 UpgradeButtonText upgrade_button_text(const Tower& tower, UpgradeStat stat, int gold) {
     std::string_view name;
     for (const UpgradeButtonRow& row : UPGRADE_BUTTONS)
-        if (row.stat == stat) name = row.name;
+        if (row.stat == stat) name = tr(row.name);
     const UpgradePreview preview = tower.preview_upgrade(stat);
     UpgradeButtonText text;
     text.title = std::string(name) + " [" + std::string(key_binding(upgrade_action(stat)).keys) + "]  ";
     if (!preview.cost) {
-        text.title += "최대";
+        text.title += tr("최대");
         text.detail = upgrade_number(preview.before) + "  DPS " + upgrade_number(preview.dps_before);
         return text;
     }
@@ -124,18 +125,19 @@ std::string hint_text() {
         if (binding.hint.empty() || !works_in(binding.scope, false)) continue;
         if (!text.empty()) text += "  |  ";
         // "클릭 · Esc" reads as its first key; the digits read "1~8=단축키".
-        const std::string_view keys = binding.keys.substr(binding.keys.rfind(' ') + 1);
-        text += std::string(keys) + "=" + std::string(binding.hint);
-        if (binding.action == KeyAction::build) text += "  |  " + std::string(PLACEMENT_HINT);
+        const std::string_view all_keys = tr(binding.keys);
+        const std::string_view keys = all_keys.substr(all_keys.rfind(' ') + 1);
+        text += std::string(keys) + "=" + std::string(tr(binding.hint));
+        if (binding.action == KeyAction::build) text += "  |  " + std::string(tr(PLACEMENT_HINT));
     }
     return text;
 }
 
 std::string replay_hint_text() {
-    std::string text(REPLAY_MARK_TEXT);
+    std::string text(tr(REPLAY_MARK_TEXT));
     for (const KeyBinding& binding : KEY_TABLE) {
         if (binding.hint.empty() || !works_in(binding.scope, true)) continue;
-        text += "  |  " + std::string(binding.keys) + "=" + std::string(binding.hint);
+        text += "  |  " + std::string(tr(binding.keys)) + "=" + std::string(tr(binding.hint));
     }
     return text;
 }
@@ -148,33 +150,33 @@ ScreenRect button_band(int y0) {
 
 std::string button_label(const HudButton& button, const UiState& ui) {
     switch (button.key) {
-    case UiButton::pause: return ui.paused ? "계속 [P]" : std::string(button.label);
-    case UiButton::speed: return "속도 " + std::to_string(ui.speed) + "× [F]";
-    default: return std::string(button.label);
+    case UiButton::pause: return std::string(ui.paused ? tr("계속 [P]") : tr(button.label));
+    case UiButton::speed: return trf("속도 {}× [F]", ui.speed);
+    default: return std::string(tr(button.label));
     }
 }
 
 std::string_view difficulty_label(Difficulty level) {
     switch (level) {
-    case Difficulty::easy: return "쉬움";
-    case Difficulty::normal: return "보통";
-    case Difficulty::hard: return "어려움";
+    case Difficulty::easy: return tr("쉬움");
+    case Difficulty::normal: return tr("보통");
+    case Difficulty::hard: return tr("어려움");
     }
-    return "보통";
+    return tr("보통");
 }
 
 std::string status_difficulty_text(Difficulty level, bool choosable) {
-    return "난이도: " + std::string(difficulty_label(level)) + (choosable ? " [D]" : "");
+    return trf("난이도: {}", difficulty_label(level)) + (choosable ? " [D]" : "");
 }
 
 std::string status_map_text(std::string_view name, bool choosable) {
-    std::string text = "지도: " + std::string(name);
+    std::string text = trf("지도: {}", tr(name));
     if (choosable) text += " [" + std::string(key_binding(KeyAction::map).keys) + "]";
     return text;
 }
 
 std::string countdown_map_text(std::string_view name) {
-    return std::string(name) + " 방어 준비  ·  " + std::string(key_binding(KeyAction::map).keys) + " = 다른 지도";
+    return trf("{} 방어 준비  ·  {} = 다른 지도", tr(name), key_binding(KeyAction::map).keys);
 }
 
 std::optional<std::string> daily_date(const GameLog& log) {
@@ -183,12 +185,12 @@ std::optional<std::string> daily_date(const GameLog& log) {
 }
 
 std::string end_hint_victory() {
-    return std::string(key_binding(KeyAction::continue_endless).keys) + " = " + std::string(CONTINUE_ENDLESS_TEXT) +
-           "  |  " + std::string(END_HINT_UNRECORDED);
+    return std::string(key_binding(KeyAction::continue_endless).keys) + " = " + std::string(tr(CONTINUE_ENDLESS_TEXT)) +
+           "  |  " + std::string(tr(END_HINT_UNRECORDED));
 }
 
 std::string status_daily_text(const std::optional<std::string>& daily_date, bool choosable) {
-    std::string text(DAILY_TEXT);
+    std::string text(tr(DAILY_TEXT));
     if (daily_date && daily_date->size() == 10) text += " " + daily_date->substr(5);
     if (choosable) text += " [" + std::string(key_binding(KeyAction::daily).keys) + "]";
     return text;
@@ -202,9 +204,9 @@ std::string reached_text(long long wave, std::optional<long long> endless_wave) 
 
 std::string status_wave_text(const WaveProgress& p, int total_waves) {
     std::string text = "Wave " + std::to_string(p.wave) +
-                       (total_waves > 0 ? "/" + std::to_string(total_waves) : std::string(" (무한)"));
+                       (total_waves > 0 ? "/" + std::to_string(total_waves) : std::string(tr(" (무한)")));
     if (p.phase == WavePhase::intermission) {
-        text += "  ·  준비 " + one_decimal(p.remaining.value_or(0.0)) + "s";
+        text += trf("  ·  준비 {}s", one_decimal(p.remaining.value_or(0.0)));
     } else {
         text += "  ·  " + std::to_string(p.spawned.value_or(0)) + "/" + std::to_string(p.total.value_or(0));
     }
@@ -214,7 +216,7 @@ std::string status_wave_text(const WaveProgress& p, int total_waves) {
 std::string shop_label(const ShopRow& row, bool unlocked) {
     const std::string price = "  $" + std::to_string(row.cost);
     const std::string key = row.hotkey ? std::string(1, *row.hotkey) + " " : std::string();
-    if (unlocked) return key + row.name + price;
+    if (unlocked) return key + std::string(tr(row.name)) + price;
     return key + "🔒 W" + std::to_string(row.unlock) + price;
 }
 
@@ -222,7 +224,7 @@ std::string hof_line(std::size_t index, const HofEntry& entry, bool with_level) 
     char place[16];
     std::snprintf(place, sizeof place, "%2zu", index + 1);
     std::string line = std::string(place) + ". " + (entry.victory ? "★" : "·") + " " + entry.name.value_or("?") +
-                       "  " + std::to_string(entry.score) + "점  " + reached_text(entry.wave, entry.endless_wave);
+                       "  " + trf("{}점", entry.score) + "  " + reached_text(entry.wave, entry.endless_wave);
     if (with_level && entry.difficulty != Difficulty::normal) line += " (" + std::string(difficulty_label(entry.difficulty)) + ")";
     if (entry.daily) line += "  " + status_daily_text(entry.daily, false);
     return line;
@@ -269,9 +271,9 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         Rgb color;
     };
     std::vector<Item> items{
-        {"골드 " + std::to_string(state.gold()), ACCENT},
-        {"점수 " + std::to_string(state.score()), TEXT},
-        {"역사관 " + std::to_string(state.museum_hp()) + "/" + std::to_string(state.max_museum_hp()), TEXT},
+        {trf("골드 {}", state.gold()), ACCENT},
+        {trf("점수 {}", state.score()), TEXT},
+        {trf("역사관 {}/{}", state.museum_hp(), state.max_museum_hp()), TEXT},
         {status_wave_text(progress, state.endless() ? 0 : state.wm().total), TEXT},
     };
     int x = 20;
@@ -308,14 +310,14 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     if (ui.replay) {
         // Left of the mute mark's place: a triangle and the word.
         const int right = w - 8 - 2 * MUTE_MARK_MARGIN - MUTE_MARK_SIZE;
-        const int left = right - font->width(REPLAY_MARK_TEXT) - PLAY_MARK_SIZE - 8;
+        const int left = right - font->width(tr(REPLAY_MARK_TEXT)) - PLAY_MARK_SIZE - 8;
         _draw_play_mark(left, 30, ACCENT);
-        _text(*font, REPLAY_MARK_TEXT, ACCENT, left + PLAY_MARK_SIZE + 8, 18);
+        _text(*font, tr(REPLAY_MARK_TEXT), ACCENT, left + PLAY_MARK_SIZE + 8, 18);
     }
 
     // Shop.
     panel("shop", layout.shop, 200);
-    _text(*font, "방어 상점", ACCENT, w - 210, 70);
+    _text(*font, tr("방어 상점"), ACCENT, w - 210, 70);
     const int wave = state.shop_wave();
     const bool placing = ui.mode == UiMode::place;
     ui.shop_rects.clear();
@@ -353,9 +355,9 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         const Tower& t = *ui.selected_tower;
         panel("selection", layout.selection, PANEL_ALPHA);
         _text(*font, t.kind().name, TEXT, 26, 70);
-        _text(*font_sm, "Lv" + std::to_string(t.level()) + "  공격력 " + whole(t.damage()) + "  사거리 " + whole(t.range()),
+        _text(*font_sm, trf("Lv{}  공격력 {}  사거리 {}", t.level(), whole(t.damage()), whole(t.range())),
               MUTED, 26, 100);
-        _text(*font_sm, "타겟 [T] " + std::string(target_mode_name(t.target_mode())), MUTED, 26, 122);
+        _text(*font_sm, trf("타겟 [T] {}", target_mode_name(t.target_mode())), MUTED, 26, 122);
         _draw_full_refund(state, t, layout.selection);
         for (const auto& [stat, rect] : layout.upgrade_buttons) {
             const UpgradeButtonText text = upgrade_button_text(t, stat, state.gold());
@@ -374,7 +376,7 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         const std::string state =
             "Tier " + std::to_string(b.tier() + 1) + "  HP " + whole(b.hp()) + "/" + std::to_string(b.max_hp());
         _text(*font_sm, state, MUTED, 26, 100);
-        _text(*font_sm, "강화 [U]  수리 [R]  판매 [X]", MUTED, 26, 122);
+        _text(*font_sm, tr("강화 [U]  수리 [R]  판매 [X]"), MUTED, 26, 122);
     }
 
     // Both lines come from fixed tables: made once, not every frame.
@@ -392,7 +394,7 @@ template <class Piece>
 void Renderer::_draw_full_refund(const GameState& state, const Piece& piece, const ScreenRect& box) {
     if (!full_refund(state, piece)) return;
     const int right = box.x + box.w - 10;
-    _text(*font_sm, FULL_REFUND_TEXT, ACCENT, right - font_sm->width(FULL_REFUND_TEXT), 76);
+    _text(*font_sm, tr(FULL_REFUND_TEXT), ACCENT, right - font_sm->width(tr(FULL_REFUND_TEXT)), 76);
 }
 
 void Renderer::_draw_play_mark(int left, int centre_y, Rgb color) {
@@ -411,7 +413,7 @@ void Renderer::_draw_hof(UiState& ui) {
     const ScreenRect panel{w / 2 - 220, 80, 440, 420 + extra};
     _panel(panel, 235);
     const int left = panel.x + 20;
-    _text(*font_lg, "명예의 전당", ACCENT, left, panel.y + 16);
+    _text(*font_lg, tr("명예의 전당"), ACCENT, left, panel.y + 16);
 
     // The level tabs, right of the title.
     int tab_x = panel.x + panel.w - 12;
@@ -436,7 +438,7 @@ void Renderer::_draw_hof(UiState& ui) {
 
     bool any_replay = false;
     if (lines.empty()) {
-        _text(*font, "아직 기록이 없습니다.", MUTED, left, panel.y + 60);
+        _text(*font, tr("아직 기록이 없습니다."), MUTED, left, panel.y + 60);
     }
     const bool with_level = ui.hof_view == HofView::all;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -454,9 +456,9 @@ void Renderer::_draw_hof(UiState& ui) {
             _draw_play_mark(panel.x + panel.w - 20 - PLAY_MARK_SIZE, top + 10, ACCENT);
         }
     }
-    if (any_replay) _text(*font_sm, HOF_REPLAY_HINT, MUTED, left, panel.y + panel.h - 60);
+    if (any_replay) _text(*font_sm, tr(HOF_REPLAY_HINT), MUTED, left, panel.y + panel.h - 60);
     // On the end screen the panel covers its hint: it says the new-game keys too.
-    _text(*font_sm, ui.hof_saved ? HOF_END_HINT : HOF_CLOSE_HINT, MUTED, left, panel.y + panel.h - 36);
+    _text(*font_sm, tr(ui.hof_saved ? HOF_END_HINT : HOF_CLOSE_HINT), MUTED, left, panel.y + panel.h - 36);
 }
 
 void Renderer::_draw_ghost(const PlacementGhost& ghost, int ox, int oy) {
@@ -484,7 +486,7 @@ void Renderer::_draw_ghost(const PlacementGhost& ghost, int ox, int oy) {
 void Renderer::_draw_guide(GuideStep step) {
     const GuideText& guide = GUIDE_TEXTS[step];
     const HudLayout& layout = layout_;
-    const int text_w = std::max(font->width(guide.text), font_sm->width(GUIDE_SKIP_HINT));
+    const int text_w = std::max(font->width(tr(guide.text)), font_sm->width(tr(GUIDE_SKIP_HINT)));
     const int plate_w = text_w + 2 * GUIDE_PAD;
     const int plate_h = font->height() + font_sm->height() + 2 * GUIDE_PAD + 4;
     // The plate beside what it names, and a triangle from its edge towards it.
@@ -527,14 +529,14 @@ void Renderer::_draw_guide(GuideStep step) {
     canvas_.fill_rect(plate, GUIDE_PLATE, 8);
     canvas_.outline_rect(plate, ACCENT, 2, 8);
     if (!arrow.empty()) canvas_.fill_polygon(arrow, ACCENT);
-    _text(*font, guide.text, TEXT, plate.x + GUIDE_PAD, plate.y + GUIDE_PAD);
-    _text(*font_sm, GUIDE_SKIP_HINT, MUTED, plate.x + GUIDE_PAD, plate.y + GUIDE_PAD + font->height() + 4);
+    _text(*font, tr(guide.text), TEXT, plate.x + GUIDE_PAD, plate.y + GUIDE_PAD);
+    _text(*font_sm, tr(GUIDE_SKIP_HINT), MUTED, plate.x + GUIDE_PAD, plate.y + GUIDE_PAD + font->height() + 4);
 }
 
 void Renderer::_draw_pause() {
     canvas_.blend_rect({0, 0, w, h}, PAUSE_DIM, PAUSE_DIM_ALPHA);
-    _text_centred(*font_xl, "일시정지", TEXT, PAUSE_TITLE_Y);
-    _text_centred(*font, "P = 계속", TEXT, PAUSE_HINT_Y);
+    _text_centred(*font_xl, tr("일시정지"), TEXT, PAUSE_TITLE_Y);
+    _text_centred(*font, tr("P = 계속"), TEXT, PAUSE_HINT_Y);
 }
 
 void Renderer::_draw_toast(const UiState& ui) {
@@ -555,28 +557,28 @@ void Renderer::_draw_end_overlay(const GameState& state, const UiState& ui) {
     // An endless game: won at the last wave, then played on to its fall.
     const bool endless = shown.victory && shown.wave > state.total_waves();
     if (endless) {
-        _text_centred(*font_xl, "무한 모드 끝 — 역사관 함락", ACCENT, h / 2 - 80);
+        _text_centred(*font_xl, tr("무한 모드 끝 — 역사관 함락"), ACCENT, h / 2 - 80);
         _text_centred(*font_lg,
-                      "점수 " + std::to_string(shown.score) + "   " + reached_text(state.total_waves(), shown.wave), TEXT,
+                      trf("점수 {}", shown.score) + "   " + reached_text(state.total_waves(), shown.wave), TEXT,
                       h / 2 - 20);
     } else if (shown.victory) {
-        _text_centred(*font_xl, "VICTORY — 캠퍼스 사수!", {100, 220, 140}, h / 2 - 80);
+        _text_centred(*font_xl, tr("VICTORY — 캠퍼스 사수!"), {100, 220, 140}, h / 2 - 80);
     } else {
-        _text_centred(*font_xl, "GAME OVER — 역사관 함락", {240, 100, 90}, h / 2 - 80);
+        _text_centred(*font_xl, tr("GAME OVER — 역사관 함락"), {240, 100, 90}, h / 2 - 80);
     }
     if (!endless) {
-        _text_centred(*font_lg, "점수 " + std::to_string(shown.score) + "   Wave " + std::to_string(shown.wave), TEXT,
+        _text_centred(*font_lg, trf("점수 {}", shown.score) + "   Wave " + std::to_string(shown.wave), TEXT,
                       h / 2 - 20);
     }
     if (ui.replay) {
-        _text_centred(*font, REPLAY_END_HINT, MUTED, h / 2 + 40);
+        _text_centred(*font, tr(REPLAY_END_HINT), MUTED, h / 2 + 40);
     } else if (ui.hof_saved) {
-        _text_centred(*font, END_HINT_RECORDED, MUTED, h / 2 + 40);
+        _text_centred(*font, tr(END_HINT_RECORDED), MUTED, h / 2 + 40);
         _text_centred(*font_lg, "> " + ui.name_input, MUTED, h / 2 + 80);
     } else {
         // Only a victory may play on; an endless game's end is its last.
         const bool may_continue = state.status() == GameStatus::victory;
-        _text_centred(*font, may_continue ? end_hint_victory() : std::string(END_HINT_UNRECORDED), MUTED, h / 2 + 40);
+        _text_centred(*font, may_continue ? end_hint_victory() : std::string(tr(END_HINT_UNRECORDED)), MUTED, h / 2 + 40);
         _text_centred(*font_lg, "> " + ui.name_input + caret(ticks()), ACCENT, h / 2 + 80);
     }
     _draw_summary(state.stats());

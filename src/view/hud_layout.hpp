@@ -13,6 +13,7 @@
 #include "game/difficulty.hpp"
 #include "game/tower_types.hpp"
 #include "game/wave.hpp"
+#include "lang/text_mark.hpp"
 #include "view/hof_entry.hpp"
 #include "view/ui_state.hpp"
 
@@ -28,7 +29,7 @@ struct ShopRow {
 };
 
 inline constexpr std::string_view BARRICADE_KEY = "barricade";
-inline constexpr std::string_view BARRICADE_NAME = "바리케이드";
+inline constexpr std::string_view BARRICADE_NAME = N_("바리케이드");
 
 // The barricade's row: the first tier's price, on sale from the start.
 inline const ShopRow BARRICADE_ROW{std::string(BARRICADE_KEY), std::string(BARRICADE_NAME), TIERS.front().cost, 1};
@@ -65,9 +66,9 @@ struct UpgradeButtonRow {
     std::string_view name;  // "공격력", "연사", "사거리"
 };
 inline constexpr std::array<UpgradeButtonRow, 3> UPGRADE_BUTTONS{{
-    {UpgradeStat::damage, "공격력"},
-    {UpgradeStat::fire, "연사"},
-    {UpgradeStat::range, "사거리"},
+    {UpgradeStat::damage, N_("공격력")},
+    {UpgradeStat::fire, N_("연사")},
+    {UpgradeStat::range, N_("사거리")},
 }};
 
 // An upgrade button as drawn for a tower and the gold at hand.
@@ -78,7 +79,7 @@ struct UpgradeButtonText {
 };
 UpgradeButtonText upgrade_button_text(const Tower& tower, UpgradeStat stat, int gold);
 // Said of a piece built in the countdown under way: it sells for all its gold.
-inline constexpr std::string_view FULL_REFUND_TEXT = "전액 환불";
+inline constexpr std::string_view FULL_REFUND_TEXT = N_("전액 환불");
 // What selling a piece gives while it is fresh; nothing once its wave started.
 template <class Piece, class Game>
 std::optional<int> full_refund(const Game& game, const Piece& piece) {
@@ -91,12 +92,12 @@ std::string upgrade_number(double value);
 // Left to right along the bottom edge, in click-test order.
 // The labels of the pause and speed buttons follow the UI state (`button_label`).
 inline constexpr std::array<HudButton, 6> HUD_BUTTONS{{
-    {UiButton::start, 16, 200, "웨이브 시작 [Space]"},
-    {UiButton::sell, 228, 100, "판매 [X]"},
-    {UiButton::upgrade, 340, 100, "강화 [U]"},
-    {UiButton::hof, 452, 120, "명예의 전당"},
-    {UiButton::pause, 584, 130, "일시정지 [P]"},
-    {UiButton::speed, 726, 130, "속도 1× [F]"},
+    {UiButton::start, 16, 200, N_("웨이브 시작 [Space]")},
+    {UiButton::sell, 228, 100, N_("판매 [X]")},
+    {UiButton::upgrade, 340, 100, N_("강화 [U]")},
+    {UiButton::hof, 452, 120, N_("명예의 전당")},
+    {UiButton::pause, 584, 130, N_("일시정지 [P]")},
+    {UiButton::speed, 726, 130, N_("속도 1× [F]")},
 }};
 
 // A button's label as drawn: "계속 [P]" while paused, "속도 2× [F]" at 2x.
@@ -108,7 +109,7 @@ ScreenRect button_band(int y0);
 // there only while the level may still change.
 
 // Where the pieces stand, said on the hint line among the keys.
-inline constexpr std::string_view PLACEMENT_HINT = "도로=스파이크/바리케이드  |  옥상=대포·드론";
+inline constexpr std::string_view PLACEMENT_HINT = N_("도로=스파이크/바리케이드  |  옥상=대포·드론");
 // The hint line while playing: the keys of the key table that have a hint
 // word, the placement hint after the build keys.
 std::string hint_text();
@@ -137,13 +138,13 @@ inline constexpr int SETTINGS_TOP = 70;
 inline constexpr int SETTINGS_ROW = 40;
 inline constexpr int SETTINGS_TOP_PAD = 72;
 inline constexpr int SETTINGS_BOTTOM_PAD = 44;
-inline constexpr std::string_view SETTINGS_TITLE = "설정";
+inline constexpr std::string_view SETTINGS_TITLE = N_("설정");
 // The guide's plate: its padding, and the gap to what its arrow points at.
 inline constexpr int GUIDE_PAD = 12;
 inline constexpr int GUIDE_GAP = 14;
 inline constexpr double GUIDE_ARROW = 9.0;  // half the arrow's base
-inline constexpr std::string_view GUIDE_SKIP_HINT = "Esc = 이 안내 건너뛰기";
-inline constexpr std::string_view SETTINGS_HINT = "↑↓ 고르기  ·  ←→ 바꾸기  ·  S · Esc = 닫기";
+inline constexpr std::string_view GUIDE_SKIP_HINT = N_("Esc = 이 안내 건너뛰기");
+inline constexpr std::string_view SETTINGS_HINT = N_("↑↓ 고르기  ·  ←→ 바꾸기  ·  S · Esc = 닫기");
 // The placement ring's mark inside it: half its size and its stroke, pixels.
 inline constexpr double GHOST_MARK = 7.0;
 inline constexpr double GHOST_MARK_WIDTH = 2.5;
@@ -191,11 +192,11 @@ inline constexpr int HOF_TAB_H = 24;
 inline constexpr int HOF_TAB_PAD = 8;
 inline constexpr Rgb HOF_FRESH_FILL{60, 80, 50};  // behind the line of the game just recorded
 // Said under the lines when one has a replay (marked by a triangle).
-inline constexpr std::string_view HOF_REPLAY_HINT = "표시된 줄 클릭 = 리플레이";
+inline constexpr std::string_view HOF_REPLAY_HINT = N_("표시된 줄 클릭 = 리플레이");
 
 // A replay is playing: its mark in the status bar, and the end overlay's hint.
-inline constexpr std::string_view REPLAY_MARK_TEXT = "리플레이";
-inline constexpr std::string_view REPLAY_END_HINT = "리플레이 끝  |  Enter 또는 Esc = 새 게임";
+inline constexpr std::string_view REPLAY_MARK_TEXT = N_("리플레이");
+inline constexpr std::string_view REPLAY_END_HINT = N_("리플레이 끝  |  Enter 또는 Esc = 새 게임");
 inline constexpr int PLAY_MARK_SIZE = 12;
 
 // The day of a daily challenge's game, from its log; nothing for any other game.
@@ -222,25 +223,25 @@ std::string shop_label(const ShopRow& row, bool unlocked);
 std::string hof_line(std::size_t index, const HofEntry& entry, bool with_level = true);
 
 // The end screen's hint line: the keys that work before and after recording.
-inline constexpr std::string_view END_HINT_UNRECORDED = "이름 입력 후 Enter → 명예의 전당  |  Esc 두 번 = 기록 없이 새 게임";
+inline constexpr std::string_view END_HINT_UNRECORDED = N_("이름 입력 후 Enter → 명예의 전당  |  Esc 두 번 = 기록 없이 새 게임");
 // After a victory not yet recorded the end screen offers to play on.
-inline constexpr std::string_view CONTINUE_ENDLESS_TEXT = "계속 (무한 모드)";
+inline constexpr std::string_view CONTINUE_ENDLESS_TEXT = N_("계속 (무한 모드)");
 std::string end_hint_victory();  // "F2 = 계속 (무한 모드)  |  " and the unrecorded hint
-inline constexpr std::string_view CONFIRM_DAILY_TOAST = "오늘의 도전을 시작하면 배치가 초기화됩니다: C 한 번 더";
+inline constexpr std::string_view CONFIRM_DAILY_TOAST = N_("오늘의 도전을 시작하면 배치가 초기화됩니다: C 한 번 더");
 // The daily challenge in the status bar: "오늘의 도전 [C]" before wave 1 of
 // any game, "오늘의 도전 12-16" in the day's game (with " [C]" while it may be left).
-inline constexpr std::string_view DAILY_TEXT = "오늘의 도전";
+inline constexpr std::string_view DAILY_TEXT = N_("오늘의 도전");
 std::string status_daily_text(const std::optional<std::string>& daily_date, bool choosable);
 // The waves a game reached: "W12", or for an endless game after its victory "W25 ★ → W31".
 std::string reached_text(long long wave, std::optional<long long> endless_wave);
-inline constexpr std::string_view END_HINT_RECORDED = "H = 명예의 전당 열기/닫기  |  N · Enter · Esc = 새 게임";
+inline constexpr std::string_view END_HINT_RECORDED = N_("H = 명예의 전당 열기/닫기  |  N · Enter · Esc = 새 게임");
 // Asked before a step that throws the game's progress away.
-inline constexpr std::string_view CONFIRM_NEW_GAME_TOAST = "기록하지 않고 새 게임: Esc 한 번 더";
-inline constexpr std::string_view CONFIRM_LEVEL_TOAST = "난이도를 바꾸면 배치가 초기화됩니다: D 한 번 더";
-inline constexpr std::string_view CONFIRM_MAP_TOAST = "지도를 바꾸면 배치가 초기화됩니다: L 한 번 더";
+inline constexpr std::string_view CONFIRM_NEW_GAME_TOAST = N_("기록하지 않고 새 게임: Esc 한 번 더");
+inline constexpr std::string_view CONFIRM_LEVEL_TOAST = N_("난이도를 바꾸면 배치가 초기화됩니다: D 한 번 더");
+inline constexpr std::string_view CONFIRM_MAP_TOAST = N_("지도를 바꾸면 배치가 초기화됩니다: L 한 번 더");
 // The hall-of-fame panel's closing line, in play and on the end screen.
-inline constexpr std::string_view HOF_CLOSE_HINT = "Tab = 난이도 탭  |  H 또는 클릭 = 닫기";
-inline constexpr std::string_view HOF_END_HINT = "Tab = 난이도 탭  |  H = 닫기  |  N · Enter · Esc = 새 게임";
+inline constexpr std::string_view HOF_CLOSE_HINT = N_("Tab = 난이도 탭  |  H 또는 클릭 = 닫기");
+inline constexpr std::string_view HOF_END_HINT = N_("Tab = 난이도 탭  |  H = 닫기  |  N · Enter · Esc = 새 게임");
 // The end screen's caret: "_" for 400 ms, then a space for 400 ms.
 std::string caret(std::uint64_t ticks_ms);
 

@@ -8,6 +8,7 @@
 
 #include "game/enemy_types.hpp"
 #include "game/state.hpp"
+#include "lang/language.hpp"
 #include "view/box_layout.hpp"
 #include "view/hud_layout.hpp"
 #include "view/info_texts.hpp"
@@ -353,11 +354,11 @@ void Renderer::_draw_help(const GameState& state, HelpPage page) {
         _draw_codex(state, panel);
         return;
     }
-    _text(*font_lg, HELP_TITLE, ACCENT, left, panel.y + 16);
+    _text(*font_lg, tr(HELP_TITLE), ACCENT, left, panel.y + 16);
 
     int y = panel.y + 64;
-    _text(*font, "조작", ACCENT, left, y);
-    _text(*font, "방어 시설", ACCENT, right, y);
+    _text(*font, tr("조작"), ACCENT, left, y);
+    _text(*font, tr("방어 시설"), ACCENT, right, y);
     y += 32;
     int key_y = y;
     for (const HelpKey& key : help_keys()) {
@@ -367,18 +368,18 @@ void Renderer::_draw_help(const GameState& state, HelpPage page) {
     }
 
     for (const ShopRow& row : shop_rows()) {
-        const std::string name = row.hotkey ? std::string(1, *row.hotkey) + " " + row.name : row.name;
+        const std::string name = row.hotkey ? std::string(1, *row.hotkey) + " " + std::string(tr(row.name)) : std::string(tr(row.name));
         _text(*font_sm, name, TEXT, right, y);
-        _text(*font_sm, build_role(row.key), MUTED, right + HELP_NAME_COLUMN, y);
+        _text(*font_sm, tr(build_role(row.key)), MUTED, right + HELP_NAME_COLUMN, y);
         y += HELP_ROW;
     }
     y += HELP_ROW / 2;
-    _text(*font_sm, "위쪽 띠: 다음 웨이브의 적과 수", TEXT, right, y);
-    _text(*font_sm, "빨간 테두리 = 보스, 하늘색 삼각 = 비행", MUTED, right, y + HELP_ROW);
+    _text(*font_sm, tr("위쪽 띠: 다음 웨이브의 적과 수"), TEXT, right, y);
+    _text(*font_sm, tr("빨간 테두리 = 보스, 하늘색 삼각 = 비행"), MUTED, right, y + HELP_ROW);
     // Beside the key list, which takes the left column's whole height.
-    _text(*font_sm, "상점 칸이나 시설, 적 위에 마우스를 올리면", MUTED, right, y + HELP_ROW * 5 / 2);
-    _text(*font_sm, "자세히 보입니다.", MUTED, right, y + HELP_ROW * 7 / 2);
-    _text(*font_sm, HELP_NEXT_HINT, MUTED, left, panel.y + HELP_H - 36);
+    _text(*font_sm, tr("상점 칸이나 시설, 적 위에 마우스를 올리면"), MUTED, right, y + HELP_ROW * 5 / 2);
+    _text(*font_sm, tr("자세히 보입니다."), MUTED, right, y + HELP_ROW * 7 / 2);
+    _text(*font_sm, tr(HELP_NEXT_HINT), MUTED, left, panel.y + HELP_H - 36);
 }
 
 void Renderer::_draw_settings(const SettingsShown& shown) {
@@ -387,7 +388,7 @@ void Renderer::_draw_settings(const SettingsShown& shown) {
     const ScreenRect panel{w / 2 - SETTINGS_W / 2, SETTINGS_TOP, SETTINGS_W, height};
     _panel(panel, BOX_ALPHA);
     const int left = panel.x + 24;
-    _text(*font_lg, SETTINGS_TITLE, ACCENT, left, panel.y + 16);
+    _text(*font_lg, tr(SETTINGS_TITLE), ACCENT, left, panel.y + 16);
     int y = panel.y + SETTINGS_TOP_PAD;
     for (const SettingRow row : rows) {
         const bool chosen = row == shown.chosen;
@@ -402,12 +403,12 @@ void Renderer::_draw_settings(const SettingsShown& shown) {
         _text(*font, value, chosen ? ACCENT : TEXT, panel.x + panel.w - 24 - font->width(value), y);
         y += SETTINGS_ROW;
     }
-    _text(*font_sm, SETTINGS_HINT, MUTED, left, panel.y + panel.h - 32);
+    _text(*font_sm, tr(SETTINGS_HINT), MUTED, left, panel.y + panel.h - 32);
 }
 
 void Renderer::_draw_codex(const GameState& state, const ScreenRect& panel) {
     const int left = panel.x + 24;
-    _text(*font_lg, CODEX_TITLE, ACCENT, left, panel.y + 16);
+    _text(*font_lg, tr(CODEX_TITLE), ACCENT, left, panel.y + 16);
     // The kinds as they come in the wave the shop is open for, on this level.
     const int wave = state.shop_wave();
     _text(*font_sm, codex_subtitle(wave, state.difficulty()), MUTED, left + 140, panel.y + 28);
@@ -436,7 +437,7 @@ void Renderer::_draw_codex(const GameState& state, const ScreenRect& panel) {
         }
         ++i;
     }
-    _text(*font_sm, CODEX_HINT, MUTED, left, panel.y + HELP_H - 36);
+    _text(*font_sm, tr(CODEX_HINT), MUTED, left, panel.y + HELP_H - 36);
 }
 
 

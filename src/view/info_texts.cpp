@@ -1,6 +1,7 @@
 // The words of the tooltips, detail boxes, next-wave strip and help.
 
 #include "view/info_texts.hpp"
+#include "lang/text_format.hpp"
 #include "view/key_table.hpp"
 
 #include <array>
@@ -45,33 +46,33 @@ struct Role {
 };
 
 constexpr auto ROLES = kind_table<TowerKind, Role>({
-    {TowerKind::megaphone, "빠른 연사로 가까운 적을 막는 기본 방어"},
-    {TowerKind::cannon, "옥상에서 포탄을 쏘아 주변까지 범위 피해"},
-    {TowerKind::cryo, "냉기로 맞힌 적을 느리게 만든다"},
-    {TowerKind::laser, "방어를 무시하는 멀리 닿는 강한 한 발"},
-    {TowerKind::spikes, "도로 위를 지나는 지상 적을 모두 찌른다"},
-    {TowerKind::tesla, "번개가 적 사이를 튀며 기절시킨다"},
-    {TowerKind::bookCannon, "책 더미로 범위 피해를 주고 느리게 한다"},
-    {TowerKind::debugger, "방어를 무시하는 빔이 여러 적을 잇는다"},
-    {TowerKind::gavel, "느리지만 가장 센 한 방, 방어 무시"},
-    {TowerKind::tuitionTrap, "이것이 처치한 적은 골드를 더 준다"},
-    {TowerKind::bassCannon, "음파 범위 피해, 맞힌 적을 기절시킨다"},
-    {TowerKind::patrolDrone, "자리 주변을 돌며 쏘는 순찰 드론"},
-    {TowerKind::siegeDrone, "적을 쫓아가 범위 폭격하는 드론"},
+    {TowerKind::megaphone, N_("빠른 연사로 가까운 적을 막는 기본 방어")},
+    {TowerKind::cannon, N_("옥상에서 포탄을 쏘아 주변까지 범위 피해")},
+    {TowerKind::cryo, N_("냉기로 맞힌 적을 느리게 만든다")},
+    {TowerKind::laser, N_("방어를 무시하는 멀리 닿는 강한 한 발")},
+    {TowerKind::spikes, N_("도로 위를 지나는 지상 적을 모두 찌른다")},
+    {TowerKind::tesla, N_("번개가 적 사이를 튀며 기절시킨다")},
+    {TowerKind::bookCannon, N_("책 더미로 범위 피해를 주고 느리게 한다")},
+    {TowerKind::debugger, N_("방어를 무시하는 빔이 여러 적을 잇는다")},
+    {TowerKind::gavel, N_("느리지만 가장 센 한 방, 방어 무시")},
+    {TowerKind::tuitionTrap, N_("이것이 처치한 적은 골드를 더 준다")},
+    {TowerKind::bassCannon, N_("음파 범위 피해, 맞힌 적을 기절시킨다")},
+    {TowerKind::patrolDrone, N_("자리 주변을 돌며 쏘는 순찰 드론")},
+    {TowerKind::siegeDrone, N_("적을 쫓아가 범위 폭격하는 드론")},
 });
 // The barricade is sold beside the towers but is no tower kind.
-constexpr std::string_view BARRICADE_ROLE = "도로를 막아 지상 적의 발을 묶는다";
+constexpr std::string_view BARRICADE_ROLE = N_("도로를 막아 지상 적의 발을 묶는다");
 
 constexpr std::array<std::pair<TargetMode, std::string_view>, 4> MODE_NAMES{{
-    {TargetMode::first, "선두"},
-    {TargetMode::strongest, "최강"},
-    {TargetMode::weakest, "최약"},
-    {TargetMode::closest, "최근접"},
+    {TargetMode::first, N_("선두")},
+    {TargetMode::strongest, N_("최강")},
+    {TargetMode::weakest, N_("최약")},
+    {TargetMode::closest, N_("최근접")},
 }};
 
 std::string building_name(const CampusMap& map, const std::string& id) {
     for (const Building& b : map.buildings) {
-        if (b.id == id) return b.name;
+        if (b.id == id) return std::string(tr(b.name));
     }
     return id;
 }
@@ -79,11 +80,11 @@ std::string building_name(const CampusMap& map, const std::string& id) {
 std::string where_it_stands(const TowerType& kind, const CampusMap& map) {
     switch (kind.placement) {
     case Placement::road:
-        return "배치: 도로 위";
+        return std::string(tr("배치: 도로 위"));
     case Placement::rooftop:
-        return "배치: 아무 건물 옥상";
+        return std::string(tr("배치: 아무 건물 옥상"));
     case Placement::ground:
-        return "배치: 도로 밖 빈 땅 또는 옥상";
+        return std::string(tr("배치: 도로 밖 빈 땅 또는 옥상"));
     case Placement::building:
         break;
     }
@@ -92,39 +93,39 @@ std::string where_it_stands(const TowerType& kind, const CampusMap& map) {
         if (!names.empty()) names += ", ";
         names += building_name(map, id);
     }
-    return "배치: " + names + " 옥상";
+    return trf("배치: {} 옥상", names);
 }
 
 // The lines of a kind's special abilities, each with its unit.
 std::vector<std::string> specials(const TowerType& kind) {
     std::vector<std::string> out;
-    if (kind.splash > 0) out.push_back("범위 피해 반경 " + whole(kind.splash) + "px");
-    if (kind.slow > 0) out.push_back("감속 " + percent(kind.slow) + " · " + short_number(kind.slow_dur) + "초");
+    if (kind.splash > 0) out.push_back(trf("범위 피해 반경 {}px", whole(kind.splash)));
+    if (kind.slow > 0) out.push_back(trf("감속 {} · {}초", percent(kind.slow), short_number(kind.slow_dur)));
     if (const double stun = stun_seconds(kind.special, kind.stun); stun > 0) {
-        out.push_back("기절 " + short_number(stun) + "초");
+        out.push_back(trf("기절 {}초", short_number(stun)));
     }
-    if (const int hops = chain_hops(kind.special, kind.chain); hops > 0) out.push_back("연쇄 " + std::to_string(hops) + "회");
-    if (kind.pierce) out.push_back("방어 무시");
-    if (kind.contact) out.push_back("닿은 지상 적 모두 공격 (공중 제외)");
-    if (kind.special == TowerSpecial::convert) out.push_back("처치 골드 ×" + short_number(kind.convert));
+    if (const int hops = chain_hops(kind.special, kind.chain); hops > 0) out.push_back(trf("연쇄 {}회", hops));
+    if (kind.pierce) out.push_back(std::string(tr("방어 무시")));
+    if (kind.contact) out.push_back(std::string(tr("닿은 지상 적 모두 공격 (공중 제외)")));
+    if (kind.special == TowerSpecial::convert) out.push_back(trf("처치 골드 ×{}", short_number(kind.convert)));
     if (kind.mobile) {
-        out.push_back(kind.chase ? "비행 드론: 적 추격 (최대 " + whole(kind.leash) + "px)"
-                                 : "비행 드론: 반경 " + whole(kind.orbit) + "px 순찰");
+        out.push_back(kind.chase ? trf("비행 드론: 적 추격 (최대 {}px)", whole(kind.leash))
+                                 : trf("비행 드론: 반경 {}px 순찰", whole(kind.orbit)));
     }
     return out;
 }
 
 InfoBox barricade_shop_info(const ShopRow& row) {
-    InfoBox box{row.name + "  $" + std::to_string(row.cost), {}};
-    box.lines.push_back({std::string(build_role(row.key)), TEXT});
+    InfoBox box{std::string(tr(row.name)) + "  $" + std::to_string(row.cost), {}};
+    box.lines.push_back({std::string(tr(build_role(row.key))), TEXT});
     for (std::size_t i = 0; i < TIERS.size(); ++i) {
         const BarricadeTier& tier = TIERS[i];
-        std::string line = std::to_string(i + 1) + "단계 " + tier.name + ": 체력 " + std::to_string(tier.max_hp) +
-                           (i == 0 ? " · 설치 $" : " · 강화 $") + std::to_string(tier.cost);
-        if (tier.thorns > 0) line += " · 가시 " + std::to_string(tier.thorns);
+        std::string line = i == 0 ? trf("{}단계 {}: 체력 {} · 설치 ${}", i + 1, tr(tier.name), tier.max_hp, tier.cost)
+                                  : trf("{}단계 {}: 체력 {} · 강화 ${}", i + 1, tr(tier.name), tier.max_hp, tier.cost);
+        if (tier.thorns > 0) line += trf(" · 가시 {}", tier.thorns);
         box.lines.push_back({std::move(line), MUTED});
     }
-    box.lines.push_back({"배치: 도로 위, 마지막 남은 길은 막을 수 없음", MUTED});
+    box.lines.push_back({std::string(tr("배치: 도로 위, 마지막 남은 길은 막을 수 없음")), MUTED});
     return box;
 }
 
@@ -137,9 +138,9 @@ std::string_view build_role(std::string_view build_key) {
 
 std::string_view setting_label(SettingRow row) {
     switch (row) {
-    case SettingRow::effects_volume: return "효과음 볼륨";
-    case SettingRow::music_volume: return "음악 볼륨";
-    case SettingRow::shake: return "화면 흔들림";
+    case SettingRow::effects_volume: return tr("효과음 볼륨");
+    case SettingRow::music_volume: return tr("음악 볼륨");
+    case SettingRow::shake: return tr("화면 흔들림");
     }
     return "";
 }
@@ -148,89 +149,88 @@ std::string setting_value(const SettingsShown& shown, SettingRow row) {
     switch (row) {
     case SettingRow::effects_volume: return std::to_string(shown.effects_volume) + "%";
     case SettingRow::music_volume: return std::to_string(shown.music_volume) + "%";
-    case SettingRow::shake: return shown.shake ? "켜짐" : "꺼짐";
+    case SettingRow::shake: return std::string(shown.shake ? tr("켜짐") : tr("꺼짐"));
     }
     return "";
 }
 
 std::string_view target_mode_name(TargetMode mode) {
     for (const auto& [key, name] : MODE_NAMES) {
-        if (key == mode) return name;
+        if (key == mode) return tr(name);
     }
-    return MODE_NAMES.front().second;
+    return tr(MODE_NAMES.front().second);
 }
 
 InfoBox shop_info(const ShopRow& row, int shop_wave, const CampusMap& map) {
     const TowerType* kind = TOWER_TYPES.find(row.key);
-    InfoBox box = kind ? InfoBox{row.name + "  $" + std::to_string(row.cost), {}} : barricade_shop_info(row);
+    InfoBox box = kind ? InfoBox{std::string(tr(row.name)) + "  $" + std::to_string(row.cost), {}} : barricade_shop_info(row);
     if (kind) {
-        box.lines.push_back({std::string(build_role(row.key)), TEXT});
+        box.lines.push_back({std::string(tr(build_role(row.key))), TEXT});
         // The reach a tower placed on this map gets (road kinds follow the map's scale).
         const double range = kind->range * range_scale(*kind, map.scale);
-        box.lines.push_back({"피해 " + short_number(kind->damage) + " · 사거리 " + whole(range) + "px", MUTED});
-        box.lines.push_back({"연사 " + short_number(kind->fire_rate) + "회/초 · 초당 피해 " +
-                                 short_number(damage_per_second(*kind)),
-                             MUTED});
+        box.lines.push_back({trf("피해 {} · 사거리 {}px", short_number(kind->damage), whole(range)), MUTED});
+        box.lines.push_back(
+            {trf("연사 {}회/초 · 초당 피해 {}", short_number(kind->fire_rate), short_number(damage_per_second(*kind))),
+             MUTED});
         for (std::string& line : specials(*kind)) box.lines.push_back({std::move(line), MUTED});
         box.lines.push_back({where_it_stands(*kind, map), MUTED});
     }
-    if (shop_wave < row.unlock) box.lines.push_back({"Wave " + std::to_string(row.unlock) + "부터 해금", LOCKED_NOTE});
+    if (shop_wave < row.unlock) box.lines.push_back({trf("Wave {}부터 해금", row.unlock), LOCKED_NOTE});
     return box;
 }
 
 namespace {
 
 std::string sale_line(int sell_value, std::optional<int> full_refund) {
-    if (full_refund) return "판매 [X] +" + std::to_string(*full_refund) + "G " + std::string(FULL_REFUND_TEXT);
-    return "판매 [X] +" + std::to_string(sell_value) + "G";
+    if (full_refund) return trf("판매 [X] +{}G", *full_refund) + " " + std::string(tr(FULL_REFUND_TEXT));
+    return trf("판매 [X] +{}G", sell_value);
 }
 
 }  // namespace
 
 InfoBox tower_info(const Tower& tower, std::optional<int> full_refund) {
-    InfoBox box{tower.kind().name + "  Lv" + std::to_string(tower.level()), {}};
+    InfoBox box{std::string(tr(tower.kind().name)) + "  Lv" + std::to_string(tower.level()), {}};
     // The U key's upgrade, tried on a copy: the numbers come from the tower's own rules.
     Tower next = tower;
     const bool can_upgrade = next.upgrade(UpgradeStat::damage).ok;
-    const auto row = [&](const char* label, const std::string& now, const std::string& after) {
-        box.lines.push_back({std::string(label) + now + (can_upgrade ? "  ->  " + after : ""), TEXT});
+    const auto row = [&](std::string_view label, const std::string& now, const std::string& after) {
+        box.lines.push_back({trf(label, now) + (can_upgrade ? "  ->  " + trf(label, after) : ""), TEXT});
     };
-    row("피해 ", short_number(tower.damage()), short_number(next.damage()));
-    row("사거리 ", whole(tower.range()) + "px", whole(next.range()) + "px");
-    row("연사 ", short_number(tower.fire_rate()) + "회/초", short_number(next.fire_rate()) + "회/초");
+    row(N_("피해 {}"), short_number(tower.damage()), short_number(next.damage()));
+    row(N_("사거리 {}px"), whole(tower.range()), whole(next.range()));
+    row(N_("연사 {}회/초"), short_number(tower.fire_rate()), short_number(next.fire_rate()));
     const std::optional<int> price = tower.upgrade_cost();
-    box.lines.push_back({price ? "강화 [U] $" + std::to_string(*price) : std::string("최대 레벨"), MUTED});
+    box.lines.push_back({price ? trf("강화 [U] ${}", *price) : std::string(tr("최대 레벨")), MUTED});
     box.lines.push_back({sale_line(tower.sell_value(), full_refund), MUTED});
-    box.lines.push_back({"타겟 [T] " + std::string(target_mode_name(tower.target_mode())), MUTED});
+    box.lines.push_back({trf("타겟 [T] {}", target_mode_name(tower.target_mode())), MUTED});
     box.lines.push_back(
-        {"처치 " + std::to_string(tower.kills()) + " · 준 피해 " + whole(tower.damage_dealt()), ACCENT});
+        {trf("처치 {} · 준 피해 {}", tower.kills(), whole(tower.damage_dealt())), ACCENT});
     return box;
 }
 
 InfoBox barricade_info(const Barricade& bar, std::optional<int> full_refund) {
-    InfoBox box{bar.name(), {}};
-    box.lines.push_back({std::to_string(bar.tier() + 1) + "/" + std::to_string(TIERS.size()) + "단계 · 체력 " +
-                             whole(bar.hp()) + "/" + std::to_string(bar.max_hp()),
-                         TEXT});
+    InfoBox box{std::string(tr(bar.name())), {}};
+    box.lines.push_back(
+        {trf("{}/{}단계 · 체력 {}/{}", bar.tier() + 1, TIERS.size(), whole(bar.hp()), bar.max_hp()), TEXT});
     const std::optional<int> repair = repair_price(bar);
     box.lines.push_back(
-        {repair ? "수리 [R] $" + std::to_string(*repair) : std::string(bar.is_alive() ? "수리 필요 없음" : "파괴됨"),
+        {repair ? trf("수리 [R] ${}", *repair) : std::string(bar.is_alive() ? tr("수리 필요 없음") : tr("파괴됨")),
          MUTED});
     const std::optional<int> upgrade = bar.upgrade_cost();
-    box.lines.push_back({upgrade ? "강화 [U] $" + std::to_string(*upgrade) : std::string("최고 단계"), MUTED});
+    box.lines.push_back({upgrade ? trf("강화 [U] ${}", *upgrade) : std::string(tr("최고 단계")), MUTED});
     box.lines.push_back({sale_line(bar.sell_value(), full_refund), MUTED});
     return box;
 }
 
 InfoBox enemy_info(const Enemy& enemy) {
-    InfoBox box{enemy.name(), {}};
-    box.lines.push_back({"체력 " + whole(enemy.hp()) + "/" + std::to_string(enemy.max_hp()), TEXT});
-    std::string speed = "속도 " + whole(enemy.speed());
-    if (enemy.speed() != enemy.base_speed()) speed += " (원래 " + whole(enemy.base_speed()) + ")";
-    box.lines.push_back({std::move(speed) + " · 방어 " + percent(enemy.armor()), MUTED});
-    std::string status = enemy.flying() ? "비행" : "지상";
-    if (enemy.slow() > 0 && enemy.slow_timer() > 0) status += " · 감속 " + percent(enemy.slow());
-    if (enemy.stun_timer() > 0) status += " · 기절";
+    InfoBox box{std::string(tr(enemy.name())), {}};
+    box.lines.push_back({trf("체력 {}/{}", whole(enemy.hp()), enemy.max_hp()), TEXT});
+    std::string speed = trf("속도 {}", whole(enemy.speed()));
+    if (enemy.speed() != enemy.base_speed()) speed += trf(" (원래 {})", whole(enemy.base_speed()));
+    box.lines.push_back({std::move(speed) + trf(" · 방어 {}", percent(enemy.armor())), MUTED});
+    std::string status(enemy.flying() ? tr("비행") : tr("지상"));
+    if (enemy.slow() > 0 && enemy.slow_timer() > 0) status += trf(" · 감속 {}", percent(enemy.slow()));
+    if (enemy.stun_timer() > 0) status += tr(" · 기절");
     box.lines.push_back({std::move(status), MUTED});
     return box;
 }
@@ -239,7 +239,7 @@ std::optional<WaveStrip> wave_strip(const GameState& state) {
     const WaveManager& wm = state.wm();
     const std::vector<KindCount> coming = wm.upcoming();
     if (coming.empty()) return std::nullopt;
-    WaveStrip strip{wm.in_intermission ? "다음 Wave " + std::to_string(wm.current + 1) : std::string("남은 적"), {}};
+    WaveStrip strip{wm.in_intermission ? trf("다음 Wave {}", wm.current + 1) : std::string(tr("남은 적")), {}};
     for (const KindCount& entry : coming) {
         const EnemyType* kind = ENEMY_TYPES.find(entry.kind);
         strip.items.push_back({entry.kind, entry.count, kind != nullptr && kind->flying, kind != nullptr && kind->boss});
@@ -250,7 +250,7 @@ std::optional<WaveStrip> wave_strip(const GameState& state) {
 std::vector<HelpKey> help_keys() {
     std::vector<HelpKey> keys;
     for (const KeyBinding& binding : KEY_TABLE) {
-        if (works_in(binding.scope, false)) keys.push_back({binding.keys, binding.ko});
+        if (works_in(binding.scope, false)) keys.push_back({tr(binding.keys), tr(binding.does)});
     }
     return keys;
 }
@@ -258,34 +258,30 @@ std::vector<HelpKey> help_keys() {
 InfoBox enemy_codex(EnemyKind kind, const WaveManager& wm, int wave) {
     const EnemyType& type = ENEMY_TYPES[kind];
     const EnemyOverrides stats = wm.enemy_stats(std::string(to_string(kind)), wave);
-    InfoBox box{stats.name.value_or(type.name), {}};
-    box.lines.push_back({"체력 " + std::to_string(stats.max_hp.value_or(type.max_hp)) + " (Wave " +
-                             std::to_string(wave) + ")",
-                         TEXT});
-    box.lines.push_back({"속도 " + whole(stats.speed.value_or(type.speed)) + " · 방어 " +
-                             percent(stats.armor.value_or(type.armor)) + " · 처치 " +
-                             std::to_string(stats.gold.value_or(type.gold)) + "G · " + (type.flying ? "비행" : "지상"),
+    InfoBox box{std::string(tr(stats.name.value_or(type.name))), {}};
+    box.lines.push_back({trf("체력 {} (Wave {})", stats.max_hp.value_or(type.max_hp), wave), TEXT});
+    box.lines.push_back({trf("속도 {} · 방어 {} · 처치 {}G · {}", whole(stats.speed.value_or(type.speed)),
+                             percent(stats.armor.value_or(type.armor)), stats.gold.value_or(type.gold),
+                             type.flying ? tr("비행") : tr("지상")),
                          MUTED});
-    box.lines.push_back({std::string(ENEMY_DESCRIPTIONS[kind].text), TEXT});
+    box.lines.push_back({std::string(tr(ENEMY_DESCRIPTIONS[kind].text)), TEXT});
     return box;
 }
 
 std::string codex_subtitle(int wave, Difficulty level) {
-    return "Wave " + std::to_string(wave) + " · " + std::string(difficulty_label(level)) + " 기준";
+    return trf("Wave {} · {} 기준", wave, tr(difficulty_label(level)));
 }
 
 std::string forecast_text(const WaveForecast& forecast) {
     std::string after = std::to_string(forecast.museum_min);
     if (forecast.museum_max != forecast.museum_min) after += "~" + std::to_string(forecast.museum_max);
-    return "예상: 역사관 " + std::to_string(forecast.museum_before) + " → " + after;
+    return trf("예상: 역사관 {} → {}", forecast.museum_before, after);
 }
 
 InfoBox forecast_info(const WaveForecast& forecast) {
-    return {"Wave " + std::to_string(forecast.wave) + " 예상",
-            {{"지금의 방어로 이 웨이브를 " + std::to_string(FORECAST_RUNS) +
-                  "번 미리 싸워 본 뒤 남은 역사관 체력의 범위입니다.",
-              TEXT},
-             {"V = 예상과 적의 길 보이기 / 숨기기", MUTED}}};
+    return {trf("Wave {} 예상", forecast.wave),
+            {{trf("지금의 방어로 이 웨이브를 {}번 미리 싸워 본 뒤 남은 역사관 체력의 범위입니다.", FORECAST_RUNS), TEXT},
+             {std::string(tr("V = 예상과 적의 길 보이기 / 숨기기")), MUTED}}};
 }
 
 }  // namespace orvel

@@ -13,6 +13,7 @@
 #include "game/kinds.hpp"
 #include "game/tower_types.hpp"
 #include "game/types.hpp"
+#include "lang/text_mark.hpp"
 #include "view/hud_layout.hpp"
 
 namespace orvel {
@@ -85,10 +86,10 @@ std::vector<HelpKey> help_keys();
 InfoBox enemy_codex(EnemyKind kind, const WaveManager& wm, int wave);
 
 // The help's two pages: their titles and bottom lines.
-inline constexpr std::string_view HELP_TITLE = "도움말";
-inline constexpr std::string_view HELP_NEXT_HINT = "F1 = 다음 쪽: 적 도감  ·  Esc = 닫기";
-inline constexpr std::string_view CODEX_TITLE = "적 도감";
-inline constexpr std::string_view CODEX_HINT = "F1 또는 Esc = 닫기  ·  다음 웨이브 띠의 적 위에 마우스를 올려도 보입니다";
+inline constexpr std::string_view HELP_TITLE = N_("도움말");
+inline constexpr std::string_view HELP_NEXT_HINT = N_("F1 = 다음 쪽: 적 도감  ·  Esc = 닫기");
+inline constexpr std::string_view CODEX_TITLE = N_("적 도감");
+inline constexpr std::string_view CODEX_HINT = N_("F1 또는 Esc = 닫기  ·  다음 웨이브 띠의 적 위에 마우스를 올려도 보입니다");
 inline constexpr std::array<std::string_view, 4> HELP_PAGE_TEXTS{HELP_TITLE, HELP_NEXT_HINT, CODEX_TITLE, CODEX_HINT};
 // "Wave 7 · 보통 기준": the wave and level the codex's numbers are for.
 std::string codex_subtitle(int wave, Difficulty level);

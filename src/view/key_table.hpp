@@ -1,8 +1,9 @@
 #pragma once
 // Every key the player can press, once: what it does, where it works, its SDL
-// key codes and its Korean and English labels. Play input, replay input, the
-// help overlay, the hint lines, the shop's number marks and `orvel --help`
-// all read these tables, so a key cannot be bound without being shown.
+// key codes and its labels (in Korean, translated where shown). Play input,
+// replay input, the help overlay, the hint lines, the shop's number marks and
+// `orvel --help` all read these tables, so a key cannot be bound without
+// being shown.
 
 #include <SDL.h>
 
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "game/kinds.hpp"
+#include "lang/text_mark.hpp"
 #include "view/hud_layout.hpp"
 
 namespace orvel {
@@ -42,6 +44,7 @@ enum class KeyAction {
     forecast,
     guide,
     settings,
+    language,
     mute,
     volume_down,
     volume_up,
@@ -55,67 +58,48 @@ enum class KeyScope { play, replay, both };
 struct KeyBinding {
     KeyAction action;
     KeyScope scope;
-    std::string_view keys;            // as the player reads it: "Space", "1~8"
+    std::string_view keys;            // as the player reads it: "Space", "1~8", "클릭"
     std::array<SDL_Keycode, 2> codes;  // SDLK_UNKNOWN where unused; mouse-only rows have none
-    std::string_view ko;               // what it does
-    std::string_view en;
+    std::string_view does;             // what it does
     std::string_view hint{};           // its word on the hint line; empty: not on it
     SDL_Keymod mods = KMOD_NONE;       // held with the key (either side); none: any or none
-    std::string_view keys_en{};        // `keys` in English where they differ ("click")
-    std::string_view keys_in_english() const { return keys_en.empty() ? keys : keys_en; }
 };
 
 inline constexpr SDL_Keycode NO_KEY = SDLK_UNKNOWN;
 
-inline constexpr std::array<KeyBinding, 28> KEY_TABLE{{
-    {KeyAction::place_or_select, KeyScope::play, "클릭", {NO_KEY, NO_KEY}, "상점에서 고른 시설 배치 / 시설 선택",
-     "place the chosen building / select one", "배치/선택", KMOD_NONE, "Click"},
-    {KeyAction::cancel, KeyScope::play, "우클릭 · Esc", {SDLK_ESCAPE, NO_KEY}, "배치 취소 (Esc는 창도 닫음)",
-     "cancel placing (Esc also closes panels)", "취소", KMOD_NONE, "Right click · Esc"},
-    {KeyAction::build, KeyScope::play, "1~8", {NO_KEY, NO_KEY}, "시설 단축키 (상점 칸의 숫자)",
-     "choose a building (the shop's numbers)", "단축키"},
-    {KeyAction::start_wave, KeyScope::play, "Space", {SDLK_SPACE, NO_KEY}, "웨이브 바로 시작 (보너스 골드)",
-     "start the next wave now (bonus gold)"},
-    {KeyAction::upgrade, KeyScope::play, "U", {SDLK_u, NO_KEY}, "선택한 시설 강화 (타워는 공격력)",
-     "upgrade the selection (a tower's damage)"},
-    {KeyAction::upgrade_fire, KeyScope::play, "I", {SDLK_i, NO_KEY}, "선택한 타워 연사 강화",
-     "upgrade the selected tower's fire rate"},
-    {KeyAction::upgrade_range, KeyScope::play, "O", {SDLK_o, NO_KEY}, "선택한 타워 사거리 강화",
-     "upgrade the selected tower's range"},
-    {KeyAction::take_back, KeyScope::play, "Ctrl+Z", {SDLK_z, NO_KEY}, "준비 중 마지막 배치·강화 되돌리기",
-     "take back the countdown's last placement or upgrade", "", KMOD_CTRL},
-    {KeyAction::sell, KeyScope::play, "X", {SDLK_x, NO_KEY}, "선택한 시설 판매", "sell the selection"},
-    {KeyAction::repair, KeyScope::play, "R", {SDLK_r, NO_KEY}, "바리케이드 수리", "repair a barricade"},
-    {KeyAction::target_mode, KeyScope::play, "T", {SDLK_t, NO_KEY}, "타워 타겟 방식 바꾸기", "change a tower's target"},
-    {KeyAction::hall_of_fame, KeyScope::play, "H", {SDLK_h, NO_KEY}, "명예의 전당 열기 / 닫기",
-     "open / close the hall of fame"},
-    {KeyAction::hof_level, KeyScope::play, "Tab", {SDLK_TAB, NO_KEY}, "명예의 전당 난이도 탭 바꾸기",
-     "next level tab of the hall of fame"},
-    {KeyAction::pause, KeyScope::both, "P", {SDLK_p, NO_KEY}, "일시정지 / 계속", "pause / go on", "일시정지"},
-    {KeyAction::speed, KeyScope::both, "F", {SDLK_f, NO_KEY}, "배속 바꾸기 1× / 2× / 3×", "speed 1× / 2× / 3×",
-     "배속"},
-    {KeyAction::difficulty, KeyScope::play, "D", {SDLK_d, NO_KEY}, "난이도 바꾸기 (첫 웨이브 전)",
-     "change the level (before wave 1)"},
-    {KeyAction::map, KeyScope::play, "L", {SDLK_l, NO_KEY}, "지도 바꾸기 (첫 웨이브 전)", "change the map (before wave 1)"},
-    {KeyAction::daily, KeyScope::play, "C", {SDLK_c, NO_KEY}, "오늘의 도전 시작 / 그만 (첫 웨이브 전)",
-     "start / leave the daily challenge (before wave 1)"},
-    {KeyAction::continue_endless, KeyScope::play, "F2", {SDLK_F2, NO_KEY}, "승리 후 계속 (무한 모드)",
-     "after the victory, play on (endless waves)"},
-    {KeyAction::help, KeyScope::both, "F1", {SDLK_F1, NO_KEY}, "도움말 열기 / 적 도감 / 닫기",
-     "help: open / enemy codex / close", "도움말"},
-    {KeyAction::forecast, KeyScope::play, "V", {SDLK_v, NO_KEY}, "웨이브 예상과 적의 길 보이기 / 숨기기",
-     "show / hide the wave forecast and routes"},
-    {KeyAction::guide, KeyScope::play, "G", {SDLK_g, NO_KEY}, "처음 하는 분을 위한 안내 다시 보기",
-     "show the first game's guide again"},
-    {KeyAction::settings, KeyScope::play, "S", {SDLK_s, NO_KEY}, "설정: 효과음·음악 볼륨, 화면 흔들림",
-     "settings: effects and music volume, screen shake"},
-    {KeyAction::mute, KeyScope::both, "M", {SDLK_m, NO_KEY}, "소리 끄기 / 켜기", "sound off / on"},
-    {KeyAction::volume_down, KeyScope::both, "-", {SDLK_MINUS, NO_KEY}, "볼륨 10% 낮추기", "volume down 10%"},
-    {KeyAction::volume_up, KeyScope::both, "=", {SDLK_EQUALS, NO_KEY}, "볼륨 10% 높이기", "volume up 10%"},
-    {KeyAction::fullscreen, KeyScope::both, "F11 · Alt+Enter", {SDLK_F11, NO_KEY}, "전체 화면 / 창",
-     "fullscreen / window"},
-    {KeyAction::leave_replay, KeyScope::replay, "Esc", {SDLK_ESCAPE, NO_KEY}, "리플레이 나가기", "leave the replay",
-     "나가기"},
+inline constexpr std::array<KeyBinding, 29> KEY_TABLE{{
+    {KeyAction::place_or_select, KeyScope::play, N_("클릭"), {NO_KEY, NO_KEY}, N_("상점에서 고른 시설 배치 / 시설 선택"),
+     N_("배치/선택")},
+    {KeyAction::cancel, KeyScope::play, N_("우클릭 · Esc"), {SDLK_ESCAPE, NO_KEY}, N_("배치 취소 (Esc는 창도 닫음)"),
+     N_("취소")},
+    {KeyAction::build, KeyScope::play, "1~8", {NO_KEY, NO_KEY}, N_("시설 단축키 (상점 칸의 숫자)"), N_("단축키")},
+    {KeyAction::start_wave, KeyScope::play, "Space", {SDLK_SPACE, NO_KEY}, N_("웨이브 바로 시작 (보너스 골드)")},
+    {KeyAction::upgrade, KeyScope::play, "U", {SDLK_u, NO_KEY}, N_("선택한 시설 강화 (타워는 공격력)")},
+    {KeyAction::upgrade_fire, KeyScope::play, "I", {SDLK_i, NO_KEY}, N_("선택한 타워 연사 강화")},
+    {KeyAction::upgrade_range, KeyScope::play, "O", {SDLK_o, NO_KEY}, N_("선택한 타워 사거리 강화")},
+    {KeyAction::take_back, KeyScope::play, "Ctrl+Z", {SDLK_z, NO_KEY}, N_("준비 중 마지막 배치·강화 되돌리기"), "",
+     KMOD_CTRL},
+    {KeyAction::sell, KeyScope::play, "X", {SDLK_x, NO_KEY}, N_("선택한 시설 판매")},
+    {KeyAction::repair, KeyScope::play, "R", {SDLK_r, NO_KEY}, N_("바리케이드 수리")},
+    {KeyAction::target_mode, KeyScope::play, "T", {SDLK_t, NO_KEY}, N_("타워 타겟 방식 바꾸기")},
+    {KeyAction::hall_of_fame, KeyScope::play, "H", {SDLK_h, NO_KEY}, N_("명예의 전당 열기 / 닫기")},
+    {KeyAction::hof_level, KeyScope::play, "Tab", {SDLK_TAB, NO_KEY}, N_("명예의 전당 난이도 탭 바꾸기")},
+    {KeyAction::pause, KeyScope::both, "P", {SDLK_p, NO_KEY}, N_("일시정지 / 계속"), N_("일시정지")},
+    {KeyAction::speed, KeyScope::both, "F", {SDLK_f, NO_KEY}, N_("배속 바꾸기 1× / 2× / 3×"), N_("배속")},
+    {KeyAction::difficulty, KeyScope::play, "D", {SDLK_d, NO_KEY}, N_("난이도 바꾸기 (첫 웨이브 전)")},
+    {KeyAction::map, KeyScope::play, "L", {SDLK_l, NO_KEY}, N_("지도 바꾸기 (첫 웨이브 전)")},
+    {KeyAction::daily, KeyScope::play, "C", {SDLK_c, NO_KEY}, N_("오늘의 도전 시작 / 그만 (첫 웨이브 전)")},
+    {KeyAction::continue_endless, KeyScope::play, "F2", {SDLK_F2, NO_KEY}, N_("승리 후 계속 (무한 모드)")},
+    {KeyAction::help, KeyScope::both, "F1", {SDLK_F1, NO_KEY}, N_("도움말 열기 / 적 도감 / 닫기"), N_("도움말")},
+    {KeyAction::forecast, KeyScope::play, "V", {SDLK_v, NO_KEY}, N_("웨이브 예상과 적의 길 보이기 / 숨기기")},
+    {KeyAction::guide, KeyScope::play, "G", {SDLK_g, NO_KEY}, N_("처음 하는 분을 위한 안내 다시 보기")},
+    {KeyAction::settings, KeyScope::play, "S", {SDLK_s, NO_KEY}, N_("설정: 효과음·음악 볼륨, 화면 흔들림")},
+    {KeyAction::language, KeyScope::both, "K", {SDLK_k, NO_KEY}, N_("언어 바꾸기: 한국어 / English")},
+    {KeyAction::mute, KeyScope::both, "M", {SDLK_m, NO_KEY}, N_("소리 끄기 / 켜기")},
+    {KeyAction::volume_down, KeyScope::both, "-", {SDLK_MINUS, NO_KEY}, N_("볼륨 10% 낮추기")},
+    {KeyAction::volume_up, KeyScope::both, "=", {SDLK_EQUALS, NO_KEY}, N_("볼륨 10% 높이기")},
+    {KeyAction::fullscreen, KeyScope::both, "F11 · Alt+Enter", {SDLK_F11, NO_KEY}, N_("전체 화면 / 창")},
+    {KeyAction::leave_replay, KeyScope::replay, "Esc", {SDLK_ESCAPE, NO_KEY}, N_("리플레이 나가기"), N_("나가기")},
 }};
 
 // The digit of the main keyboard row that chooses each tower kind; NO_KEY: the

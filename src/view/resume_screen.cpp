@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "lang/text_format.hpp"
 #include "view/renderer.hpp"
 
 namespace orvel {
@@ -21,13 +22,12 @@ constexpr int BAR_H = 22;
 }  // namespace
 
 std::string resume_offer_title(const ResumeOffer& offer) {
-    if (!offer.resumable) return "저장된 게임은 다른 버전의 게임이라 이어할 수 없습니다";
-    return "저장된 게임 — Wave " + std::to_string(offer.wave) + ", 골드 " + std::to_string(offer.gold) + ", 점수 " +
-           std::to_string(offer.score);
+    if (!offer.resumable) return std::string(tr("저장된 게임은 다른 버전의 게임이라 이어할 수 없습니다"));
+    return trf("저장된 게임 — Wave {}, 골드 {}, 점수 {}", offer.wave, offer.gold, offer.score);
 }
 
 std::string resume_offer_hint(const ResumeOffer& offer) {
-    return offer.resumable ? "Enter = 이어하기  |  N = 새 게임" : "N = 새 게임";
+    return std::string(offer.resumable ? tr("Enter = 이어하기  |  N = 새 게임") : tr("N = 새 게임"));
 }
 
 void Renderer::_draw_resume_offer(const ResumeOffer& offer) {

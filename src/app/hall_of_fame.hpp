@@ -13,7 +13,6 @@
 
 #include "app/atomic_file.hpp"
 #include "app/record_file.hpp"
-#include "lang/text_mark.hpp"
 #include "view/hof_entry.hpp"
 
 namespace orvel {
@@ -22,7 +21,6 @@ namespace orvel {
 // push hard ones out, nor one map's games another's.
 inline constexpr std::size_t MAX_ENTRIES = 12;
 inline constexpr std::size_t MAX_NAME_CHARS = 16;  // code points
-inline constexpr std::string_view ANONYMOUS_NAME = N_("익명 수호자");
 
 // One record of the file: the entry the panel shows, and beside it the object
 // it was read from, so that writing the list back keeps that record's members

@@ -43,7 +43,7 @@ struct PlayerSettings {
     // The first game's guide was finished or skipped: it does not come back by itself.
     bool guide_done = false;
     // The language the player chose (--lang or K); absent: the environment's.
-    std::optional<Language> language;
+    std::optional<Language> language{};
     friend bool operator==(const PlayerSettings&, const PlayerSettings&) = default;
 };
 

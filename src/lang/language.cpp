@@ -13,6 +13,7 @@ namespace orvel {
 namespace {
 
 Language spoken = Language::ko;
+std::filesystem::path catalogues_used;  // the folder last given to use_language
 
 // Translations looked up so far: gettext's own lookup reads the environment on
 // every call, and the HUD asks for the same texts every frame.
@@ -48,7 +49,14 @@ LocaleEnvironment locale_environment() {
 }
 
 Language environment_language(const LocaleEnvironment& environment) {
-    std::string_view name = environment.language.substr(0, environment.language.find(':'));
+    // LANGUAGE's first entry (gettext passes over empty ones), else the first set of the rest.
+    std::string_view name;
+    std::string_view list = environment.language;
+    while (name.empty() && !list.empty()) {
+        const std::size_t colon = list.find(':');
+        name = list.substr(0, colon);
+        list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    }
     for (const std::string* next : {&environment.lc_all, &environment.lc_messages, &environment.lang}) {
         if (!name.empty()) break;
         name = *next;
@@ -64,6 +72,7 @@ std::filesystem::path locale_folder() {
 }
 
 bool use_language(Language language, const std::filesystem::path& catalogues) {
+    catalogues_used = catalogues;
     looked_up().clear();
     spoken = Language::ko;
     if (language == Language::ko) return true;
@@ -80,7 +89,9 @@ bool use_language(Language language, const std::filesystem::path& catalogues) {
     return true;
 }
 
-bool use_language(Language language) { return use_language(language, locale_folder()); }
+bool use_language(Language language) {
+    return use_language(language, catalogues_used.empty() ? locale_folder() : catalogues_used);
+}
 
 Language current_language() { return spoken; }
 

@@ -59,10 +59,10 @@ Language environment_language(const LocaleEnvironment& environment);
 // else <prefix>/share/locale.
 std::filesystem::path locale_folder();
 
-// Speaks `language` from now on, with its catalogue from `catalogues`
-// (locale_folder() by default). False when an English catalogue cannot be
-// opened there: the texts then stay Korean. Call it from the frame-loop
-// thread only, before texts are shown.
+// Speaks `language` from now on, with its catalogue from `catalogues`: by
+// default the folder given last, else locale_folder(). False when an English
+// catalogue cannot be opened there: the texts then stay Korean. Call it from
+// the frame-loop thread only, before texts are shown.
 bool use_language(Language language, const std::filesystem::path& catalogues);
 bool use_language(Language language);
 

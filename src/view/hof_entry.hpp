@@ -4,9 +4,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/difficulty.hpp"
 #include "game/map_layout.hpp"
+#include "lang/text_mark.hpp"
 
 namespace orvel {
 
@@ -18,6 +20,10 @@ struct HofGameStats {
     long long leaks = 0;
     std::optional<std::string> best_tower;
 };
+
+// The name kept for a game recorded without one: stored as it is here, in
+// Korean whatever the language, and shown translated.
+inline constexpr std::string_view ANONYMOUS_NAME = N_("익명 수호자");
 
 // One recorded game as the panel shows it. The file's text belongs to the game
 // program, which keeps each entry read beside the object it was read from.

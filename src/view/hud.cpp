@@ -223,7 +223,8 @@ std::string shop_label(const ShopRow& row, bool unlocked) {
 std::string hof_line(std::size_t index, const HofEntry& entry, bool with_level) {
     char place[16];
     std::snprintf(place, sizeof place, "%2zu", index + 1);
-    std::string line = std::string(place) + ". " + (entry.victory ? "★" : "·") + " " + entry.name.value_or("?") +
+    const std::string name = entry.name == ANONYMOUS_NAME ? std::string(tr(ANONYMOUS_NAME)) : entry.name.value_or("?");
+    std::string line = std::string(place) + ". " + (entry.victory ? "★" : "·") + " " + name +
                        "  " + trf("{}점", entry.score) + "  " + reached_text(entry.wave, entry.endless_wave);
     if (with_level && entry.difficulty != Difficulty::normal) line += " (" + std::string(difficulty_label(entry.difficulty)) + ")";
     if (entry.daily) line += "  " + status_daily_text(entry.daily, false);
@@ -233,6 +234,7 @@ std::string hof_line(std::size_t index, const HofEntry& entry, bool with_level) 
 std::string caret(std::uint64_t ticks_ms) { return (ticks_ms / 400) % 2 == 0 ? "_" : " "; }
 
 void Renderer::_panel(const ScreenRect& rect, int alpha) {
+    if (layout_trace) layout_trace->panels.push_back(rect);
     canvas_.blend_rect(rect, PANEL, alpha);
     canvas_.outline_rect(rect, ACCENT, 1, 6);
 }
@@ -354,7 +356,7 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     if (ui.selected_tower) {
         const Tower& t = *ui.selected_tower;
         panel("selection", layout.selection, PANEL_ALPHA);
-        _text(*font, t.kind().name, TEXT, 26, 70);
+        _text(*font, tr(t.kind().name), TEXT, 26, 70);
         _text(*font_sm, trf("Lv{}  공격력 {}  사거리 {}", t.level(), whole(t.damage()), whole(t.range())),
               MUTED, 26, 100);
         _text(*font_sm, trf("타겟 [T] {}", target_mode_name(t.target_mode())), MUTED, 26, 122);
@@ -371,7 +373,7 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
     } else if (ui.selected_bar) {
         const Barricade& b = *ui.selected_bar;
         panel("selection", {layout.selection.x, layout.selection.y, layout.selection.w, SELECTION_SHORT_H}, PANEL_ALPHA);
-        _text(*font, b.name(), TEXT, 26, 70);
+        _text(*font, tr(b.name()), TEXT, 26, 70);
         _draw_full_refund(state, b, layout.selection);
         const std::string state =
             "Tier " + std::to_string(b.tier() + 1) + "  HP " + whole(b.hp()) + "/" + std::to_string(b.max_hp());
@@ -379,10 +381,13 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         _text(*font_sm, tr("강화 [U]  수리 [R]  판매 [X]"), MUTED, 26, 122);
     }
 
-    // Both lines come from fixed tables: made once, not every frame.
-    static const std::string PLAY_HINT = hint_text();
-    static const std::string REPLAY_HINT = replay_hint_text();
-    _text(*font_sm, ui.replay ? REPLAY_HINT : PLAY_HINT, MUTED, 16, h - HINT_FROM_BOTTOM);
+    // Both lines come from fixed tables: made once per language, not every frame.
+    if (hint_language_ != current_language() || play_hint_.empty()) {
+        play_hint_ = hint_text();
+        replay_hint_ = replay_hint_text();
+        hint_language_ = current_language();
+    }
+    _text(*font_sm, ui.replay ? replay_hint_ : play_hint_, MUTED, 16, h - HINT_FROM_BOTTOM);
 
     if (state.playing()) {
         if (const std::optional<ScreenRect> strip = _draw_wave_strip(state, ui, layout.strip)) panel_seen("strip", *strip);

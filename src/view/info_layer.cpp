@@ -55,6 +55,7 @@ constexpr int CODEX_ROW = 78;
 constexpr int CODEX_ICON = 30;
 constexpr int CODEX_TEXT_X = 40;  // from the cell's left edge
 constexpr int CODEX_LINE = 19;
+constexpr int CODEX_SUBTITLE_X = 140;  // from the panel's text edge, unless the title is wider
 
 // The routes of the coming wave: a ground route's band is this wide and this
 // opaque at a chance of 1, thinner and fainter as its chance falls.
@@ -408,10 +409,11 @@ void Renderer::_draw_settings(const SettingsShown& shown) {
 
 void Renderer::_draw_codex(const GameState& state, const ScreenRect& panel) {
     const int left = panel.x + 24;
-    _text(*font_lg, tr(CODEX_TITLE), ACCENT, left, panel.y + 16);
+    const int title_w = _text(*font_lg, tr(CODEX_TITLE), ACCENT, left, panel.y + 16);
     // The kinds as they come in the wave the shop is open for, on this level.
     const int wave = state.shop_wave();
-    _text(*font_sm, codex_subtitle(wave, state.difficulty()), MUTED, left + 140, panel.y + 28);
+    _text(*font_sm, codex_subtitle(wave, state.difficulty()), MUTED, left + std::max(CODEX_SUBTITLE_X, title_w + 16),
+          panel.y + 28);
     const int column_w = (panel.w - 48) / 2;
     std::size_t i = 0;
     for (EnemyKind kind : all_kinds<EnemyKind>()) {

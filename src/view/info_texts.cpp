@@ -194,11 +194,12 @@ InfoBox tower_info(const Tower& tower, std::optional<int> full_refund) {
     Tower next = tower;
     const bool can_upgrade = next.upgrade(UpgradeStat::damage).ok;
     const auto row = [&](std::string_view label, const std::string& now, const std::string& after) {
-        box.lines.push_back({trf(label, now) + (can_upgrade ? "  ->  " + trf(label, after) : ""), TEXT});
+        box.lines.push_back({std::string(label) + " " + now + (can_upgrade ? "  ->  " + after : ""), TEXT});
     };
-    row(N_("피해 {}"), short_number(tower.damage()), short_number(next.damage()));
-    row(N_("사거리 {}px"), whole(tower.range()), whole(next.range()));
-    row(N_("연사 {}회/초"), short_number(tower.fire_rate()), short_number(next.fire_rate()));
+    const auto per_second = [](double rate) { return trf("{}회/초", short_number(rate)); };
+    row(tr("피해"), short_number(tower.damage()), short_number(next.damage()));
+    row(tr("사거리"), whole(tower.range()) + "px", whole(next.range()) + "px");
+    row(tr("연사"), per_second(tower.fire_rate()), per_second(next.fire_rate()));
     const std::optional<int> price = tower.upgrade_cost();
     box.lines.push_back({price ? trf("강화 [U] ${}", *price) : std::string(tr("최대 레벨")), MUTED});
     box.lines.push_back({sale_line(tower.sell_value(), full_refund), MUTED});

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "game/state.hpp"
+#include "lang/language.hpp"
 #include "view/sprite_table.hpp"
 
 namespace orvel {
@@ -207,7 +208,9 @@ void Renderer::_present_canvas() {
 }
 
 SDL_Surface* Renderer::_backdrop(const GameState& state, const WaveRoutes& routes) {
-    if (backdrop_ && backdrop_map_.lock() == state.map() && backdrop_routes_ == routes) return backdrop_.get();
+    if (backdrop_ && backdrop_map_.lock() == state.map() && backdrop_routes_ == routes &&
+        backdrop_language_ == current_language())
+        return backdrop_.get();
     if (!backdrop_) backdrop_.reset(make_surface(w, h, false));
     const CampusMap& map = *state.map();
     if (!(bg_grass_ == map.layout.grass)) _build_bg(map.layout.grass);
@@ -222,6 +225,7 @@ SDL_Surface* Renderer::_backdrop(const GameState& state, const WaveRoutes& route
     on.surface();  // hand the finished pixels back to SDL
     backdrop_map_ = state.map();
     backdrop_routes_ = routes;
+    backdrop_language_ = current_language();
     return backdrop_.get();
 }
 
@@ -282,7 +286,7 @@ void Renderer::_draw_buildings(ScreenCanvas& on, const CampusMap& m) {
             on.fill_rect({r.x + 3, r.y + 3, r.w - 6, roof_h}, brighten(b.color, 28), 4);
         }
         on.outline_rect(r, {50, 60, 70}, 2, 6);
-        _text_on(on, *font_sm, b.name, {40, 48, 56}, r.x + 6, r.y + 6);
+        _text_on(on, *font_sm, tr(b.name), {40, 48, 56}, r.x + 6, r.y + 6);
     }
 }
 
@@ -461,6 +465,8 @@ int Renderer::_text_on(ScreenCanvas& on, Font& f, std::string_view text, Rgb col
         SDL_BlitSurface(surface, nullptr, target, &at);
     }
     on.sdl_wrote();
+    if (layout_trace && &on == &canvas_) layout_trace->texts.push_back(
+            {std::string(text), {x, y, surface->w, surface->h}, layout_trace->panels.size()});
     return surface->w;
 }
 

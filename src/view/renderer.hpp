@@ -19,6 +19,7 @@
 #include "game/map_layout.hpp"
 #include "game/random.hpp"
 #include "game/types.hpp"
+#include "lang/language.hpp"
 #include "view/asset_bank.hpp"
 #include "view/box_layout.hpp"
 #include "view/canvas.hpp"
@@ -42,6 +43,18 @@ struct InfoBox;
 inline constexpr int GRID_STEP = 48;
 inline constexpr double CARET_BLINK_MS = 400.0;
 
+// What a frame drew on the screen, for the layout tests: every panel, and
+// every text with the room it took, in drawing order.
+struct DrawnText {
+    std::string text;
+    ScreenRect rect;
+    std::size_t panels_before = 0;  // how many panels were drawn before it: it lies on those
+};
+struct DrawnLayout {
+    std::vector<ScreenRect> panels;
+    std::vector<DrawnText> texts;
+};
+
 // The saved-game offer's two lines (resume_screen.cpp).
 std::string resume_offer_title(const ResumeOffer& offer);
 std::string resume_offer_hint(const ResumeOffer& offer);
@@ -55,6 +68,9 @@ public:
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
+
+    // Recorded while set (the tests set it); nothing is recorded otherwise.
+    std::optional<DrawnLayout> layout_trace;
 
     // ---- Effects ----
     void burst(double x, double y, Rgb color, int n = 10, double power = 1.0, const RandomFn& rng = shared_rng());
@@ -189,6 +205,11 @@ private:
     SurfacePtr backdrop_;
     std::weak_ptr<const CampusMap> backdrop_map_;  // the map and the routes the backdrop shows
     WaveRoutes backdrop_routes_;
+    Language backdrop_language_ = Language::ko;  // the buildings' names are written on it
+    // The hint lines of play and of a replay, in `hint_language_`.
+    std::string play_hint_;
+    std::string replay_hint_;
+    Language hint_language_ = Language::ko;
     GrassSpec bg_grass_;  // the lawn `bg` shows
     // Sprites scaled to the sizes they are drawn at. The sprites never change
     // during the run, so a copy is made once per (sprite, size) instead of

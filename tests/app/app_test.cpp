@@ -179,13 +179,13 @@ TEST_F(AppKeys, TCyclesTheTargetModeOfTheSelectedTower) {
     tower->set_target_mode(TargetMode::closest);
     press(SDLK_t);
     EXPECT_EQ(tower->target_mode(), TargetMode::first);
-    EXPECT_EQ(toast(), "타겟: first");
+    EXPECT_EQ(toast(), "타겟: 선두");
     press(SDLK_t);
     EXPECT_EQ(tower->target_mode(), TargetMode::strongest);
-    EXPECT_EQ(toast(), "타겟: strongest");
+    EXPECT_EQ(toast(), "타겟: 최강");
     press(SDLK_t);
     press(SDLK_t);
-    EXPECT_EQ(toast(), "타겟: closest");
+    EXPECT_EQ(toast(), "타겟: 최근접");
 }
 
 TEST_F(AppKeys, TRAndXWithoutAFittingSelectionDoNothing) {

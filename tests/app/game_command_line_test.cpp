@@ -11,6 +11,7 @@
 
 #include "app/app_tables.hpp"
 #include "app/command_line.hpp"
+#include "support/spoken_language.hpp"
 #include "view/info_texts.hpp"
 #include "view/key_table.hpp"
 
@@ -60,33 +61,34 @@ TEST(GameCommandLine, ComplaintsAreOneKoreanLineNamingTheArgument) {
 
 TEST(GameCommandLine, UsageNamesEveryOptionEveryBuildKeyAndTheDataFolderInEitherLanguage) {
     struct Case {
-        HelpLanguage language;
+        Language language;
         std::string first_line;
         std::string now;
     };
     const Case cases[] = {
-        {HelpLanguage::korean, "사용법: orvel [옵션]\n", "  지금: "},
-        {HelpLanguage::english, "Usage: orvel [OPTION]...\n", "  Now: "},
+        {Language::ko, "사용법: orvel [옵션]\n", "  지금: "},
+        {Language::en, "Usage: orvel [OPTION]...\n", "  Now: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first_line);
-        const std::string usage = game_usage("/home/p/.local/share/orvel-defense", c.language);
+        const SpokenLanguage spoken(c.language);
+        const std::string usage = game_usage("/home/p/.local/share/orvel-defense");
         EXPECT_EQ(usage.rfind(c.first_line, 0), 0u);
         for (const auto& option : game_options()) {
             EXPECT_NE(usage.find(option.name), std::string::npos) << option.name;
-            EXPECT_NE(usage.find(option.help.in(c.language)), std::string::npos) << option.name;
+            EXPECT_NE(usage.find(tr(option.help.ko)), std::string::npos) << option.name;
             if (option.short_name != 0) {
                 EXPECT_NE(usage.find(std::string("-") + option.short_name + ", " + std::string(option.name)),
                           std::string::npos);
             }
         }
         for (const auto& [code, build_key] : HOTKEYS) {
-            const std::string entry = std::string(1, static_cast<char>(code)) + " " + std::string(build_name(build_key));
+            const std::string entry = std::string(1, static_cast<char>(code)) + " " + std::string(tr(build_name(build_key)));
             EXPECT_NE(usage.find(entry), std::string::npos) << entry;
         }
         EXPECT_NE(usage.find("~/.local/share/orvel-defense"), std::string::npos);
         EXPECT_NE(usage.find(c.now + "/home/p/.local/share/orvel-defense\n"), std::string::npos);
-        EXPECT_EQ(game_usage({}, c.language).find(c.now), std::string::npos) << "no folder line when none can be chosen";
+        EXPECT_EQ(game_usage({}).find(c.now), std::string::npos) << "no folder line when none can be chosen";
     }
 }
 
@@ -163,8 +165,11 @@ TEST(KeyTable, EveryKeyIsBoundOnceAndListedEverywhere) {
             }
         }
     }
-    const std::string usage = game_usage({}, HelpLanguage::korean);
-    const std::string english_usage = game_usage({}, HelpLanguage::english);
+    const std::string usage = game_usage({});
+    const std::string english_usage = [] {
+        const SpokenLanguage english(Language::en);
+        return game_usage({});
+    }();
     const std::vector<HelpKey> help = help_keys();
     const std::string man = man_page();
     ASSERT_FALSE(man.empty()) << "the man page's source";
@@ -184,9 +189,10 @@ TEST(KeyTable, EveryKeyIsBoundOnceAndListedEverywhere) {
         SCOPED_TRACE(binding.keys);
         const std::string line = std::string(binding.keys);
         EXPECT_NE(usage.find(line), std::string::npos) << "--help";
-        EXPECT_NE(usage.find(std::string(binding.ko)), std::string::npos) << "--help";
-        EXPECT_NE(english_usage.find(std::string(binding.keys_in_english()) + " "), std::string::npos) << "--help";
-        EXPECT_NE(english_usage.find(std::string(binding.en)), std::string::npos) << "--help";
+        EXPECT_NE(usage.find(std::string(binding.does)), std::string::npos) << "--help";
+        const SpokenLanguage english(Language::en);
+        EXPECT_NE(english_usage.find(std::string(tr(binding.keys)) + " "), std::string::npos) << "--help";
+        EXPECT_NE(english_usage.find(std::string(tr(binding.does))), std::string::npos) << "--help";
         if (works_in(binding.scope, false)) {
             EXPECT_EQ(std::count_if(help.begin(), help.end(), [&](const HelpKey& k) { return k.key == binding.keys; }),
                       1)

@@ -335,16 +335,20 @@ TEST_F(SoundSettings, SoundKeysAreLettersOnTheEndScreen) {
 
 // ---- the settings panel (S) -------------------------------------------------
 
-TEST(SettingsFile, EffectsMusicAndShakeAreKeptOnceChangedAndCheckedWhenRead) {
+TEST(SettingsFile, EffectsMusicShakeAndLanguageAreKeptOnceChangedAndCheckedWhenRead) {
     PlayerSettings changed;
     changed.effects_volume = 30;
     changed.music_volume = 0;
     changed.shake = false;
+    changed.language = Language::en;
     const SettingsRead read = parse_settings(settings_file_text(changed));
     EXPECT_FALSE(read.damaged);
     EXPECT_EQ(read.settings, changed);
-    EXPECT_EQ(settings_file_text(PlayerSettings{}).find("effects_volume"), std::string::npos)
-        << "a file of defaults reads as it did before these existed";
+    EXPECT_NE(settings_file_text(changed).find("\"language\": \"en\""), std::string::npos) << "its code, not a name";
+    for (const char* member : {"effects_volume", "language"}) {
+        EXPECT_EQ(settings_file_text(PlayerSettings{}).find(member), std::string::npos)
+            << member << ": a file of defaults reads as it did before these existed";
+    }
     const struct {
         const char* text;
         PlayerSettings kept;
@@ -352,6 +356,8 @@ TEST(SettingsFile, EffectsMusicAndShakeAreKeptOnceChangedAndCheckedWhenRead) {
         {R"({"effects_volume": 101, "shake": false})", [] { PlayerSettings s; s.shake = false; return s; }()},
         {R"({"music_volume": -1, "effects_volume": 40})", [] { PlayerSettings s; s.effects_volume = 40; return s; }()},
         {R"({"shake": "no", "music_volume": 20})", [] { PlayerSettings s; s.music_volume = 20; return s; }()},
+        {R"({"language": "English", "shake": false})", [] { PlayerSettings s; s.shake = false; return s; }()},
+        {R"({"language": null, "music_volume": 20})", [] { PlayerSettings s; s.music_volume = 20; return s; }()},
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.text);

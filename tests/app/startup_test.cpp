@@ -172,9 +172,10 @@ TEST_F(ProgramCopy, AnInstalledGameReadsItsSharedAssetsAndDrawsItsOwnOnlyWhenTho
 }
 
 // --help, --version and a wrong option answer without starting the game (no
-// display is needed) and without making a data folder; the help speaks
-// Korean under a Korean locale, English under any other.
+// display is needed) and without making a data folder; they speak Korean
+// under a Korean locale, English under any other, as --lang chooses first.
 TEST_F(ProgramCopy, AnswersItsCommandLineWithoutStarting) {
+    fs::copy(built().parent_path() / "locale", root / "locale", fs::copy_options::recursive);
     struct Case {
         const char* arguments;
         const char* lang;
@@ -191,7 +192,10 @@ TEST_F(ProgramCopy, AnswersItsCommandLineWithoutStarting) {
         {"--vers", "C.UTF-8", 0, "ORVEL DEFENSE ", ""},
         {"--fullscreeen", "ko_KR.UTF-8", 2, "", "orvel: 알 수 없는 옵션 '--fullscreeen'\n사용법: orvel [옵션]\n"},
         {"--data-dir", "ko_KR.UTF-8", 2, "", "orvel: '--data-dir' 옵션에는 값이 필요합니다\n사용법: "},
-        {"--data-dir", "C.UTF-8", 2, "", "orvel: '--data-dir' 옵션에는 값이 필요합니다\nUsage: "},
+        {"--data-dir", "C.UTF-8", 2, "", "orvel: option '--data-dir' needs a value\nUsage: "},
+        {"--lang=en --help", "ko_KR.UTF-8", 0, "Usage: orvel [OPTION]...\n", ""},
+        {"--help --lang ko", "C.UTF-8", 0, "사용법: orvel [옵션]\n", ""},
+        {"--lang fr", "ko_KR.UTF-8", 2, "", "orvel: '--lang' 옵션의 값이 맞지 않습니다\n사용법: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.arguments) + " " + c.lang);

@@ -35,7 +35,7 @@ std::vector<std::string> game_texts() {
         std::string(ANONYMOUS_NAME), "★ · ×"};
     for (const KeyBinding& binding : KEY_TABLE) {
         texts.emplace_back(binding.keys);
-        texts.emplace_back(binding.ko);
+        texts.emplace_back(binding.does);
     }
     for (const HudButton& button : HUD_BUTTONS) texts.emplace_back(button.label);
     for (const auto& [reason, text] : PLACEMENT_REFUSALS) texts.emplace_back(text);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -92,9 +93,10 @@ TEST(GameCommandLine, UsageNamesEveryOptionEveryBuildKeyAndTheDataFolderInEither
     }
 }
 
-// The man page's source, as the package installs it.
-std::string man_page() {
-    std::ifstream file(std::string(ORVEL_TESTS_DIR) + "/../packaging/orvel.6.in");
+// The man pages' sources, as the package installs them: English, and Korean.
+constexpr std::array<const char*, 2> MAN_PAGES{"orvel.6.in", "orvel.ko.6.in"};
+std::string man_page(const char* name) {
+    std::ifstream file(std::string(ORVEL_TESTS_DIR) + "/../packaging/" + name);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
@@ -132,17 +134,20 @@ std::vector<std::string> man_options(const std::string& section) {
 
 // The man page lists every option of the table, and no other: a new option
 // cannot be left out of it, nor an old one left behind.
-TEST(GameCommandLine, TheManPageListsExactlyTheTablesOptions) {
-    const std::string man = man_page();
-    ASSERT_FALSE(man.empty()) << "the man page's source";
+TEST(GameCommandLine, TheManPagesListExactlyTheTablesOptions) {
     std::vector<std::string> table;
     for (const auto& option : game_options()) {
         table.emplace_back(option.name);
         if (option.short_name != 0) table.push_back(std::string("-") + option.short_name);
     }
     std::ranges::sort(table);
-    EXPECT_EQ(man_options(man_section(man, "OPTIONS")), table);
-    EXPECT_EQ(man_options(man_section(man, "SYNOPSIS")), table);
+    for (const char* page : MAN_PAGES) {
+        SCOPED_TRACE(page);
+        const std::string man = man_page(page);
+        ASSERT_FALSE(man.empty()) << "the man page's source";
+        EXPECT_EQ(man_options(man_section(man, "OPTIONS")), table);
+        EXPECT_EQ(man_options(man_section(man, "SYNOPSIS")), table);
+    }
 }
 
 // One key table says what every key does; --help, the help overlay and the
@@ -171,18 +176,21 @@ TEST(KeyTable, EveryKeyIsBoundOnceAndListedEverywhere) {
         return game_usage({});
     }();
     const std::vector<HelpKey> help = help_keys();
-    const std::string man = man_page();
-    ASSERT_FALSE(man.empty()) << "the man page's source";
-    // The words of the KEYS section's key lines (".B Space", ".BR U \", \" X").
-    std::vector<std::string> man_keys;
-    std::istringstream keys_section(man.substr(man.find(".SH KEYS"), man.find(".SH FILES") - man.find(".SH KEYS")));
-    for (std::string line; std::getline(keys_section, line);) {
-        if (line.rfind(".B", 0) != 0) continue;
-        std::istringstream words(line.substr(line.find(' ') + 1));
-        for (std::string word; words >> word;) {
-            std::erase(word, '"');
-            std::erase(word, ',');
-            if (!word.empty()) man_keys.push_back(word);
+    // The words of each man page's KEYS section's key lines (".B Space", ".BR U \", \" X").
+    std::vector<std::vector<std::string>> man_keys;
+    for (const char* page : MAN_PAGES) {
+        const std::string man = man_page(page);
+        ASSERT_FALSE(man.empty()) << page;
+        std::vector<std::string>& keys = man_keys.emplace_back();
+        std::istringstream keys_section(man.substr(man.find(".SH KEYS"), man.find(".SH FILES") - man.find(".SH KEYS")));
+        for (std::string line; std::getline(keys_section, line);) {
+            if (line.rfind(".B", 0) != 0) continue;
+            std::istringstream words(line.substr(line.find(' ') + 1));
+            for (std::string word; words >> word;) {
+                std::erase(word, '"');
+                std::erase(word, ',');
+                if (!word.empty()) keys.push_back(word);
+            }
         }
     }
     for (const KeyBinding& binding : KEY_TABLE) {
@@ -203,7 +211,10 @@ TEST(KeyTable, EveryKeyIsBoundOnceAndListedEverywhere) {
             // As groff reads it: a minus is written "\-".
             std::string name = SDL_GetKeyName(code);
             if (name == "-") name = "\\-";
-            EXPECT_NE(std::find(man_keys.begin(), man_keys.end(), name), man_keys.end()) << "the man page lacks " << name;
+            for (std::size_t page = 0; page < MAN_PAGES.size(); ++page) {
+                EXPECT_NE(std::find(man_keys[page].begin(), man_keys[page].end(), name), man_keys[page].end())
+                    << MAN_PAGES[page] << " lacks " << name;
+            }
         }
     }
 }

@@ -53,7 +53,8 @@ icon_sizes="16 32 48 64 128 256"
 expected=$( {
   printf '%s\n' ./usr/games/orvel ./usr/share/applications/orvel-defense.desktop ./usr/share/doc/orvel-defense/README.md \
     ./usr/share/doc/orvel-defense/changelog.gz ./usr/share/doc/orvel-defense/copyright \
-    ./usr/share/man/man6/orvel.6.gz ./usr/share/metainfo/io.orvel_defense.orvel.metainfo.xml
+    ./usr/share/man/man6/orvel.6.gz ./usr/share/man/ko/man6/orvel.6.gz \
+    ./usr/share/locale/en/LC_MESSAGES/orvel-defense.mo ./usr/share/metainfo/io.orvel_defense.orvel.metainfo.xml
   for size in $icon_sizes; do echo "./usr/share/icons/hicolor/${size}x${size}/apps/orvel-defense.png"; done
   (cd "$build/packaging/shared" && find assets -type f) | sed 's|^|./usr/share/games/orvel-defense/|'
   (cd "$(dirname "$0")/../.." && find data/maps -name '*.json') | sed 's|^data/|./usr/share/games/orvel-defense/|'
@@ -78,8 +79,14 @@ for size in $icon_sizes; do
   [ "$got" = "${size}x${size}" ] || fail "icon ${size}x${size} is $got"
 done
 zcat "$root/usr/share/man/man6/orvel.6.gz" | grep -q '^\.TH ORVEL 6' || fail "man page"
+zcat "$root/usr/share/man/ko/man6/orvel.6.gz" | grep -q '^\.TH ORVEL 6' || fail "Korean man page"
 program=$root/usr/games/orvel
 [ "$("$program" --version)" = "ORVEL DEFENSE $(dpkg-deb --field "$deb" Version)" ] || fail "--version differs from the package"
+# The installed game finds its English catalogue where the package put it.
+[ "$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$work" LANG=C.UTF-8 "$program" --help | head -n 1)" = "Usage: orvel [OPTION]..." ] ||
+  fail "the installed game does not speak English"
+[ "$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$work" LANG=ko_KR.UTF-8 "$program" --help | head -n 1)" = "사용법: orvel [옵션]" ] ||
+  fail "the installed game does not speak Korean"
 
 # The program folder is read-only, as under /usr/games; root ignores
 # permission bits, so as root the game runs without the capabilities that let it.
@@ -93,8 +100,9 @@ mkdir "$home"
 source "$(dirname "$0")/../support/xvfb.sh"
 start_xvfb "$work" || fail "no X server"
 # A start that finds no display on a server that has just answered is tried again.
+# In Korean, whose title the window is found by.
 start_game_window "as installed" env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u SDL_VIDEODRIVER HOME="$home" \
-  SDL_AUDIODRIVER=dummy "${as_player[@]}" "$program"
+  LANGUAGE=ko SDL_AUDIODRIVER=dummy "${as_player[@]}" "$program"
 
 data=$home/.local/share/orvel-defense
 shared=$root/usr/share/games/orvel-defense/assets

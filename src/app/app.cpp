@@ -70,6 +70,7 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesy
     remove_stale_temporaries(savegame_path(root_));
     remove_stale_temporaries_in(replays_folder(root_), is_replay_file_name);
     _load_hof();
+    _use_moved_keys();
     std::error_code ec;
     if (std::filesystem::exists(data_path(root_), ec) && !std::filesystem::is_directory(data_path(root_), ec)) {
         // Every record file reads as damaged then, and no write can succeed:

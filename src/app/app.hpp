@@ -155,6 +155,9 @@ private:
     // The settings file was damaged at start: set it aside, tell the player and
     // write what is in effect.
     void _settings_damaged_at_start();
+    // The keys the settings moved are used from now on; keys that make no
+    // sense leave the table's and count as a damaged file.
+    void _use_moved_keys();
     void _toggle_fullscreen();
     // The size the window opens at, and leaves fullscreen to: the player's or
     // the frame's, no larger than the desktop's room for windows.

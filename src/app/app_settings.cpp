@@ -4,10 +4,14 @@
 #include "app/app.hpp"
 
 #include <algorithm>
+#include <iostream>
+#include <utility>
+#include <variant>
 
 #include "game/kinds.hpp"
 #include "app/message.hpp"
 #include "lang/text_format.hpp"
+#include "view/key_map.hpp"
 
 namespace orvel {
 
@@ -124,6 +128,19 @@ void App::_save_settings(bool tell_failure) {
                   [this, tell_failure](bool written) {
                       if (!written && tell_failure) toast(std::string(tr(SETTINGS_SAVE_FAILED_TOAST)));
                   });
+}
+
+void App::_use_moved_keys() {
+    auto keys = KeyMap::with(settings_.keys);
+    if (auto* moved = std::get_if<KeyMap>(&keys)) {
+        use_keys(std::move(*moved));
+        return;
+    }
+    // Keys that make no sense count as a damaged file: the table's keys then.
+    std::cerr << "orvel: " << settings_file_.string() << ": " << std::get<std::string>(keys) << "\n";
+    settings_.keys.clear();
+    use_keys(KeyMap());
+    stored_settings_.damaged = true;
 }
 
 void App::_settings_damaged_at_start() {

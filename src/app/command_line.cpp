@@ -5,7 +5,7 @@
 #include "app/app_tables.hpp"
 #include "app/utf8.hpp"
 #include "lang/text_format.hpp"
-#include "view/key_table.hpp"
+#include "view/key_map.hpp"
 
 namespace orvel {
 
@@ -64,13 +64,14 @@ constexpr std::size_t KEY_COLUMN = 19;
 // "1 학생회 확성기 · 2 옥상 대포 · …", HOTKEYS_PER_LINE to a line.
 std::string hotkey_lines(std::string_view indent) {
     std::string text;
-    for (std::size_t i = 0; i < HOTKEYS.size(); ++i) {
-        const auto& [code, build_key] = HOTKEYS[i];
+    const auto& keys = keys_in_use().build_keys();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto& [code, build_key] = keys[i];
         text += i % HOTKEYS_PER_LINE == 0 ? std::string(indent) : std::string(" · ");
-        text += static_cast<char>(code);
+        text += SDL_GetKeyName(code);
         text += " ";
         text += tr(build_name(build_key));
-        if (i % HOTKEYS_PER_LINE == HOTKEYS_PER_LINE - 1 || i + 1 == HOTKEYS.size()) text += "\n";
+        if (i % HOTKEYS_PER_LINE == HOTKEYS_PER_LINE - 1 || i + 1 == keys.size()) text += "\n";
     }
     return text;
 }
@@ -87,7 +88,8 @@ std::size_t columns(std::string_view text) {
 std::string key_lines() {
     std::string text;
     const auto line = [&](const KeyBinding& binding) {
-        std::string keys(tr(binding.keys));
+        std::string keys(tr(binding.action == KeyAction::build ? keys_in_use().build_keys_label()
+                                                               : keys_in_use().label(binding.action)));
         keys += std::string(KEY_COLUMN > columns(keys) ? KEY_COLUMN - columns(keys) : 1, ' ');
         text += "  " + keys + std::string(tr(binding.does)) + "\n";
         if (binding.action == KeyAction::build) text += hotkey_lines(std::string(KEY_COLUMN + 2 + 2, ' '));

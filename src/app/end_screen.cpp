@@ -10,7 +10,7 @@
 #include "app/message.hpp"
 #include "app/utf8.hpp"
 #include "lang/text_format.hpp"
-#include "view/key_table.hpp"
+#include "view/key_map.hpp"
 #include "view/hof_panel.hpp"
 
 namespace orvel {
@@ -67,7 +67,7 @@ void App::_end_key_unrecorded(SDL_Keycode sym) {
         _next_hof_view();
         return;
     default:
-        if (key_action(sym, false) == KeyAction::continue_endless) _continue_endless();
+        if (keys_in_use().action(sym, false) == KeyAction::continue_endless) _continue_endless();
         return;  // a letter's text follows its key
     }
 }

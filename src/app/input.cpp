@@ -9,7 +9,7 @@
 #include "view/info_texts.hpp"
 #include "view/hof_panel.hpp"
 #include "view/hud_layout.hpp"
-#include "view/key_table.hpp"
+#include "view/key_map.hpp"
 #include "game/commands.hpp"
 #include "game/kinds.hpp"
 #include "game/tower_types.hpp"
@@ -30,13 +30,11 @@ std::string_view refusal_toast(const std::optional<Refusal>& reason) {
 void App::_keydown(const SDL_KeyboardEvent& key) {
     // The settings panel takes the arrows while it is open.
     if (ui.settings && _settings_key(key.keysym.sym)) return;
-    for (const auto& [code, build_key] : HOTKEYS) {
-        if (key.keysym.sym == code) {
-            _select_place(std::string(build_key));
-            return;
-        }
+    if (const std::optional<std::string_view> build_key = keys_in_use().build_key(key.keysym.sym)) {
+        _select_place(std::string(*build_key));
+        return;
     }
-    const std::optional<KeyAction> action = key_action(key.keysym.sym, false, key.keysym.mod);
+    const std::optional<KeyAction> action = keys_in_use().action(key.keysym.sym, false, key.keysym.mod);
     if (!action) return;
     switch (*action) {
     case KeyAction::cancel:

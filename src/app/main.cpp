@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "app/app.hpp"
 #include "app/command_line.hpp"
@@ -19,6 +20,7 @@
 #include "lang/text_format.hpp"
 #include "view/asset_bank.hpp"
 #include "view/asset_files.hpp"
+#include "view/key_map.hpp"
 
 namespace {
 
@@ -32,19 +34,27 @@ std::filesystem::path data_folder_to_be(const orvel::GameSettings& settings) {
     }
 }
 
-// The language this start speaks: the one chosen on the command line, else the
-// one the player chose last time, else the environment's.
-orvel::Language start_language(const orvel::GameSettings& settings) {
-    if (settings.language) return *settings.language;
+// What the player chose last time, as far as the answers before the game
+// need it (the language, the keys); the defaults when nothing can be read.
+orvel::PlayerSettings remembered_settings(const orvel::GameSettings& settings) {
     try {
         const orvel::DataFolderFacts facts = orvel::data_folder_facts(settings.data_dir);
-        const std::filesystem::path settings_file =
-            orvel::choose_settings_file(facts, orvel::choose_data_folder(facts));
-        if (const auto chosen = orvel::read_settings(settings_file).settings.language) return *chosen;
+        return orvel::read_settings(orvel::choose_settings_file(facts, orvel::choose_data_folder(facts))).settings;
     } catch (const std::exception&) {
-        // No folder to read from: the environment decides.
+        return {};  // no folder to read from
     }
-    return orvel::environment_language(orvel::locale_environment());
+}
+
+// The language and the keys this start uses: the language chosen on the
+// command line, else the one chosen last time, else the environment's; the
+// keys the player moved, when they make sense (the game says so when not).
+void speak_as_chosen(const orvel::GameSettings& settings) {
+    const orvel::PlayerSettings remembered = remembered_settings(settings);
+    // A catalogue that cannot be opened leaves the texts in Korean.
+    orvel::use_language(settings.language.value_or(
+        remembered.language.value_or(orvel::environment_language(orvel::locale_environment()))));
+    const auto keys = orvel::KeyMap::with(remembered.keys);
+    if (const auto* moved = std::get_if<orvel::KeyMap>(&keys)) orvel::use_keys(*moved);
 }
 
 // Whether the installed game's shared assets, made when it was built, are
@@ -83,8 +93,7 @@ void make_own_assets(const std::filesystem::path& root) {
 
 int main(int argc, char* argv[]) {
     const auto line = orvel::read_game_command_line({argv + 1, argv + argc});
-    // A catalogue that cannot be opened leaves the texts in Korean.
-    orvel::use_language(start_language(line.settings));
+    speak_as_chosen(line.settings);
     if (line.error != orvel::CommandLineError::none) {
         std::cerr << orvel::game_complaint(line.error, line.argument) << '\n'
                   << orvel::game_usage(data_folder_to_be(line.settings));

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/app.hpp"
-#include "view/key_table.hpp"
+#include "view/key_map.hpp"
 #include "app/game_log_file.hpp"
 #include "app/replays.hpp"
 #include "game/frame_time.hpp"
@@ -134,7 +134,7 @@ void App::_handle_replay(const SDL_Event& event) {
         _end_replay();
         return;
     }
-    const std::optional<KeyAction> action = key_action(sym, true);
+    const std::optional<KeyAction> action = keys_in_use().action(sym, true);
     if (!action) return;
     switch (*action) {
     case KeyAction::leave_replay: _end_replay(); return;

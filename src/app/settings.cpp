@@ -90,6 +90,18 @@ SettingsRead parse_settings(std::string_view text) {
         return std::nullopt;
     };
     read_member(value, "language", s.language, read.damaged, language);
+    const auto keys = [](const ordered_json& v) -> std::optional<std::map<std::string, std::string>> {
+        if (!v.is_object() || v.size() > MAX_MOVED_KEYS) return std::nullopt;
+        std::map<std::string, std::string> moved;
+        for (const auto& [what, key] : v.items()) {
+            if (!key.is_string() || what.empty() || what.size() > MAX_KEY_NAME_BYTES) return std::nullopt;
+            const std::string& name = key.get_ref<const std::string&>();
+            if (name.empty() || name.size() > MAX_KEY_NAME_BYTES) return std::nullopt;
+            moved[what] = name;
+        }
+        return moved;
+    };
+    read_member(value, "keys", s.keys, read.damaged, keys);
     return read;
 }
 
@@ -107,6 +119,7 @@ std::string settings_file_text(const PlayerSettings& settings) {
     if (settings.shake != defaults.shake) object["shake"] = settings.shake;
     if (settings.guide_done != defaults.guide_done) object["guide_done"] = settings.guide_done;
     if (settings.language) object["language"] = std::string(to_string(*settings.language));
+    if (!settings.keys.empty()) object["keys"] = settings.keys;
     return object.dump(2) + "\n";
 }
 

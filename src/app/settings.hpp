@@ -4,7 +4,9 @@
 // that makes no sense, gives the defaults for what is wrong and is reported
 // damaged, so the caller can set it aside (record_file.hpp) and tell the player.
 
+#include <cstddef>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,9 @@ namespace orvel {
 
 inline constexpr int MAX_VOLUME_PERCENT = 100;
 inline constexpr int VOLUME_STEP_PERCENT = 10;
+// The "keys" member: at most this many moved keys, each name at most this long.
+inline constexpr std::size_t MAX_MOVED_KEYS = 64;
+inline constexpr std::size_t MAX_KEY_NAME_BYTES = 32;
 // No window side is larger: a stored size beyond it is nonsense, not a big screen.
 inline constexpr int MAX_WINDOW_SIDE = 16384;
 
@@ -44,6 +49,10 @@ struct PlayerSettings {
     bool guide_done = false;
     // The language the player chose (--lang or K); absent: the environment's.
     std::optional<Language> language{};
+    // The keys the player moved: an action's or a build key's name to a key's
+    // name ({"upgrade": "J"}). Whether each names something is the game's to
+    // judge (view/key_map.hpp); the file only keeps them.
+    std::map<std::string, std::string> keys{};
     friend bool operator==(const PlayerSettings&, const PlayerSettings&) = default;
 };
 

@@ -12,6 +12,7 @@
 #include "lang/text_format.hpp"
 #include "view/hof_panel.hpp"
 #include "view/hud_layout.hpp"
+#include "view/key_map.hpp"
 #include "view/guide.hpp"
 #include "view/info_texts.hpp"
 #include "view/key_table.hpp"
@@ -35,7 +36,7 @@ std::vector<ShopRow> shop_rows() {
     std::vector<ShopRow> rows;
     for (const auto& [key, type] : TOWER_TYPES) rows.push_back(ShopRow{key, type.name, type.cost, type.unlock});
     rows.push_back(BARRICADE_ROW);
-    for (ShopRow& row : rows) row.hotkey = hotkey_of(row.key);
+    for (ShopRow& row : rows) row.hotkey = keys_in_use().build_label(row.key);
     return rows;
 }
 
@@ -100,7 +101,7 @@ UpgradeButtonText upgrade_button_text(const Tower& tower, UpgradeStat stat, int 
         if (row.stat == stat) name = tr(row.name);
     const UpgradePreview preview = tower.preview_upgrade(stat);
     UpgradeButtonText text;
-    text.title = std::string(name) + " [" + std::string(key_binding(upgrade_action(stat)).keys) + "]  ";
+    text.title = std::string(name) + " [" + keys_in_use().label(upgrade_action(stat)) + "]  ";
     if (!preview.cost) {
         text.title += tr("최대");
         text.detail = upgrade_number(preview.before) + "  DPS " + upgrade_number(preview.dps_before);
@@ -125,8 +126,10 @@ std::string hint_text() {
         if (binding.hint.empty() || !works_in(binding.scope, false)) continue;
         if (!text.empty()) text += "  |  ";
         // "클릭 · Esc" reads as its first key; the digits read "1~8=단축키".
-        const std::string_view all_keys = tr(binding.keys);
-        const std::string_view keys = all_keys.substr(all_keys.rfind(' ') + 1);
+        const std::string all_keys = binding.action == KeyAction::build ? keys_in_use().build_keys_label()
+                                                                        : keys_in_use().label(binding.action);
+        const std::string_view shown = tr(all_keys);
+        const std::string_view keys = binding.action == KeyAction::build ? shown : shown.substr(shown.rfind(' ') + 1);
         text += std::string(keys) + "=" + std::string(tr(binding.hint));
         if (binding.action == KeyAction::build) text += "  |  " + std::string(tr(PLACEMENT_HINT));
     }
@@ -137,7 +140,7 @@ std::string replay_hint_text() {
     std::string text(tr(REPLAY_MARK_TEXT));
     for (const KeyBinding& binding : KEY_TABLE) {
         if (binding.hint.empty() || !works_in(binding.scope, true)) continue;
-        text += "  |  " + std::string(tr(binding.keys)) + "=" + std::string(tr(binding.hint));
+        text += "  |  " + std::string(tr(keys_in_use().label(binding.action))) + "=" + std::string(tr(binding.hint));
     }
     return text;
 }
@@ -171,12 +174,12 @@ std::string status_difficulty_text(Difficulty level, bool choosable) {
 
 std::string status_map_text(std::string_view name, bool choosable) {
     std::string text = trf("지도: {}", tr(name));
-    if (choosable) text += " [" + std::string(key_binding(KeyAction::map).keys) + "]";
+    if (choosable) text += " [" + keys_in_use().label(KeyAction::map) + "]";
     return text;
 }
 
 std::string countdown_map_text(std::string_view name) {
-    return trf("{} 방어 준비  ·  {} = 다른 지도", tr(name), key_binding(KeyAction::map).keys);
+    return trf("{} 방어 준비  ·  {} = 다른 지도", tr(name), keys_in_use().label(KeyAction::map));
 }
 
 std::optional<std::string> daily_date(const GameLog& log) {
@@ -185,14 +188,14 @@ std::optional<std::string> daily_date(const GameLog& log) {
 }
 
 std::string end_hint_victory() {
-    return std::string(key_binding(KeyAction::continue_endless).keys) + " = " + std::string(tr(CONTINUE_ENDLESS_TEXT)) +
+    return keys_in_use().label(KeyAction::continue_endless) + " = " + std::string(tr(CONTINUE_ENDLESS_TEXT)) +
            "  |  " + std::string(tr(END_HINT_UNRECORDED));
 }
 
 std::string status_daily_text(const std::optional<std::string>& daily_date, bool choosable) {
     std::string text(tr(DAILY_TEXT));
     if (daily_date && daily_date->size() == 10) text += " " + daily_date->substr(5);
-    if (choosable) text += " [" + std::string(key_binding(KeyAction::daily).keys) + "]";
+    if (choosable) text += " [" + keys_in_use().label(KeyAction::daily) + "]";
     return text;
 }
 
@@ -215,7 +218,7 @@ std::string status_wave_text(const WaveProgress& p, int total_waves) {
 
 std::string shop_label(const ShopRow& row, bool unlocked) {
     const std::string price = "  $" + std::to_string(row.cost);
-    const std::string key = row.hotkey ? std::string(1, *row.hotkey) + " " : std::string();
+    const std::string key = row.hotkey ? *row.hotkey + " " : std::string();
     if (unlocked) return key + std::string(tr(row.name)) + price;
     return key + "🔒 W" + std::to_string(row.unlock) + price;
 }
@@ -381,11 +384,12 @@ void Renderer::_draw_hud(const GameState& state, UiState& ui) {
         _text(*font_sm, tr("강화 [U]  수리 [R]  판매 [X]"), MUTED, 26, 122);
     }
 
-    // Both lines come from fixed tables: made once per language, not every frame.
-    if (hint_language_ != current_language() || play_hint_.empty()) {
+    // Both lines come from fixed tables: made once per language and keys, not every frame.
+    if (hint_language_ != current_language() || hint_keys_ != keys_in_use() || play_hint_.empty()) {
         play_hint_ = hint_text();
         replay_hint_ = replay_hint_text();
         hint_language_ = current_language();
+        hint_keys_ = keys_in_use();
     }
     _text(*font_sm, ui.replay ? replay_hint_ : play_hint_, MUTED, 16, h - HINT_FROM_BOTTOM);
 

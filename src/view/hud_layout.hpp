@@ -25,7 +25,7 @@ struct ShopRow {
     std::string name;
     int cost = 0;
     int unlock = 1;  // first wave in which it is on sale
-    std::optional<char> hotkey{};  // the digit that chooses it, when it has one
+    std::optional<std::string> hotkey{};  // the key that chooses it, when it has one ("1")
 };
 
 inline constexpr std::string_view BARRICADE_KEY = "barricade";

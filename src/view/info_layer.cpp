@@ -369,7 +369,7 @@ void Renderer::_draw_help(const GameState& state, HelpPage page) {
     }
 
     for (const ShopRow& row : shop_rows()) {
-        const std::string name = row.hotkey ? std::string(1, *row.hotkey) + " " + std::string(tr(row.name)) : std::string(tr(row.name));
+        const std::string name = row.hotkey ? *row.hotkey + " " + std::string(tr(row.name)) : std::string(tr(row.name));
         _text(*font_sm, name, TEXT, right, y);
         _text(*font_sm, tr(build_role(row.key)), MUTED, right + HELP_NAME_COLUMN, y);
         y += HELP_ROW;

@@ -2,7 +2,7 @@
 
 #include "view/info_texts.hpp"
 #include "lang/text_format.hpp"
-#include "view/key_table.hpp"
+#include "view/key_map.hpp"
 
 #include <array>
 #include <cstdio>
@@ -251,7 +251,10 @@ std::optional<WaveStrip> wave_strip(const GameState& state) {
 std::vector<HelpKey> help_keys() {
     std::vector<HelpKey> keys;
     for (const KeyBinding& binding : KEY_TABLE) {
-        if (works_in(binding.scope, false)) keys.push_back({tr(binding.keys), tr(binding.does)});
+        if (!works_in(binding.scope, false)) continue;
+        const std::string label = binding.action == KeyAction::build ? keys_in_use().build_keys_label()
+                                                                     : keys_in_use().label(binding.action);
+        keys.push_back({std::string(tr(label)), tr(binding.does)});
     }
     return keys;
 }

@@ -75,7 +75,7 @@ std::optional<WaveStrip> wave_strip(const GameState& state);
 // The help overlay's list of keys: (key, what it does), every binding of a
 // game being played from the key table.
 struct HelpKey {
-    std::string_view key;
+    std::string key;
     std::string_view action;
 };
 std::vector<HelpKey> help_keys();

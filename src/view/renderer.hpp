@@ -26,6 +26,7 @@
 #include "view/effects.hpp"
 #include "view/frame_scaler.hpp"
 #include "view/hud_layout.hpp"
+#include "view/key_map.hpp"
 #include "view/palette.hpp"
 #include "view/sprite_runs.hpp"
 #include "view/text.hpp"
@@ -210,6 +211,7 @@ private:
     std::string play_hint_;
     std::string replay_hint_;
     Language hint_language_ = Language::ko;
+    KeyMap hint_keys_;
     GrassSpec bg_grass_;  // the lawn `bg` shows
     // Sprites scaled to the sizes they are drawn at. The sprites never change
     // during the run, so a copy is made once per (sprite, size) instead of

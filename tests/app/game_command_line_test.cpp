@@ -8,13 +8,14 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/app_tables.hpp"
 #include "app/command_line.hpp"
 #include "support/spoken_language.hpp"
 #include "view/info_texts.hpp"
-#include "view/key_table.hpp"
+#include "view/key_map.hpp"
 
 namespace orvel {
 namespace {
@@ -217,6 +218,16 @@ TEST(KeyTable, EveryKeyIsBoundOnceAndListedEverywhere) {
             }
         }
     }
+}
+
+TEST(GameCommandLine, UsageFollowsTheKeysThePlayerMoved) {
+    use_keys(std::get<KeyMap>(KeyMap::with({{"pause", "F5"}, {"megaphone", "Q"}})));
+    const std::string usage = game_usage({});
+    use_keys(KeyMap());
+    EXPECT_NE(usage.find("\n  F5 "), std::string::npos) << usage;
+    EXPECT_EQ(usage.find("\n  P "), std::string::npos) << usage;
+    EXPECT_NE(usage.find("Q 학생회 확성기"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("\n  Q 2 3 4 5 7 8 6 "), std::string::npos) << usage;
 }
 
 TEST(GameCommandLine, VersionLineCarriesTheProjectVersion) {

@@ -12,6 +12,7 @@
 #include "app/record_file.hpp"
 #include "support/game_test_access.hpp"
 #include "view/hud_layout.hpp"
+#include "view/key_map.hpp"
 
 namespace orvel {
 namespace {
@@ -406,6 +407,36 @@ TEST_F(SoundSettings, ThePanelChangesEachSoundAndTheShakeAndKeepsThem) {
     click(testing::GROUND);
     EXPECT_FALSE(ui().settings) << "a click closes it, as it closes the help";
     EXPECT_TRUE(game().towers().empty());
+}
+
+// ---- moved keys ---------------------------------------------------------------
+
+TEST_F(SoundSettings, KeysMovedInTheFileDriveThePlayAndTheOldOnesAreFree) {
+    testing::write_bytes(file(), R"({"keys": {"pause": "F5", "megaphone": "Q"}})");
+    restart();
+    press(SDLK_p);
+    EXPECT_FALSE(ui().paused) << "P is free";
+    press(SDLK_F5);
+    EXPECT_TRUE(ui().paused);
+    press(SDLK_q);
+    EXPECT_EQ(ui().place_type, "megaphone");
+    EXPECT_EQ(app->settings().keys, (std::map<std::string, std::string>{{"megaphone", "Q"}, {"pause", "F5"}}));
+    press(SDLK_m);
+    EXPECT_NE(testing::read_bytes(file()).find("\"pause\": \"F5\""), std::string::npos) << "kept when written again";
+    app.reset();
+    use_keys(KeyMap());
+}
+
+TEST_F(SoundSettings, KeysThatMakeNoSenseAreSetAsideAsADamagedFileAndTheTablesKeysHold) {
+    testing::write_bytes(file(), R"({"muted": true, "keys": {"pause": "X"}})");
+    restart();
+    EXPECT_TRUE(fs::exists(fs::path(file()).concat(".bad"))) << "the file is kept for the player";
+    EXPECT_EQ(toast(), tr(SETTINGS_SET_ASIDE_TOAST));
+    EXPECT_TRUE(app->settings().muted) << "the rest still holds";
+    EXPECT_TRUE(app->settings().keys.empty());
+    press(SDLK_p);
+    EXPECT_TRUE(ui().paused) << "the table's P";
+    EXPECT_EQ(read_settings(file()).settings.keys.size(), 0u);
 }
 
 }  // namespace

@@ -130,8 +130,10 @@ Window::Window(const char* caption, WindowSize size, WindowSize minimum, bool fu
     // (tens of megabytes, and a software rasteriser where there is no GPU) only
     // to copy the same pixels. The environment variable still overrides this.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const std::optional<RendererFound> found =
-        asked == PresentPath::surface ? std::nullopt : find_accelerated_renderer();
+    // Asked for the texture, the renderer is looked for all the same: its kind
+    // decides what kind of window it needs.
+    const bool look_for_renderer = asked ? *asked == PresentPath::texture : has_render_device(DEVICE_FOLDER);
+    const std::optional<RendererFound> found = look_for_renderer ? find_accelerated_renderer() : std::nullopt;
     if (choose_present_path(asked, found) == PresentPath::texture) {
         // Made a GL window from the start: SDL would otherwise make the window
         // anew for its GL renderer, and drop the title set here.

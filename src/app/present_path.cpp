@@ -14,6 +14,12 @@ namespace {
 // Names Mesa's software rasterisers give as the GL renderer, in lower case.
 constexpr std::array<std::string_view, 4> SOFTWARE_GL_NAMES{"llvmpipe", "softpipe", "swrast", "software rasterizer"};
 
+// A DRM render node's name starts so (renderD128, ...); card0 alone may be a
+// plain framebuffer without any GPU behind it.
+constexpr std::string_view RENDER_NODE_PREFIX = "renderD";
+// NVIDIA's driver without its DRM module has its own device.
+constexpr std::string_view NVIDIA_DEVICE = "nvidia0";
+
 // The hidden window that asks for a renderer: its size does not matter.
 constexpr int PROBE_WINDOW_SIZE = 16;
 
@@ -64,6 +70,15 @@ PresentPath choose_present_path(std::optional<PresentPath> asked, const std::opt
     if (is_gl_renderer(found->name) && (found->gl_renderer.empty() || is_software_gl(found->gl_renderer)))
         return PresentPath::surface;
     return PresentPath::texture;
+}
+
+bool has_render_device(const std::filesystem::path& devices) {
+    std::error_code ec;
+    if (std::filesystem::exists(devices / NVIDIA_DEVICE, ec)) return true;
+    for (std::filesystem::directory_iterator it(devices / "dri", ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().starts_with(RENDER_NODE_PREFIX)) return true;
+    }
+    return false;
 }
 
 std::optional<RendererFound> find_accelerated_renderer() {

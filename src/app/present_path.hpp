@@ -5,6 +5,7 @@
 // scales. Only a real graphics card makes the texture worth it: a software
 // rasteriser would scale on the same processor, behind a whole GL driver.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,15 @@ bool is_gl_renderer(std::string_view name);
 // The path for a window: `asked` when given; else the texture on a graphics
 // card, the window's surface on a machine that renders in software.
 PresentPath choose_present_path(std::optional<PresentPath> asked, const std::optional<RendererFound>& found);
+
+// Where the kernel lists graphics devices.
+inline constexpr const char* DEVICE_FOLDER = "/dev";
+
+// Whether `devices` (DEVICE_FOLDER) holds a device a graphics card renders
+// through: a DRM render node, or NVIDIA's own. A machine without one has no
+// card, and asking GL would only load a software rasteriser for good (tens of
+// megabytes, and a slower start).
+bool has_render_device(const std::filesystem::path& devices);
 
 // Opens a hidden window to ask SDL for an accelerated renderer, and closes it
 // again; nothing when SDL has none (no GL, or a driver that shows nothing).

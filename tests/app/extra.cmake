@@ -22,3 +22,11 @@ target_include_directories(present_window_check PRIVATE ${CMAKE_CURRENT_SOURCE_D
 add_test(NAME app_present_window
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/present_window_test.sh $<TARGET_FILE:present_window_check>)
 set_tests_properties(app_present_window PROPERTIES LABELS "app;window" TIMEOUT 240)
+# The whole game on the texture path: drawing after a resize and a remap,
+# other sizes, fullscreen and clicks through the GPU-scaled letterbox.
+foreach(name window scaled_window)
+  add_test(NAME app_${name}_texture
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/${name}_test.sh $<TARGET_FILE:orvel>)
+  set_tests_properties(app_${name}_texture PROPERTIES LABELS "app;window" TIMEOUT 240
+                       ENVIRONMENT ORVEL_PRESENT=texture)
+endforeach()

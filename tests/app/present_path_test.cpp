@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "present_fixture.hpp"
+#include "support/temp_folder.hpp"
 
 namespace orvel {
 namespace {
@@ -65,6 +71,33 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"texture asked on software GL", PresentPath::texture, LLVMPIPE, PresentPath::texture},
                       ChoiceCase{"texture asked without GL", PresentPath::texture, std::nullopt,
                                  PresentPath::texture}));
+
+struct DeviceCase {
+    std::vector<std::string> files;  // under the device folder
+    bool render_device;
+};
+
+class RenderDevice : public ::testing::TestWithParam<DeviceCase> {};
+
+TEST_P(RenderDevice, OnlyARenderNodeOrNvidiasDeviceCounts) {
+    const testing::TempFolder devices;
+    std::filesystem::create_directory(devices / "dri");
+    for (const std::string& name : GetParam().files) std::ofstream(devices / name).put('\n');
+    EXPECT_EQ(has_render_device(devices.path()), GetParam().render_device);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RenderDevice,
+                         ::testing::Values(DeviceCase{{}, false},
+                                           DeviceCase{{"dri/renderD128"}, true},
+                                           DeviceCase{{"dri/card0", "dri/renderD129"}, true},
+                                           // A plain framebuffer (simpledrm) has a card but renders nothing.
+                                           DeviceCase{{"dri/card0"}, false},
+                                           DeviceCase{{"nvidia0", "nvidiactl"}, true},
+                                           DeviceCase{{"renderD128"}, false}));  // not in dri/
+
+TEST(RenderDevice, AMissingFolderHasNone) {
+    EXPECT_FALSE(has_render_device("/nonexistent-orvel-devices"));
+}
 
 TEST(PresentPathVariable, NamesOneOfTheTwoPathsOrNothing) {
     EXPECT_EQ(parse_present_path("texture"), PresentPath::texture);

@@ -84,6 +84,16 @@ protected:
     }
 };
 
+// Xvfb's GL is always Mesa's software one, which SDL counts as accelerated.
+TEST_F(PresentWindow, SoftwareGlKeepsTheWindowSurfaceByDefault) {
+    const std::optional<RendererFound> found = find_accelerated_renderer();
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(is_software_gl(found->gl_renderer)) << found->name << ": " << found->gl_renderer;
+    Window window("present check", FRAME, {320, 180}, false, FRAME);
+    EXPECT_EQ(window.present_path(), PresentPath::surface);
+    EXPECT_EQ(SDL_GetRenderer(window.get()), nullptr);
+}
+
 TEST_F(PresentWindow, FrameSizedWindowShowsTheSamePixelsOnBothPaths) {
     const ShownBoth shown = show_on_both_paths(FRAME);
     ASSERT_TRUE(shown.surface && shown.texture);

@@ -48,7 +48,8 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesy
       settings_(stored_settings_.settings),
       platform_(sound),
       audio_(platform_.audio(), AUDIO_FREQUENCY, AUDIO_CHANNELS, AUDIO_BUFFER),
-      window_(std::string(tr(CAPTION)).c_str(), _windowed_size(), MIN_WINDOW, fullscreen.value_or(settings_.fullscreen)),
+      window_(std::string(tr(CAPTION)).c_str(), _windowed_size(), MIN_WINDOW, fullscreen.value_or(settings_.fullscreen),
+              {W, H}, present_path_from_environment()),
       screen_(window_.surface()),
       clock_(),
       assets(assets_root.empty() ? root_ : std::move(assets_root)) {

@@ -73,7 +73,8 @@ public:
     void play(Sound sound);
     const PlayerSettings& settings() const { return settings_; }
     SDL_Window* sdl_window() const { return window_.get(); }
-    // The window's surface the frames are presented on.
+    // What the frames are drawn on: the window's surface, or on the texture
+    // path the window's frame (platform.hpp).
     SDL_Surface* screen() const { return screen_; }
     // Shows a finished game's log (one replay_refusal accepts) being played
     // from its start; the game in progress is saved first and offered again

@@ -123,12 +123,27 @@ std::optional<WindowSize> usable_desktop_size() {
     return WindowSize{area.w, area.h};
 }
 
-Window::Window(const char* caption, WindowSize size, WindowSize minimum, bool fullscreen) {
+Window::Window(const char* caption, WindowSize size, WindowSize minimum, bool fullscreen, WindowSize frame,
+               std::optional<PresentPath> asked) {
     // Draw straight into the window system's shared memory: the game draws in
     // software, and a GPU-texture framebuffer would load a whole GL driver
     // (tens of megabytes, and a software rasteriser where there is no GPU) only
     // to copy the same pixels. The environment variable still overrides this.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Asked for the texture, the renderer is looked for all the same: its kind
+    // decides what kind of window it needs.
+    const bool look_for_renderer = asked ? *asked == PresentPath::texture : has_render_device(DEVICE_FOLDER);
+    const std::optional<RendererFound> found = look_for_renderer ? find_accelerated_renderer() : std::nullopt;
+    if (choose_present_path(asked, found) == PresentPath::texture) {
+        // Made a GL window from the start: SDL would otherwise make the window
+        // anew for its GL renderer, and drop the title set here.
+        open(caption, size, minimum, fullscreen, found && is_gl_renderer(found->name) ? SDL_WINDOW_OPENGL : 0);
+        presenter_ = TexturePresenter::attach(window_, frame);
+        if (presenter_) return;
+        // No renderer after all: a fresh window for the surface.
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
     open(caption, size, minimum, fullscreen);
     if (SDL_GetWindowSurface(window_) != nullptr) return;
     // Some window systems (Wayland) share no memory with a window: SDL then
@@ -142,8 +157,8 @@ Window::Window(const char* caption, WindowSize size, WindowSize minimum, bool fu
     open(caption, size, minimum, fullscreen);
 }
 
-void Window::open(const char* caption, WindowSize size, WindowSize minimum, bool fullscreen) {
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+void Window::open(const char* caption, WindowSize size, WindowSize minimum, bool fullscreen, Uint32 flags) {
+    flags |= SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                flags);
     if (window_ == nullptr) fail("cannot open the window");
@@ -152,6 +167,7 @@ void Window::open(const char* caption, WindowSize size, WindowSize minimum, bool
 }
 
 Window::~Window() {
+    presenter_.reset();  // its renderer goes before the window it draws on
     if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
@@ -161,9 +177,15 @@ SDL_Surface* Window::surface() const {
     return surface;
 }
 
-SDL_Surface* Window::current_surface() const { return SDL_GetWindowSurface(window_); }
+SDL_Surface* Window::current_surface() const {
+    return presenter_ ? presenter_->frame() : SDL_GetWindowSurface(window_);
+}
 
-bool Window::present() const { return SDL_UpdateWindowSurface(window_) == 0; }
+bool Window::present() const {
+    if (!presenter_) return SDL_UpdateWindowSurface(window_) == 0;
+    presenter_->present();
+    return true;
+}
 
 void Window::set_caption(const std::string& caption) const {
     SDL_SetWindowTitle(window_, caption.c_str());

@@ -5,12 +5,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "app/present_path.hpp"
 #include "app/settings.hpp"
+#include "app/texture_presenter.hpp"
 
 namespace orvel {
 
@@ -68,12 +71,15 @@ std::optional<WindowSize> desktop_size();
 // its desktop is made up (the tests' dummy driver).
 std::optional<WindowSize> usable_desktop_size();
 
-// A window the player may resize, down to `minimum`.
+// A window the player may resize, down to `minimum`, showing a frame of
+// `frame` size (present_path.hpp): on a graphics card through a texture, else
+// through the window's surface; `asked` forces one of the two.
 class Window {
 public:
     // Borderless fullscreen at the desktop's size when `fullscreen`, `size`
     // when it is left, centred. Throws PlatformError.
-    Window(const char* caption, WindowSize size, WindowSize minimum, bool fullscreen);
+    Window(const char* caption, WindowSize size, WindowSize minimum, bool fullscreen, WindowSize frame,
+           std::optional<PresentPath> asked = std::nullopt);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -85,9 +91,12 @@ public:
     // window manager may put it back by itself, the others do not). False
     // when SDL refused.
     bool set_fullscreen(bool on, WindowSize windowed);
+    PresentPath present_path() const { return presenter_ ? PresentPath::texture : PresentPath::surface; }
     SDL_Surface* surface() const;  // throws PlatformError
-    // The window's current surface, or null when the window system has none
-    // for it now. A resize or an expose replaces it and frees the old one.
+    // What the frame is drawn on: the window's current surface, or null when
+    // the window system has none for it now (a resize or an expose replaces
+    // it and frees the old one); on the texture path, the frame's own
+    // surface, which stays.
     SDL_Surface* current_surface() const;
     // False when the surface has gone stale and must be taken anew.
     bool present() const;
@@ -95,9 +104,10 @@ public:
     void set_caption(const std::string& caption) const;
 
 private:
-    void open(const char* caption, WindowSize size, WindowSize minimum, bool fullscreen);
+    void open(const char* caption, WindowSize size, WindowSize minimum, bool fullscreen, Uint32 flags = 0);
 
     SDL_Window* window_ = nullptr;
+    std::unique_ptr<TexturePresenter> presenter_;  // on the texture path only
 };
 
 // The background tune; silent when the file is missing or the mixer fails.

@@ -91,6 +91,7 @@ App::App(std::filesystem::path root, std::optional<bool> fullscreen, std::filesy
         _save_settings(false);
     }
     _apply_volume();
+    ui.text_size = settings_.text_size;
     // The very first game is guided, until the guide is finished or skipped.
     if (!settings_.guide_done) ui.guide = GuideStep::choose;
     _offer_saved_game();

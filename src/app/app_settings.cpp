@@ -40,7 +40,7 @@ void App::_toggle_settings() {
 }
 
 SettingsShown App::_settings_shown(SettingRow chosen) const {
-    return {chosen, settings_.effects_volume, settings_.music_volume, settings_.shake};
+    return {chosen, settings_.effects_volume, settings_.music_volume, settings_.shake, settings_.text_size};
 }
 
 bool App::_settings_key(SDL_Keycode sym) {
@@ -57,6 +57,14 @@ bool App::_settings_key(SDL_Keycode sym) {
     case SettingRow::effects_volume: settings_.effects_volume = step_volume(settings_.effects_volume, step); break;
     case SettingRow::music_volume: settings_.music_volume = step_volume(settings_.music_volume, step); break;
     case SettingRow::shake: settings_.shake = !settings_.shake; break;
+    case SettingRow::text_size: {
+        // The sizes in turn, either way round.
+        const std::size_t count = TEXT_SIZES.size();
+        const auto at = static_cast<std::size_t>(std::ranges::find(TEXT_SIZES, settings_.text_size) - TEXT_SIZES.begin());
+        settings_.text_size = TEXT_SIZES[(at + (step > 0 ? 1 : count - 1)) % count];
+        ui.text_size = settings_.text_size;
+        break;
+    }
     }
     _apply_volume();
     if (!settings_.shake) renderer->shake = 0.0;

@@ -102,6 +102,12 @@ SettingsRead parse_settings(std::string_view text) {
         return moved;
     };
     read_member(value, "keys", s.keys, read.damaged, keys);
+    const auto text_size = [](const ordered_json& v) -> std::optional<int> {
+        const std::optional<int> percent = integer_within(v, TEXT_SIZES.front(), TEXT_SIZES.back());
+        if (!percent || std::ranges::find(TEXT_SIZES, *percent) == TEXT_SIZES.end()) return std::nullopt;
+        return percent;
+    };
+    read_member(value, "text_size", s.text_size, read.damaged, text_size);
     return read;
 }
 
@@ -120,6 +126,7 @@ std::string settings_file_text(const PlayerSettings& settings) {
     if (settings.guide_done != defaults.guide_done) object["guide_done"] = settings.guide_done;
     if (settings.language) object["language"] = std::string(to_string(*settings.language));
     if (!settings.keys.empty()) object["keys"] = settings.keys;
+    if (settings.text_size != defaults.text_size) object["text_size"] = settings.text_size;
     return object.dump(2) + "\n";
 }
 

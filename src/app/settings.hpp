@@ -4,6 +4,7 @@
 // that makes no sense, gives the defaults for what is wrong and is reported
 // damaged, so the caller can set it aside (record_file.hpp) and tell the player.
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -17,6 +18,8 @@ namespace orvel {
 
 inline constexpr int MAX_VOLUME_PERCENT = 100;
 inline constexpr int VOLUME_STEP_PERCENT = 10;
+// The text sizes a player may choose, percent, the first the default.
+inline constexpr std::array<int, 2> TEXT_SIZES{100, 125};
 // The "keys" member: at most this many moved keys, each name at most this long.
 inline constexpr std::size_t MAX_MOVED_KEYS = 64;
 inline constexpr std::size_t MAX_KEY_NAME_BYTES = 32;
@@ -53,6 +56,9 @@ struct PlayerSettings {
     // name ({"upgrade": "J"}). Whether each names something is the game's to
     // judge (view/key_map.hpp); the file only keeps them.
     std::map<std::string, std::string> keys{};
+    // The size of what is read at leisure (the boxes, the help, the hall of
+    // fame), percent: one of TEXT_SIZES.
+    int text_size = TEXT_SIZES.front();
     friend bool operator==(const PlayerSettings&, const PlayerSettings&) = default;
 };
 

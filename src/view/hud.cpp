@@ -418,56 +418,58 @@ void Renderer::_draw_hof(UiState& ui) {
     ui.hof_tabs.clear();
     const std::vector<HofLine> lines = hof_lines(ui.hof_entries, ui.hof_view, ui.hof_fresh, HOF_SHOWN, ui.hof_map);
     // A line below the tenth (this game's, far down) makes the panel one line taller.
-    const int extra = lines.size() > HOF_SHOWN ? HOF_LINE_STEP : 0;
-    const ScreenRect panel{w / 2 - 220, 80, 440, 420 + extra};
+    const ReadingFonts fonts = _reading_fonts();
+    const int step = _read(HOF_LINE_STEP);
+    const int extra = lines.size() > HOF_SHOWN ? step : 0;
+    const ScreenRect panel{w / 2 - _read(HOF_W) / 2, HOF_TOP, _read(HOF_W), _read(HOF_H) + extra};
     _panel(panel, 235);
     const int left = panel.x + 20;
-    _text(*font_lg, tr("명예의 전당"), ACCENT, left, panel.y + 16);
+    _text(fonts.lg, tr("명예의 전당"), ACCENT, left, panel.y + 16);
 
     // The level tabs, right of the title.
     int tab_x = panel.x + panel.w - 12;
     for (auto it = HOF_VIEWS.rbegin(); it != HOF_VIEWS.rend(); ++it) {
         const std::string_view label = hof_view_label(*it);
-        const int tab_w = font_sm->width(label) + 2 * HOF_TAB_PAD;
+        const int tab_w = fonts.sm.width(label) + 2 * HOF_TAB_PAD;
         tab_x -= tab_w;
-        const ScreenRect tab{tab_x, panel.y + 20, tab_w, HOF_TAB_H};
+        const ScreenRect tab{tab_x, panel.y + 20, tab_w, _read(HOF_TAB_H)};
         const bool chosen = *it == ui.hof_view;
         canvas_.fill_rect(tab, chosen ? Rgb{50, 70, 90} : Rgb{30, 36, 44}, 4);
         if (chosen) canvas_.outline_rect(tab, ACCENT, 1, 4);
-        _text(*font_sm, label, chosen ? TEXT : MUTED, tab.x + HOF_TAB_PAD, tab.y + 4);
+        _text(fonts.sm, label, chosen ? TEXT : MUTED, tab.x + HOF_TAB_PAD, tab.y + 4);
         ui.hof_tabs.push_back({*it, tab});
         tab_x -= 4;
     }
 
     // One map at a time, the one being played: named under the tabs.
     if (ui.maps_to_choose) {
-        _text(*font_sm, ui.hof_map_name, MUTED, panel.x + panel.w - 12 - font_sm->width(ui.hof_map_name),
-              panel.y + 20 + HOF_TAB_H + 1);
+        _text(fonts.sm, ui.hof_map_name, MUTED, panel.x + panel.w - 12 - fonts.sm.width(ui.hof_map_name),
+              panel.y + 20 + _read(HOF_TAB_H) + 1);
     }
 
     bool any_replay = false;
     if (lines.empty()) {
-        _text(*font, tr("아직 기록이 없습니다."), MUTED, left, panel.y + 60);
+        _text(fonts.md, tr("아직 기록이 없습니다."), MUTED, left, panel.y + _read(HOF_LINES_TOP));
     }
     const bool with_level = ui.hof_view == HofView::all;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const HofLine& line = lines[i];
-        const int top = panel.y + 60 + HOF_LINE_STEP * static_cast<int>(i);
-        const ScreenRect row{panel.x + 8, top - 2, panel.w - 16, HOF_LINE_STEP - 2};
+        const int top = panel.y + _read(HOF_LINES_TOP) + step * static_cast<int>(i);
+        const ScreenRect row{panel.x + 8, top - 2, panel.w - 16, step - 2};
         if (line.fresh) {
             canvas_.fill_rect(row, HOF_FRESH_FILL, 4);
             canvas_.outline_rect(row, ACCENT, 1, 4);
         }
         if (line.index) ui.hof_rows.push_back({row, *line.index});
-        _text(*font_sm, hof_line(line.place - 1, *line.entry, with_level), line.fresh ? ACCENT : TEXT, left, top);
+        _text(fonts.sm, hof_line(line.place - 1, *line.entry, with_level), line.fresh ? ACCENT : TEXT, left, top);
         if (line.entry->replay && line.index) {
             any_replay = true;
-            _draw_play_mark(panel.x + panel.w - 20 - PLAY_MARK_SIZE, top + 10, ACCENT);
+            _draw_play_mark(panel.x + panel.w - 20 - PLAY_MARK_SIZE, top + _read(10), ACCENT);
         }
     }
-    if (any_replay) _text(*font_sm, tr(HOF_REPLAY_HINT), MUTED, left, panel.y + panel.h - 60);
+    if (any_replay) _text(fonts.sm, tr(HOF_REPLAY_HINT), MUTED, left, panel.y + panel.h - _read(60));
     // On the end screen the panel covers its hint: it says the new-game keys too.
-    _text(*font_sm, tr(ui.hof_saved ? HOF_END_HINT : HOF_CLOSE_HINT), MUTED, left, panel.y + panel.h - 36);
+    _text(fonts.sm, tr(ui.hof_saved ? HOF_END_HINT : HOF_CLOSE_HINT), MUTED, left, panel.y + panel.h - _read(36));
 }
 
 void Renderer::_draw_ghost(const PlacementGhost& ghost, int ox, int oy) {

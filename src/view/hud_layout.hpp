@@ -187,6 +187,14 @@ std::optional<double> previewed_range(const Tower& tower, const UiState& ui, con
 bool overlaps(const ScreenRect& a, const ScreenRect& b);
 
 inline constexpr std::size_t HOF_SHOWN = 10;  // lines of the hall-of-fame panel
+// The hall-of-fame panel at 100 % text (it grows with the text size), its
+// top, and its first line's top from the panel's. Wide enough for the widest
+// line a record makes: sixteen wide letters, an endless game's waves and a
+// daily challenge's date, with the replay mark beside it.
+inline constexpr int HOF_W = 680;
+inline constexpr int HOF_H = 420;
+inline constexpr int HOF_TOP = 80;
+inline constexpr int HOF_LINES_TOP = 60;
 inline constexpr int HOF_LINE_STEP = 28;
 inline constexpr int HOF_TAB_H = 24;
 inline constexpr int HOF_TAB_PAD = 8;

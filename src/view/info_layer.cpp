@@ -34,13 +34,24 @@ constexpr int STRIP_ICON = 22;
 constexpr Rgb BOSS_MARK{230, 60, 60};
 constexpr Rgb FLIER_MARK{120, 200, 255};
 
-constexpr int HELP_W = 860;
-constexpr int HELP_H = 590;
-constexpr int HELP_TOP = 70;
-constexpr int HELP_ROW = 24;
-constexpr int HELP_KEY_ROW = 16;  // the key list is longer than the building list
-constexpr int HELP_KEY_COLUMN = 120;
-constexpr int HELP_NAME_COLUMN = 140;
+// The help's panel and where its lines stand, at 100 % (as written) and at a
+// larger text size (widths grown with the text; the heights held inside the
+// frame, so the 29 keys still fit in one column).
+struct HelpLayout {
+    int width;
+    int height;
+    int top;
+    int title_y;     // from the panel's top
+    int heads_y;     // the columns' names
+    int rows_y;      // the first line of each column
+    int row;         // the defences' pitch
+    int key_row;     // the keys' pitch: the key list is longer than the building list
+    int key_column;  // what a key does, from the left column's edge
+    int name_column; // a defence's role, from the right column's edge
+    int footer;      // the bottom line's top, from the panel's bottom
+};
+constexpr HelpLayout HELP_LAYOUT{860, 590, 70, 16, 64, 96, 24, 16, 120, 140, 36};
+constexpr HelpLayout LARGE_HELP_LAYOUT{1075, 704, 8, 12, 56, 88, 30, 20, 150, 175, 30};
 
 // The forecast's plate under the strip, and its mark.
 constexpr int FORECAST_GAP = 4;
@@ -191,20 +202,21 @@ void Renderer::_draw_info(const GameState& state, UiState& ui) {
 
 ScreenRect Renderer::_draw_box(const InfoBox& box, ScreenPoint anchor, int gap, BoxSide side, ScreenPoint mouse,
                                std::optional<ScreenRect> bounds) {
-    const int title_h = font->height();
-    const int line_h = font_sm->height();
-    int inner_w = font->width(box.title);
-    for (const InfoLine& line : box.lines) inner_w = std::max(inner_w, font_sm->width(line.text));
+    const ReadingFonts fonts = _reading_fonts();
+    const int title_h = fonts.md.height();
+    const int line_h = fonts.sm.height();
+    int inner_w = fonts.md.width(box.title);
+    for (const InfoLine& line : box.lines) inner_w = std::max(inner_w, fonts.sm.width(line.text));
     const int lines = static_cast<int>(box.lines.size());
     const int box_w = inner_w + 2 * BOX_PAD;
     const int box_h = 2 * BOX_PAD + title_h + lines * (line_h + BOX_LINE_GAP);
     const ScreenRect rect = place_box(box_w, box_h, anchor, gap, side, mouse, bounds.value_or(ScreenRect{0, 0, w, h}));
 
     _panel(rect, BOX_ALPHA);
-    _text(*font, box.title, ACCENT, rect.x + BOX_PAD, rect.y + BOX_PAD);
+    _text(fonts.md, box.title, ACCENT, rect.x + BOX_PAD, rect.y + BOX_PAD);
     int y = rect.y + BOX_PAD + title_h + BOX_LINE_GAP;
     for (const InfoLine& line : box.lines) {
-        _text(*font_sm, line.text, line.color, rect.x + BOX_PAD, y);
+        _text(fonts.sm, line.text, line.color, rect.x + BOX_PAD, y);
         y += line_h + BOX_LINE_GAP;
     }
     return rect;
@@ -347,40 +359,43 @@ void Renderer::_draw_flight(ScreenCanvas& on, const WaveRoutes& routes) {
 }
 
 void Renderer::_draw_help(const GameState& state, HelpPage page) {
-    const ScreenRect panel{w / 2 - HELP_W / 2, HELP_TOP, HELP_W, HELP_H};
+    const HelpLayout& at = text_size_ == 100 ? HELP_LAYOUT : LARGE_HELP_LAYOUT;
+    const ScreenRect panel{w / 2 - at.width / 2, at.top, at.width, at.height};
     _panel(panel, BOX_ALPHA);
-    const int left = panel.x + 24;
-    const int right = panel.x + HELP_W / 2 - 20;
     if (page == HelpPage::codex) {
-        _draw_codex(state, panel);
+        _draw_codex(state, panel, panel.y + at.title_y, panel.y + at.rows_y + _read(CODEX_TOP - HELP_LAYOUT.rows_y),
+                    panel.y + at.height - at.footer);
         return;
     }
-    _text(*font_lg, tr(HELP_TITLE), ACCENT, left, panel.y + 16);
+    const ReadingFonts fonts = _reading_fonts();
+    const int left = panel.x + 24;
+    const int right = panel.x + at.width / 2 - 20;
+    _text(fonts.lg, tr(HELP_TITLE), ACCENT, left, panel.y + at.title_y);
 
-    int y = panel.y + 64;
-    _text(*font, tr("조작"), ACCENT, left, y);
-    _text(*font, tr("방어 시설"), ACCENT, right, y);
-    y += 32;
+    int y = panel.y + at.heads_y;
+    _text(fonts.md, tr("조작"), ACCENT, left, y);
+    _text(fonts.md, tr("방어 시설"), ACCENT, right, y);
+    y = panel.y + at.rows_y;
     int key_y = y;
     for (const HelpKey& key : help_keys()) {
-        _text(*font_sm, key.key, TEXT, left, key_y);
-        _text(*font_sm, key.action, MUTED, left + HELP_KEY_COLUMN, key_y);
-        key_y += HELP_KEY_ROW;
+        _text(fonts.sm, key.key, TEXT, left, key_y);
+        _text(fonts.sm, key.action, MUTED, left + at.key_column, key_y);
+        key_y += at.key_row;
     }
 
     for (const ShopRow& row : shop_rows()) {
         const std::string name = row.hotkey ? *row.hotkey + " " + std::string(tr(row.name)) : std::string(tr(row.name));
-        _text(*font_sm, name, TEXT, right, y);
-        _text(*font_sm, tr(build_role(row.key)), MUTED, right + HELP_NAME_COLUMN, y);
-        y += HELP_ROW;
+        _text(fonts.sm, name, TEXT, right, y);
+        _text(fonts.sm, tr(build_role(row.key)), MUTED, right + at.name_column, y);
+        y += at.row;
     }
-    y += HELP_ROW / 2;
-    _text(*font_sm, tr("위쪽 띠: 다음 웨이브의 적과 수"), TEXT, right, y);
-    _text(*font_sm, tr("빨간 테두리 = 보스, 하늘색 삼각 = 비행"), MUTED, right, y + HELP_ROW);
+    y += at.row / 2;
+    _text(fonts.sm, tr("위쪽 띠: 다음 웨이브의 적과 수"), TEXT, right, y);
+    _text(fonts.sm, tr("빨간 테두리 = 보스, 하늘색 삼각 = 비행"), MUTED, right, y + at.row);
     // Beside the key list, which takes the left column's whole height.
-    _text(*font_sm, tr("상점 칸이나 시설, 적 위에 마우스를 올리면"), MUTED, right, y + HELP_ROW * 5 / 2);
-    _text(*font_sm, tr("자세히 보입니다."), MUTED, right, y + HELP_ROW * 7 / 2);
-    _text(*font_sm, tr(HELP_NEXT_HINT), MUTED, left, panel.y + HELP_H - 36);
+    _text(fonts.sm, tr("상점 칸이나 시설, 적 위에 마우스를 올리면"), MUTED, right, y + at.row * 5 / 2);
+    _text(fonts.sm, tr("자세히 보입니다."), MUTED, right, y + at.row * 7 / 2);
+    _text(fonts.sm, tr(HELP_NEXT_HINT), MUTED, left, panel.y + at.height - at.footer);
 }
 
 void Renderer::_draw_settings(const SettingsShown& shown) {
@@ -407,18 +422,19 @@ void Renderer::_draw_settings(const SettingsShown& shown) {
     _text(*font_sm, tr(SETTINGS_HINT), MUTED, left, panel.y + panel.h - 32);
 }
 
-void Renderer::_draw_codex(const GameState& state, const ScreenRect& panel) {
+void Renderer::_draw_codex(const GameState& state, const ScreenRect& panel, int title_y, int first_row_y, int footer_y) {
+    const ReadingFonts fonts = _reading_fonts();
     const int left = panel.x + 24;
-    const int title_w = _text(*font_lg, tr(CODEX_TITLE), ACCENT, left, panel.y + 16);
+    const int title_w = _text(fonts.lg, tr(CODEX_TITLE), ACCENT, left, title_y);
     // The kinds as they come in the wave the shop is open for, on this level.
     const int wave = state.shop_wave();
-    _text(*font_sm, codex_subtitle(wave, state.difficulty()), MUTED, left + std::max(CODEX_SUBTITLE_X, title_w + 16),
-          panel.y + 28);
+    _text(fonts.sm, codex_subtitle(wave, state.difficulty()), MUTED,
+          left + std::max(_read(CODEX_SUBTITLE_X), title_w + 16), title_y + 12);
     const int column_w = (panel.w - 48) / 2;
     std::size_t i = 0;
     for (EnemyKind kind : all_kinds<EnemyKind>()) {
         const int x = left + static_cast<int>(i % 2) * column_w;
-        const int y = panel.y + CODEX_TOP + static_cast<int>(i / 2) * CODEX_ROW;
+        const int y = first_row_y + static_cast<int>(i / 2) * _read(CODEX_ROW);
         const InfoBox entry = enemy_codex(kind, state.wm(), wave);
         const std::string key(to_string(kind));
         const int cx = x + CODEX_ICON / 2;
@@ -429,17 +445,17 @@ void Renderer::_draw_codex(const GameState& state, const ScreenRect& panel) {
         } else {
             canvas_.fill_circle(cx, cy, CODEX_ICON / 2 - 2, ENEMY_TYPES[kind].color);
         }
-        const int name_w = _text(*font, entry.title, TEXT, x + CODEX_TEXT_X, y);
-        int line_y = y + font->height() - font_sm->height();
-        _text(*font_sm, entry.lines[0].text, entry.lines[0].color, x + CODEX_TEXT_X + name_w + 12, line_y);
-        line_y = y + font->height() + 3;
+        const int name_w = _text(fonts.md, entry.title, TEXT, x + CODEX_TEXT_X, y);
+        int line_y = y + fonts.md.height() - fonts.sm.height();
+        _text(fonts.sm, entry.lines[0].text, entry.lines[0].color, x + CODEX_TEXT_X + name_w + 12, line_y);
+        line_y = y + fonts.md.height() + 3;
         for (std::size_t l = 1; l < entry.lines.size(); ++l) {
-            _text(*font_sm, entry.lines[l].text, l == 1 ? MUTED : TEXT, x + CODEX_TEXT_X, line_y);
-            line_y += CODEX_LINE;
+            _text(fonts.sm, entry.lines[l].text, l == 1 ? MUTED : TEXT, x + CODEX_TEXT_X, line_y);
+            line_y += _read(CODEX_LINE);
         }
         ++i;
     }
-    _text(*font_sm, tr(CODEX_HINT), MUTED, left, panel.y + HELP_H - 36);
+    _text(fonts.sm, tr(CODEX_HINT), MUTED, left, footer_y);
 }
 
 

@@ -141,6 +141,7 @@ std::string_view setting_label(SettingRow row) {
     case SettingRow::effects_volume: return tr("효과음 볼륨");
     case SettingRow::music_volume: return tr("음악 볼륨");
     case SettingRow::shake: return tr("화면 흔들림");
+    case SettingRow::text_size: return tr("글자 크기 (설명·도움말·명예의 전당)");
     }
     return "";
 }
@@ -150,6 +151,7 @@ std::string setting_value(const SettingsShown& shown, SettingRow row) {
     case SettingRow::effects_volume: return std::to_string(shown.effects_volume) + "%";
     case SettingRow::music_volume: return std::to_string(shown.music_volume) + "%";
     case SettingRow::shake: return std::string(shown.shake ? tr("켜짐") : tr("꺼짐"));
+    case SettingRow::text_size: return std::to_string(shown.text_size) + "%";
     }
     return "";
 }

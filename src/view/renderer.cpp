@@ -35,9 +35,9 @@ Renderer::Renderer(SDL_Surface* screen_surface, const AssetBank& bank, int frame
       assets(bank),
       w(frame_w),
       h(frame_h),
-      font(std::make_unique<Font>(18, false)),
-      font_sm(std::make_unique<Font>(14, false)),
-      font_lg(std::make_unique<Font>(28, true)),
+      font(std::make_unique<Font>(FONT_SIZE, false)),
+      font_sm(std::make_unique<Font>(FONT_SM_SIZE, false)),
+      font_lg(std::make_unique<Font>(FONT_LG_SIZE, true)),
       font_xl(std::make_unique<Font>(42, true)),
       ticks([] { return static_cast<std::uint64_t>(SDL_GetTicks64()); }),
       back_(ScreenCanvas::can_draw_on(screen_surface) && screen_surface->w == frame_w && screen_surface->h == frame_h
@@ -158,7 +158,9 @@ void Renderer::update_fx(double dt, const RandomFn& rng) {
 // ---- The frame ----
 
 void Renderer::draw(const GameState& state, UiState& ui) {
-    for (Font* f : {font.get(), font_sm.get(), font_lg.get(), font_xl.get()}) f->next_frame();
+    for (Font* f : {font.get(), font_sm.get(), font_lg.get(), font_xl.get(), large_sm_.get(), large_md_.get(), large_lg_.get()})
+        if (f != nullptr) f->next_frame();
+    text_size_ = ui.text_size;
     const int ox = shake_x;
     const int oy = shake_y;
     // The screen is not cleared: while shaking, the uncovered strip keeps the last frame.
@@ -447,6 +449,18 @@ void Renderer::_draw_floats(int ox, int oy) {
 }
 
 // ---- Blitting ----
+
+Renderer::ReadingFonts Renderer::_reading_fonts() {
+    if (text_size_ == 100) return {*font_sm, *font, *font_lg};
+    if (!large_sm_) {
+        large_sm_ = std::make_unique<Font>(_read(FONT_SM_SIZE), false);
+        large_md_ = std::make_unique<Font>(_read(FONT_SIZE), false);
+        large_lg_ = std::make_unique<Font>(_read(FONT_LG_SIZE), true);
+    }
+    return {*large_sm_, *large_md_, *large_lg_};
+}
+
+int Renderer::_read(int pixels) const { return static_cast<int>(std::lround(pixels * text_size_ / 100.0)); }
 
 int Renderer::_text(Font& f, std::string_view text, Rgb color, int x, int y, int alpha) {
     return _text_on(canvas_, f, text, color, x, y, alpha);

@@ -42,6 +42,10 @@ struct GameStats;
 struct InfoBox;
 
 inline constexpr int GRID_STEP = 48;
+// The fonts' sizes, pixels.
+inline constexpr int FONT_SM_SIZE = 14;
+inline constexpr int FONT_SIZE = 18;
+inline constexpr int FONT_LG_SIZE = 28;
 inline constexpr double CARET_BLINK_MS = 400.0;
 
 // What a frame drew on the screen, for the layout tests: every panel, and
@@ -100,6 +104,17 @@ public:
     std::unique_ptr<Font> font_sm;  // 14
     std::unique_ptr<Font> font_lg;  // 28 bold
     std::unique_ptr<Font> font_xl;  // 42 bold
+
+    // The fonts of what is read at leisure (the boxes, the help, the hall of
+    // fame) at the player's text size: font_sm, font and font_lg at 100 %.
+    struct ReadingFonts {
+        Font& sm;
+        Font& md;
+        Font& lg;
+    };
+    ReadingFonts _reading_fonts();
+    // `pixels` of such a panel's layout at the player's text size.
+    int _read(int pixels) const;
     std::vector<Particle> particles;
     std::vector<FloatingText> floats;
     std::vector<Projectile> projectiles;
@@ -163,7 +178,8 @@ public:
     // The forecast's mark: a tick, "!" or a cross on a disc of its colour.
     void _draw_forecast_mark(ForecastMark mark, int cx, int cy);
     void _draw_help(const GameState& state, HelpPage page);
-    void _draw_codex(const GameState& state, const ScreenRect& panel);
+    // The codex page in the help's `panel`: its title's top, its first row's and its bottom line's.
+    void _draw_codex(const GameState& state, const ScreenRect& panel, int title_y, int first_row_y, int footer_y);
     // The guide's step: a plate beside what it names, an arrow towards it.
     void _draw_guide(GuideStep step);
     // The settings panel (S): its rows, the chosen one marked, and how to change them.
@@ -211,6 +227,11 @@ private:
     std::string play_hint_;
     std::string replay_hint_;
     Language hint_language_ = Language::ko;
+    int text_size_ = 100;  // the player's text size, percent, from the UI state of the frame drawn
+    // The reading fonts above 100 %, made when first asked for.
+    std::unique_ptr<Font> large_sm_;
+    std::unique_ptr<Font> large_md_;
+    std::unique_ptr<Font> large_lg_;
     KeyMap hint_keys_;
     GrassSpec bg_grass_;  // the lawn `bg` shows
     // Sprites scaled to the sizes they are drawn at. The sprites never change

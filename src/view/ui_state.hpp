@@ -159,11 +159,12 @@ struct ReplayShown {
 };
 
 // The rows of the settings panel (S), top down.
-enum class SettingRow { effects_volume, music_volume, shake };
-inline constexpr EnumText<SettingRow, 3> SETTING_ROW_TEXT{{
+enum class SettingRow { effects_volume, music_volume, shake, text_size };
+inline constexpr EnumText<SettingRow, 4> SETTING_ROW_TEXT{{
     {SettingRow::effects_volume, "effects_volume"},
     {SettingRow::music_volume, "music_volume"},
     {SettingRow::shake, "shake"},
+    {SettingRow::text_size, "text_size"},
 }};
 constexpr const auto& enum_text(SettingRow) { return SETTING_ROW_TEXT; }
 
@@ -173,6 +174,7 @@ struct SettingsShown {
     int effects_volume = 100;  // percent
     int music_volume = 100;
     bool shake = true;
+    int text_size = 100;  // percent
 };
 
 // The first game's guide, step by step: each ends when the player does what
@@ -232,6 +234,7 @@ struct UiState {
     bool paused = false;                        // the game stands still; commands still work
     int speed = 1;                              // game ticks per frame tick: 1, 2 or 3
     bool muted = false;                         // every sound off: a mark in the status bar
+    int text_size = 100;                        // percent: the boxes, the help and the hall of fame
     std::optional<ResumeOffer> resume_offer;    // shown over everything until Enter or N
     std::optional<ReplayShown> replay;          // the game shown is a replay
     std::optional<Confirmation> confirm;        // waiting for the second press

@@ -35,7 +35,7 @@ expect_pixel no_mark.png 1140 30 "$status_bar" "status bar without the replay ma
 xdotool key --window "$window" h
 # The panel opens on the level being played (보통); Tab shows the hard games.
 xdotool key --window "$window" Tab
-expect_pixel hall.png 831 150 "$accent" "replay mark on the record's line"
+expect_pixel hall.png 951 150 "$accent" "replay mark on the record's line"
 xdotool mousemove --window "$window" 600 150
 sleep 0.2
 xdotool click --window "$window" 1

@@ -342,11 +342,12 @@ TEST(SettingsFile, EffectsMusicShakeAndLanguageAreKeptOnceChangedAndCheckedWhenR
     changed.music_volume = 0;
     changed.shake = false;
     changed.language = Language::en;
+    changed.text_size = 125;
     const SettingsRead read = parse_settings(settings_file_text(changed));
     EXPECT_FALSE(read.damaged);
     EXPECT_EQ(read.settings, changed);
     EXPECT_NE(settings_file_text(changed).find("\"language\": \"en\""), std::string::npos) << "its code, not a name";
-    for (const char* member : {"effects_volume", "language"}) {
+    for (const char* member : {"effects_volume", "language", "text_size"}) {
         EXPECT_EQ(settings_file_text(PlayerSettings{}).find(member), std::string::npos)
             << member << ": a file of defaults reads as it did before these existed";
     }
@@ -359,6 +360,8 @@ TEST(SettingsFile, EffectsMusicShakeAndLanguageAreKeptOnceChangedAndCheckedWhenR
         {R"({"shake": "no", "music_volume": 20})", [] { PlayerSettings s; s.music_volume = 20; return s; }()},
         {R"({"language": "English", "shake": false})", [] { PlayerSettings s; s.shake = false; return s; }()},
         {R"({"language": null, "music_volume": 20})", [] { PlayerSettings s; s.music_volume = 20; return s; }()},
+        {R"({"text_size": 110, "shake": false})", [] { PlayerSettings s; s.shake = false; return s; }()},
+        {R"({"text_size": "125%", "shake": false})", [] { PlayerSettings s; s.shake = false; return s; }()},
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.text);
@@ -368,7 +371,7 @@ TEST(SettingsFile, EffectsMusicShakeAndLanguageAreKeptOnceChangedAndCheckedWhenR
     }
 }
 
-TEST_F(SoundSettings, ThePanelChangesEachSoundAndTheShakeAndKeepsThem) {
+TEST_F(SoundSettings, ThePanelChangesEachSoundTheShakeAndTheTextSizeAndKeepsThem) {
     press(SDLK_s);
     ASSERT_TRUE(ui().settings);
     EXPECT_TRUE(ui().clock_held()) << "the game waits while the player reads";
@@ -384,9 +387,18 @@ TEST_F(SoundSettings, ThePanelChangesEachSoundAndTheShakeAndKeepsThem) {
     press(SDLK_RIGHT);
     EXPECT_FALSE(app->settings().shake);
     press(SDLK_DOWN);
+    press(SDLK_LEFT);
+    EXPECT_EQ(app->settings().text_size, 125) << "either way round";
+    EXPECT_EQ(ui().text_size, 125) << "the boxes, the help and the hall of fame grow at once";
+    EXPECT_EQ(ui().settings->text_size, 125);
+    press(SDLK_RIGHT);
+    EXPECT_EQ(ui().text_size, 100);
+    press(SDLK_RIGHT);
+    EXPECT_EQ(read_settings(file()).settings.text_size, 125) << "kept";
+    press(SDLK_DOWN);
     EXPECT_EQ(ui().settings->chosen, SettingRow::effects_volume) << "round again";
     press(SDLK_UP);
-    EXPECT_EQ(ui().settings->chosen, SettingRow::shake);
+    EXPECT_EQ(ui().settings->chosen, SettingRow::text_size);
     if (Mix_QuerySpec(nullptr, nullptr, nullptr)) {
         EXPECT_EQ(effects_volume(), static_cast<int>(std::lround(0.8 * MIX_MAX_VOLUME)));
         EXPECT_EQ(music_volume(), 0);

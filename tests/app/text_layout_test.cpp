@@ -1,6 +1,6 @@
-// Every text the game draws stays in its room, in Korean and in English: inside
-// the frame, inside the panel it starts in, and clear of the other texts of
-// that panel. In English no Korean is left on the screen.
+// Every text the game draws stays in its room, in Korean and in English, at
+// either text size: inside the frame, inside the panel it starts in, and clear
+// of the other texts of that panel. In English no Korean is left on the screen.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,10 @@
 #include "support/game_test_access.hpp"
 #include "support/spoken_language.hpp"
 #include "view/guide.hpp"
+#include "view/hof_panel.hpp"
 #include "view/hud_layout.hpp"
+#include "view/info_texts.hpp"
+#include "view/key_table.hpp"
 
 namespace orvel {
 namespace {
@@ -38,11 +41,18 @@ std::string describe(const DrawnText& text) {
            std::to_string(text.rect.w) + "x" + std::to_string(text.rect.h);
 }
 
-class TextLayout : public testing::AppFixture, public ::testing::WithParamInterface<Language> {
+// A language, and a text size for the boxes, the help and the hall of fame.
+struct Reading {
+    Language language;
+    int text_size;
+};
+
+class TextLayout : public testing::AppFixture, public ::testing::WithParamInterface<Reading> {
 protected:
     void SetUp() override {
-        spoken_.emplace(GetParam());
+        spoken_.emplace(GetParam().language);
         AppFixture::SetUp();
+        ui().text_size = GetParam().text_size;
     }
     void TearDown() override { spoken_.reset(); }
 
@@ -75,7 +85,7 @@ protected:
                     << describe(text) << " runs out of its panel at (" << room->x << ", " << room->y << ") " << room->w
                     << "x" << room->h;
             }
-            if (GetParam() == Language::en) {
+            if (GetParam().language == Language::en) {
                 EXPECT_FALSE(has_hangul(text.text)) << describe(text) << " in English";
             }
             for (std::size_t j = i + 1; j < drawn.texts.size(); ++j) {
@@ -127,7 +137,31 @@ TEST_P(TextLayout, PanelsOverThePlay) {
     check_frame("the settings");
     press(SDLK_ESCAPE);
     press(SDLK_h);
-    check_frame("the hall of fame");
+    check_frame("the hall of fame, empty");
+    press(SDLK_h);
+    press(SDLK_h);
+    // The widest lines a record can make: a full name of wide letters, a
+    // score of a long endless game, a replay each; a daily challenge (always
+    // on normal) or a level named.
+    for (int i = 0; i < 11; ++i) {
+        HofEntry entry;
+        entry.name = GetParam().language == Language::ko ? "가나다라마바사아자차카타파하가나" : "WWWWWWWWWWWWWWWW";
+        entry.score = 9999999 - i;
+        entry.wave = 25;
+        entry.victory = true;
+        entry.date = "2026-12-16";
+        entry.replay = "replay.log";
+        entry.endless_wave = 131;
+        if (i % 2 == 0) {
+            entry.daily = "2026-12-16";
+        } else {
+            entry.difficulty = Difficulty::hard;
+        }
+        ui().hof_entries.push_back(entry);
+    }
+    ui().hof_view = HofView::all;
+    ui().hof_fresh = HofFresh{10, ui().hof_entries[10]};
+    check_frame("the hall of fame, full");
     press(SDLK_h);
     press(SDLK_p);
     check_frame("the pause");
@@ -153,8 +187,58 @@ TEST_P(TextLayout, EveryToast) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, TextLayout, ::testing::Values(Language::ko, Language::en),
-                         [](const auto& info) { return std::string(to_string(info.param)); });
+// At 125 % the boxes, the help and the hall of fame are read in larger
+// letters; the HUD around them keeps its size.
+class TextSize : public testing::AppFixture {
+protected:
+    // The height of the last text drawn (the one on top) that is `text`, at `percent`.
+    int height_of(std::string_view text, int percent) {
+        ui().text_size = percent;
+        app->renderer->layout_trace.emplace();
+        app->frame(0.0);
+        const DrawnLayout drawn = *app->renderer->layout_trace;
+        app->renderer->layout_trace.reset();
+        for (auto shown = drawn.texts.rbegin(); shown != drawn.texts.rend(); ++shown)
+            if (shown->text == text) return shown->rect.h;
+        ADD_FAILURE() << "\"" << text << "\" is not drawn";
+        return 0;
+    }
+};
+
+TEST_F(TextSize, TheHelpAndTheHallGrowWithTheTextAndTheHudDoesNot) {
+    press(SDLK_F1);
+    const std::string key_line(key_binding(KeyAction::start_wave).does);
+    EXPECT_GT(height_of(key_line, 125), height_of(key_line, 100) * 6 / 5);
+    EXPECT_GT(height_of(std::string(HELP_TITLE), 125), height_of(std::string(HELP_TITLE), 100) * 6 / 5);
+    press(SDLK_F1);
+    press(SDLK_F1);
+    press(SDLK_h);
+    EXPECT_GT(height_of("명예의 전당", 125), height_of("명예의 전당", 100) * 6 / 5);
+    EXPECT_EQ(height_of(std::string(tr("방어 상점")), 125), height_of(std::string(tr("방어 상점")), 100));
+}
+
+TEST_F(TextSize, ABoxGrowsWithItsText) {
+    add_tower("cannon", testing::GROUND.x, testing::GROUND.y);
+    mouse = testing::GROUND;
+    const auto box_at = [&](int percent) {
+        ui().text_size = percent;
+        app->frame(0.0);
+        app->frame(0.0);
+        return ui().info_box.value_or(ScreenRect{});
+    };
+    const ScreenRect small = box_at(100);
+    const ScreenRect large = box_at(125);
+    EXPECT_GT(large.w, small.w * 6 / 5);
+    EXPECT_GT(large.h, small.h * 11 / 10) << "its padding stays as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguagesAndTextSizes, TextLayout,
+                         ::testing::Values(Reading{Language::ko, 100}, Reading{Language::en, 100},
+                                           Reading{Language::ko, 125}, Reading{Language::en, 125}),
+                         [](const auto& info) {
+                             return std::string(to_string(info.param.language)) + "_" +
+                                    std::to_string(info.param.text_size);
+                         });
 
 }  // namespace
 }  // namespace orvel

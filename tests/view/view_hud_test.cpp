@@ -257,13 +257,13 @@ TEST_F(HudTest, HallOfFameListsAtMostTenEntries) {
     ui.show_hof = true;
     draw();
     EXPECT_EQ(at(640, 80), ACCENT);                           // panel border
-    EXPECT_GT(count({440, 140, 300, 24}, MUTED), 20);        // "no records yet"
-    EXPECT_GT(count({440, 464, 300, 20}, MUTED), 20);        // closing hint
+    EXPECT_GT(count({320, 140, 300, 24}, MUTED), 20);        // "no records yet"
+    EXPECT_GT(count({320, 464, 300, 20}, MUTED), 20);        // closing hint
     for (int i = 0; i < 12; ++i) ui.hof_entries.push_back(entry("수호자" + std::to_string(i), 1000 - i, 5, i == 0));
     draw();
-    EXPECT_EQ(count({440, 140, 300, 24}, MUTED), 0);
-    EXPECT_GT(count({440, 140 + 28 * 9, 300, 20}, TEXT), 10);  // tenth line
-    EXPECT_EQ(count({440, 140 + 28 * 10, 300, 20}, TEXT), 0);  // no eleventh
+    EXPECT_EQ(count({320, 140, 300, 24}, MUTED), 0);
+    EXPECT_GT(count({320, 140 + 28 * 9, 300, 20}, TEXT), 10);  // tenth line
+    EXPECT_EQ(count({320, 140 + 28 * 10, 300, 20}, TEXT), 0);  // no eleventh
     ui.show_hof = false;
     draw();
     EXPECT_NE(at(640, 80), ACCENT);

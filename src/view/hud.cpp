@@ -443,8 +443,8 @@ void Renderer::_draw_hof(UiState& ui) {
 
     // One map at a time, the one being played: named under the tabs.
     if (ui.maps_to_choose) {
-        _text(fonts.sm, ui.hof_map_name, MUTED, panel.x + panel.w - 12 - fonts.sm.width(ui.hof_map_name),
-              panel.y + 20 + _read(HOF_TAB_H) + 1);
+        const std::string_view map_name = tr(ui.hof_map_name);
+        _text(fonts.sm, map_name, MUTED, panel.x + panel.w - 12 - fonts.sm.width(map_name), panel.y + 20 + _read(HOF_TAB_H) + 1);
     }
 
     bool any_replay = false;

@@ -53,6 +53,9 @@ protected:
         spoken_.emplace(GetParam().language);
         AppFixture::SetUp();
         ui().text_size = GetParam().text_size;
+        // As with more than one map: the status bar, the countdown and the
+        // hall of fame name the map too.
+        ui().maps_to_choose = true;
     }
     void TearDown() override { spoken_.reset(); }
 

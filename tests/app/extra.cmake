@@ -23,10 +23,12 @@ add_test(NAME app_present_window
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/present_window_test.sh $<TARGET_FILE:present_window_check>)
 set_tests_properties(app_present_window PROPERTIES LABELS "app;window" TIMEOUT 240)
 # The whole game on the texture path: drawing after a resize and a remap,
-# other sizes, fullscreen and clicks through the GPU-scaled letterbox.
+# other sizes, fullscreen and clicks through the GPU-scaled letterbox. The GL
+# driver it loads (Mesa's, under Xvfb) is unloaded at exit with allocations the
+# leak checker can no longer name, so leaks are checked on the surface path only.
 foreach(name window scaled_window)
   add_test(NAME app_${name}_texture
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/${name}_test.sh $<TARGET_FILE:orvel>)
   set_tests_properties(app_${name}_texture PROPERTIES LABELS "app;window" TIMEOUT 240
-                       ENVIRONMENT ORVEL_PRESENT=texture)
+                       ENVIRONMENT "ORVEL_PRESENT=texture;ASAN_OPTIONS=detect_leaks=0")
 endforeach()

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "../tests/view/busy_scene.hpp"
+#include "lang/language.hpp"
 
 namespace {
 
@@ -113,6 +114,15 @@ void BM_BusyFrameWithTooltip(benchmark::State& st) {
 }
 BENCHMARK(BM_BusyFrameWithTooltip)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// The same in English: every text looked up in the catalogue (Korean is the
+// texts' own language and asks nothing).
+void BM_BusyFrameWithTooltipInEnglish(benchmark::State& st) {
+    if (!use_language(Language::en, ORVEL_LOCALE_DIR)) st.SkipWithError("no English catalogue");
+    BM_BusyFrameWithTooltip(st);
+    use_language(Language::ko);
+}
+BENCHMARK(BM_BusyFrameWithTooltipInEnglish)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
 // How the frame grows with the horde (20 floating texts)...
 void BM_FrameEnemies(benchmark::State& st) { draw_frames(st, frame(static_cast<int>(st.range(0)), 20)); }
 BENCHMARK(BM_FrameEnemies)->Arg(25)->Arg(100)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
@@ -133,3 +143,4 @@ void BM_BusyFramePresented(benchmark::State& st) {
 BENCHMARK(BM_BusyFramePresented)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
+

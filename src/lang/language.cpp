@@ -1,9 +1,7 @@
 #include "lang/language.hpp"
 
 #include <libintl.h>
-#include <unistd.h>
 
-#include <array>
 #include <clocale>
 #include <cstdlib>
 #include <map>

@@ -309,6 +309,20 @@ std::unique_ptr<App> app_at(const GameLog& log, int width) {
     return app;
 }
 
+// The size of `log`'s file as a real clock's ticks make it.
+void report_log_bytes(benchmark::State& bench, GameLog log) {
+    wobble_ticks(log);
+    bench.counters["log_bytes"] = static_cast<double>(game_log_bytes(log).size());
+}
+
+// Frames until `happened` holds (at most MAX_FRAMES_TO_EVENT), then
+// FRAMES_AFTER more, keeping the longest in `most`.
+template <class Happened>
+void frames_through(App& app, double& most, Happened happened) {
+    for (int i = 0; i < MAX_FRAMES_TO_EVENT && !happened(); ++i) timed_frame(app, most);
+    for (int i = 0; i < FRAMES_AFTER; ++i) timed_frame(app, most);
+}
+
 // The last tick of the game's last cleared wave and the intermission it starts (the game saved
 // then), in a window of the argument's width; the time is the frame loop's
 // longest frame in CPU.
@@ -318,17 +332,14 @@ void BM_IntermissionLongestFrame(benchmark::State& bench) {
     for (auto _ : bench) {
         auto app = app_at(log, static_cast<int>(bench.range(0)));
         double most = 0.0;
-        for (int i = 0; i < MAX_FRAMES_TO_EVENT && !app->state->wm().in_intermission; ++i) timed_frame(*app, most);
-        for (int i = 0; i < FRAMES_AFTER; ++i) timed_frame(*app, most);
+        frames_through(*app, most, [&] { return app->state->wm().in_intermission; });
         bench.SetIterationTime(most / 1e3);
         longest.push_back(most);
         if (!app->state->wm().in_intermission) bench.SkipWithError("the wave did not end");
     }
     report_longest(bench, longest);
     bench.counters["wave"] = static_cast<double>(replay_log(log)->wm().current);
-    GameLog wobbled = log;
-    wobble_ticks(wobbled);
-    bench.counters["log_bytes"] = static_cast<double>(game_log_bytes(wobbled).size());
+    report_log_bytes(bench, log);
 }
 
 // The game's last tick (its replay kept, its save removed), and the record
@@ -339,8 +350,7 @@ void BM_GameEndLongestFrame(benchmark::State& bench) {
     for (auto _ : bench) {
         auto app = app_at(log, static_cast<int>(bench.range(0)));
         double most = 0.0;
-        for (int i = 0; i < MAX_FRAMES_TO_EVENT && app->state->playing(); ++i) timed_frame(*app, most);
-        for (int i = 0; i < FRAMES_AFTER; ++i) timed_frame(*app, most);
+        frames_through(*app, most, [&] { return !app->state->playing(); });
         SDL_Event enter{};
         enter.type = SDL_KEYDOWN;
         enter.key.keysym.sym = SDLK_RETURN;
@@ -352,9 +362,7 @@ void BM_GameEndLongestFrame(benchmark::State& bench) {
     }
     report_longest(bench, longest);
     bench.counters["victory"] = log.result && log.result->victory ? 1 : 0;
-    GameLog wobbled = log;
-    wobble_ticks(wobbled);
-    bench.counters["log_bytes"] = static_cast<double>(game_log_bytes(wobbled).size());
+    report_log_bytes(bench, log);
 }
 
 // The program's resident memory now, in megabytes.

@@ -26,7 +26,7 @@ constexpr std::array<CommandOption<GameSettings>, 9> GAME_OPTIONS{{
      [](GameSettings& s, std::string_view value) -> std::string { s.map = value; return {}; }},
     {"--lang", 0, "ko|en", {{}, N_("한국어(ko) 또는 영어(en)로 합니다 (다음에도 그대로)")},
      [](GameSettings& s, std::string_view value) -> std::string {
-         s.language = parse_language(value);
+         s.language = parse<Language>(value);
          return s.language ? std::string() : std::string("ko|en");
      }},
     {"--version", 'V', "", {{}, N_("버전을 보여 줍니다")},
@@ -88,8 +88,7 @@ std::size_t columns(std::string_view text) {
 std::string key_lines() {
     std::string text;
     const auto line = [&](const KeyBinding& binding) {
-        std::string keys(tr(binding.action == KeyAction::build ? keys_in_use().build_keys_label()
-                                                               : keys_in_use().label(binding.action)));
+        std::string keys = keys_in_use().label(binding.action);
         keys += std::string(KEY_COLUMN > columns(keys) ? KEY_COLUMN - columns(keys) : 1, ' ');
         text += "  " + keys + std::string(tr(binding.does)) + "\n";
         if (binding.action == KeyAction::build) text += hotkey_lines(std::string(KEY_COLUMN + 2 + 2, ' '));

@@ -44,15 +44,9 @@ std::string current_gl_renderer() {
 
 }  // namespace
 
-std::optional<PresentPath> parse_present_path(std::string_view value) {
-    if (value == "texture") return PresentPath::texture;
-    if (value == "surface") return PresentPath::surface;
-    return std::nullopt;
-}
-
 std::optional<PresentPath> present_path_from_environment() {
     const char* value = SDL_getenv(PRESENT_PATH_VARIABLE);
-    return value == nullptr ? std::nullopt : parse_present_path(value);
+    return value == nullptr ? std::nullopt : parse<PresentPath>(value);
 }
 
 bool is_software_gl(std::string_view gl_renderer) {

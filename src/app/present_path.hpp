@@ -10,15 +10,20 @@
 #include <string>
 #include <string_view>
 
+#include "game/enum_text.hpp"
+
 namespace orvel {
 
 enum class PresentPath { surface, texture };
+// Its name, as the environment variable below gives it.
+inline constexpr EnumText<PresentPath, 2> PRESENT_PATH_TEXT{{
+    {PresentPath::surface, "surface"},
+    {PresentPath::texture, "texture"},
+}};
+constexpr const auto& enum_text(PresentPath) { return PRESENT_PATH_TEXT; }
 
 // The environment variable that forces a path: "texture" or "surface".
 inline constexpr const char* PRESENT_PATH_VARIABLE = "ORVEL_PRESENT";
-
-// The path named by `value` ("texture" or "surface"); nothing for anything else.
-std::optional<PresentPath> parse_present_path(std::string_view value);
 // The path PRESENT_PATH_VARIABLE forces; nothing when it is unset or unknown.
 std::optional<PresentPath> present_path_from_environment();
 

@@ -86,7 +86,7 @@ SettingsRead parse_settings(std::string_view text) {
     read_member(value, "guide_done", s.guide_done, read.damaged, boolean);
     const auto language = [](const ordered_json& v) -> std::optional<std::optional<Language>> {
         if (!v.is_string()) return std::nullopt;
-        if (const std::optional<Language> named = parse_language(v.get<std::string>())) return named;
+        if (const std::optional<Language> named = parse<Language>(v.get<std::string>())) return named;
         return std::nullopt;
     };
     read_member(value, "language", s.language, read.damaged, language);

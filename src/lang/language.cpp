@@ -2,6 +2,8 @@
 
 #include <libintl.h>
 
+#include <algorithm>
+#include <array>
 #include <clocale>
 #include <cstdlib>
 #include <map>
@@ -31,13 +33,17 @@ std::filesystem::path running_program_folder() {
     return error ? std::filesystem::path() : program.parent_path();
 }
 
-// gettext translates nothing in the "C" locale, whatever LANGUAGE says: the
-// messages' part of the locale comes from the environment, else the C locale
-// that speaks UTF-8 (every glibc has it). Numbers and the rest stay "C".
+// The locales in which gettext translates nothing, whatever LANGUAGE says.
+constexpr std::array<std::string_view, 2> UNTRANSLATED_LOCALES{"C", "POSIX"};
+// Every glibc has it, and gettext translates in it.
+constexpr const char* TRANSLATING_C_LOCALE = "C.UTF-8";
+
+// The messages' part of the locale comes from the environment, else the C
+// locale that speaks UTF-8. Numbers and the rest stay "C".
 void enable_message_catalogues() {
     const char* chosen = std::setlocale(LC_MESSAGES, "");
-    const std::string_view name = chosen == nullptr ? std::string_view("C") : std::string_view(chosen);
-    if (name == "C" || name == "POSIX") std::setlocale(LC_MESSAGES, "C.UTF-8");
+    if (chosen == nullptr || std::ranges::find(UNTRANSLATED_LOCALES, std::string_view(chosen)) != UNTRANSLATED_LOCALES.end())
+        std::setlocale(LC_MESSAGES, TRANSLATING_C_LOCALE);
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include "lang/text_mark.hpp"
 #pragma once
 // The language the game speaks, and its texts in it. Korean is the language
 // the texts are written in; every other language's texts come from a gettext
@@ -10,33 +9,24 @@
 // catalogue's template is extracted from these marks (po/update), and a test
 // fails when the English catalogue lacks one of them.
 
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
+#include "game/enum_text.hpp"
+#include "lang/text_mark.hpp"
 
 namespace orvel {
 
 enum class Language { ko, en };
 
-inline constexpr std::array<std::pair<Language, std::string_view>, 2> LANGUAGE_TEXT{{
+// Its code, as --lang and the settings file write it.
+inline constexpr EnumText<Language, 2> LANGUAGE_TEXT{{
     {Language::ko, "ko"},
     {Language::en, "en"},
 }};
-constexpr std::string_view to_string(Language language) {
-    for (const auto& [entry, text] : LANGUAGE_TEXT)
-        if (entry == language) return text;
-    return {};
-}
-// Nothing for a text other than "ko" and "en".
-constexpr std::optional<Language> parse_language(std::string_view text) {
-    for (const auto& [entry, name] : LANGUAGE_TEXT)
-        if (name == text) return entry;
-    return std::nullopt;
-}
+constexpr const auto& enum_text(Language) { return LANGUAGE_TEXT; }
 
 // The gettext domain: the catalogues' file name.
 inline constexpr std::string_view TEXT_DOMAIN = "orvel-defense";

@@ -1,4 +1,3 @@
-#include "lang/language.hpp"
 #pragma once
 // Texts with values in them, translated whole: the catalogue's entry
 // "Wave {}부터 해금" becomes "Unlocks at wave {}", so each language puts the
@@ -10,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "lang/language.hpp"
 
 namespace orvel {
 

@@ -126,10 +126,9 @@ std::string hint_text() {
         if (binding.hint.empty() || !works_in(binding.scope, false)) continue;
         if (!text.empty()) text += "  |  ";
         // "클릭 · Esc" reads as its first key; the digits read "1~8=단축키".
-        const std::string all_keys = binding.action == KeyAction::build ? keys_in_use().build_keys_label()
-                                                                        : keys_in_use().label(binding.action);
-        const std::string_view shown = tr(all_keys);
-        const std::string_view keys = binding.action == KeyAction::build ? shown : shown.substr(shown.rfind(' ') + 1);
+        const std::string shown = keys_in_use().label(binding.action);
+        const std::string_view keys =
+            binding.action == KeyAction::build ? std::string_view(shown) : std::string_view(shown).substr(shown.rfind(' ') + 1);
         text += std::string(keys) + "=" + std::string(tr(binding.hint));
         if (binding.action == KeyAction::build) text += "  |  " + std::string(tr(PLACEMENT_HINT));
     }
@@ -140,7 +139,7 @@ std::string replay_hint_text() {
     std::string text(tr(REPLAY_MARK_TEXT));
     for (const KeyBinding& binding : KEY_TABLE) {
         if (binding.hint.empty() || !works_in(binding.scope, true)) continue;
-        text += "  |  " + std::string(tr(keys_in_use().label(binding.action))) + "=" + std::string(tr(binding.hint));
+        text += "  |  " + keys_in_use().label(binding.action) + "=" + std::string(tr(binding.hint));
     }
     return text;
 }

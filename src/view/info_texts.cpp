@@ -254,9 +254,7 @@ std::vector<HelpKey> help_keys() {
     std::vector<HelpKey> keys;
     for (const KeyBinding& binding : KEY_TABLE) {
         if (!works_in(binding.scope, false)) continue;
-        const std::string label = binding.action == KeyAction::build ? keys_in_use().build_keys_label()
-                                                                     : keys_in_use().label(binding.action);
-        keys.push_back({std::string(tr(label)), tr(binding.does)});
+        keys.push_back({keys_in_use().label(binding.action), tr(binding.does)});
     }
     return keys;
 }

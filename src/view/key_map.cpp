@@ -4,43 +4,12 @@
 #include <array>
 
 #include "game/tower_types.hpp"
+#include "lang/language.hpp"
 #include "view/hud_layout.hpp"
 
 namespace orvel {
 namespace {
 
-constexpr std::array<std::pair<KeyAction, std::string_view>, 29> ACTION_NAMES{{
-    {KeyAction::place_or_select, "place_or_select"},
-    {KeyAction::cancel, "cancel"},
-    {KeyAction::build, "build"},
-    {KeyAction::start_wave, "start_wave"},
-    {KeyAction::upgrade, "upgrade"},
-    {KeyAction::upgrade_fire, "upgrade_fire"},
-    {KeyAction::upgrade_range, "upgrade_range"},
-    {KeyAction::take_back, "take_back"},
-    {KeyAction::sell, "sell"},
-    {KeyAction::repair, "repair"},
-    {KeyAction::target_mode, "target_mode"},
-    {KeyAction::hall_of_fame, "hall_of_fame"},
-    {KeyAction::hof_level, "hof_level"},
-    {KeyAction::pause, "pause"},
-    {KeyAction::speed, "speed"},
-    {KeyAction::difficulty, "difficulty"},
-    {KeyAction::map, "map"},
-    {KeyAction::daily, "daily"},
-    {KeyAction::continue_endless, "continue_endless"},
-    {KeyAction::help, "help"},
-    {KeyAction::forecast, "forecast"},
-    {KeyAction::guide, "guide"},
-    {KeyAction::settings, "settings"},
-    {KeyAction::language, "language"},
-    {KeyAction::mute, "mute"},
-    {KeyAction::volume_down, "volume_down"},
-    {KeyAction::volume_up, "volume_up"},
-    {KeyAction::fullscreen, "fullscreen"},
-    {KeyAction::leave_replay, "leave_replay"},
-}};
-static_assert(ACTION_NAMES.size() == KEY_TABLE.size(), "every action of the key table has a name");
 
 // Every build key the shop sells, towers in catalogue order, then the barricade.
 std::vector<std::string_view> shop_build_keys() {
@@ -66,18 +35,6 @@ std::string key_name(SDL_Keycode code) { return SDL_GetKeyName(code); }
 
 }  // namespace
 
-std::string_view to_string(KeyAction action) {
-    for (const auto& [entry, name] : ACTION_NAMES)
-        if (entry == action) return name;
-    return {};
-}
-
-std::optional<KeyAction> parse_key_action(std::string_view name) {
-    for (const auto& [entry, text] : ACTION_NAMES)
-        if (text == name) return entry;
-    return std::nullopt;
-}
-
 KeyMap::KeyMap() {
     for (const auto& [code, build_key] : HOTKEYS) build_keys_.emplace_back(code, build_key);
 }
@@ -92,7 +49,7 @@ std::variant<KeyMap, std::string> KeyMap::with(const std::map<std::string, std::
         const std::optional<SDL_Keycode> code = key_named(name);
         if (!code) return entry + ": no key is named '" + name + "'";
         if (std::ranges::find(RESERVED_KEYS, *code) != RESERVED_KEYS.end()) return entry + ": '" + name + "' is kept for typing";
-        if (const std::optional<KeyAction> action = parse_key_action(what)) {
+        if (const std::optional<KeyAction> action = parse<KeyAction>(what)) {
             if (key_binding(*action).codes[0] == NO_KEY) return entry + ": has no key to move";
             keys.moved_[*action] = *code;
         } else if (const auto sold_key = std::ranges::find(sold, what); sold_key != sold.end()) {
@@ -155,8 +112,16 @@ std::optional<std::string_view> KeyMap::build_key(SDL_Keycode code) const {
 
 std::string KeyMap::label(KeyAction action) const {
     const KeyBinding& binding = key_binding(action);
+    if (action == KeyAction::build && build_keys_moved_) {
+        std::string text;
+        for (const auto& [code, build_key] : build_keys_) {
+            if (!text.empty()) text += " ";
+            text += key_name(code);
+        }
+        return text;
+    }
     const auto moved = moved_.find(action);
-    if (moved == moved_.end()) return std::string(binding.keys);
+    if (moved == moved_.end()) return std::string(tr(binding.keys));
     return ((binding.mods & KMOD_CTRL) != 0 ? "Ctrl+" : "") + key_name(moved->second);
 }
 
@@ -164,16 +129,6 @@ std::optional<std::string> KeyMap::build_label(std::string_view build_key) const
     for (const auto& [code, key] : build_keys_)
         if (key == build_key) return key_name(code);
     return std::nullopt;
-}
-
-std::string KeyMap::build_keys_label() const {
-    if (!build_keys_moved_) return std::string(key_binding(KeyAction::build).keys);
-    std::string text;
-    for (const auto& [code, build_key] : build_keys_) {
-        if (!text.empty()) text += " ";
-        text += key_name(code);
-    }
-    return text;
 }
 
 void use_keys(KeyMap keys) { *active_keys() = std::move(keys); }

@@ -19,10 +19,6 @@
 
 namespace orvel {
 
-// An action's name in the settings file: "upgrade", "start_wave", …
-std::string_view to_string(KeyAction action);
-std::optional<KeyAction> parse_key_action(std::string_view name);
-
 // Keys no action may take: the end screen's name entry and the settings
 // panel read them themselves.
 inline constexpr std::array<SDL_Keycode, 7> RESERVED_KEYS{SDLK_RETURN,   SDLK_KP_ENTER, SDLK_BACKSPACE, SDLK_UP,
@@ -44,14 +40,13 @@ public:
     std::optional<std::string_view> build_key(SDL_Keycode code) const;
 
     // An action's keys as the player reads them: the table's text ("Space",
-    // "F11 · Alt+Enter", "클릭", untranslated) until the player moves it,
-    // then the key's name ("J", "Ctrl+Y").
+    // "F11 · Alt+Enter", "클릭", in the language spoken) until the player
+    // moves them, then the key's name ("J", "Ctrl+Y"). The build keys read
+    // "1~8" while they are the table's digits, else each in shop order
+    // ("Q W E R T 6 7 8").
     std::string label(KeyAction action) const;
     // The key that chooses a build key ("1", "Q"), or nothing.
     std::optional<std::string> build_label(std::string_view build_key) const;
-    // The build keys' key row in the help and on the hint line: "1~8" while
-    // they are the table's digits, else each in shop order ("Q W E R T 6 7 8").
-    std::string build_keys_label() const;
     // Every key that chooses a build key, with it, in the order they are listed.
     const std::vector<std::pair<SDL_Keycode, std::string_view>>& build_keys() const { return build_keys_; }
 

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "game/enum_text.hpp"
 #include "game/kinds.hpp"
 #include "lang/text_mark.hpp"
 #include "view/hud_layout.hpp"
@@ -51,6 +52,39 @@ enum class KeyAction {
     fullscreen,
     leave_replay,
 };
+// An action's name in the settings file's "keys": "upgrade", "start_wave", …
+inline constexpr EnumText<KeyAction, 29> KEY_ACTION_TEXT{{
+    {KeyAction::place_or_select, "place_or_select"},
+    {KeyAction::cancel, "cancel"},
+    {KeyAction::build, "build"},
+    {KeyAction::start_wave, "start_wave"},
+    {KeyAction::upgrade, "upgrade"},
+    {KeyAction::upgrade_fire, "upgrade_fire"},
+    {KeyAction::upgrade_range, "upgrade_range"},
+    {KeyAction::take_back, "take_back"},
+    {KeyAction::sell, "sell"},
+    {KeyAction::repair, "repair"},
+    {KeyAction::target_mode, "target_mode"},
+    {KeyAction::hall_of_fame, "hall_of_fame"},
+    {KeyAction::hof_level, "hof_level"},
+    {KeyAction::pause, "pause"},
+    {KeyAction::speed, "speed"},
+    {KeyAction::difficulty, "difficulty"},
+    {KeyAction::map, "map"},
+    {KeyAction::daily, "daily"},
+    {KeyAction::continue_endless, "continue_endless"},
+    {KeyAction::help, "help"},
+    {KeyAction::forecast, "forecast"},
+    {KeyAction::guide, "guide"},
+    {KeyAction::settings, "settings"},
+    {KeyAction::language, "language"},
+    {KeyAction::mute, "mute"},
+    {KeyAction::volume_down, "volume_down"},
+    {KeyAction::volume_up, "volume_up"},
+    {KeyAction::fullscreen, "fullscreen"},
+    {KeyAction::leave_replay, "leave_replay"},
+}};
+constexpr const auto& enum_text(KeyAction) { return KEY_ACTION_TEXT; }
 
 // Where a binding works: in a game being played, in a replay, or both.
 enum class KeyScope { play, replay, both };
@@ -101,6 +135,7 @@ inline constexpr std::array<KeyBinding, 29> KEY_TABLE{{
     {KeyAction::fullscreen, KeyScope::both, "F11 · Alt+Enter", {SDLK_F11, NO_KEY}, N_("전체 화면 / 창")},
     {KeyAction::leave_replay, KeyScope::replay, "Esc", {SDLK_ESCAPE, NO_KEY}, N_("리플레이 나가기"), N_("나가기")},
 }};
+static_assert(KEY_ACTION_TEXT.size() == KEY_TABLE.size(), "every action of the key table has a name");
 
 // The digit of the main keyboard row that chooses each tower kind; NO_KEY: the
 // kind is chosen in the shop by a click only (the digits run out before the shop does).

@@ -100,9 +100,9 @@ TEST(RenderDevice, AMissingFolderHasNone) {
 }
 
 TEST(PresentPathVariable, NamesOneOfTheTwoPathsOrNothing) {
-    EXPECT_EQ(parse_present_path("texture"), PresentPath::texture);
-    EXPECT_EQ(parse_present_path("surface"), PresentPath::surface);
-    for (const char* other : {"", "gpu", "Texture", "texture "}) EXPECT_EQ(parse_present_path(other), std::nullopt) << other;
+    EXPECT_EQ(parse<PresentPath>("texture"), PresentPath::texture);
+    EXPECT_EQ(parse<PresentPath>("surface"), PresentPath::surface);
+    for (const char* other : {"", "gpu", "Texture", "texture "}) EXPECT_EQ(parse<PresentPath>(other), std::nullopt) << other;
 }
 
 // ---- windows on the dummy driver ----------------------------------------------

@@ -43,8 +43,8 @@ TEST(Language, TheEnvironmentChoosesAsGettextReadsIt) {
 }
 
 TEST(Language, NamesReadBackAndNothingElseReads) {
-    for (Language language : {Language::ko, Language::en}) EXPECT_EQ(parse_language(to_string(language)), language);
-    for (const char* text : {"", "KO", "kr", "english", "ko "}) EXPECT_EQ(parse_language(text), std::nullopt) << text;
+    for (Language language : {Language::ko, Language::en}) EXPECT_EQ(parse<Language>(to_string(language)), language);
+    for (const char* text : {"", "KO", "kr", "english", "ko "}) EXPECT_EQ(parse<Language>(text), std::nullopt) << text;
 }
 
 TEST(TextFormat, ValuesFillThePlaceholdersInOrderOrByNumber) {

@@ -26,7 +26,7 @@ TEST(KeyMap, TheTablesKeysUntilThePlayerMovesOne) {
     EXPECT_EQ(table.action(SDLK_z, false, KMOD_LCTRL), KeyAction::take_back);
     EXPECT_EQ(table.action(SDLK_z, false), std::nullopt);
     EXPECT_EQ(table.label(KeyAction::fullscreen), "F11 · Alt+Enter");
-    EXPECT_EQ(table.build_keys_label(), "1~8");
+    EXPECT_EQ(table.label(KeyAction::build), "1~8");
     EXPECT_EQ(table.build_label("cannon"), "2");
     EXPECT_EQ(table.build_label("tesla"), std::nullopt);
     EXPECT_EQ(table.build_key(SDLK_6), BARRICADE_KEY);
@@ -50,7 +50,7 @@ TEST(KeyMap, MovedBuildKeysChooseTheirBuildingAndAreListedInShopOrder) {
     EXPECT_EQ(keys.build_key(SDLK_1), std::nullopt);
     EXPECT_EQ(keys.build_key(SDLK_w), "tesla");
     EXPECT_EQ(keys.build_label("megaphone"), "Q");
-    EXPECT_EQ(keys.build_keys_label(), "Q 2 3 4 5 W 7 8 6");
+    EXPECT_EQ(keys.label(KeyAction::build), "Q 2 3 4 5 W 7 8 6");
 }
 
 TEST(KeyMap, KeysThatMakeNoSenseAreRefusedNamingTheEntry) {

@@ -96,6 +96,8 @@ void fill_bars(SDL_Surface* screen, const ScreenRect& area) {
 
 }  // namespace
 
+FrameScaler::FrameScaler(ScaleHelp help) : help_(help) {}
+
 void FrameScaler::_prepare(int frame_w, int frame_h, const ScreenRect& area) {
     if (frame_w == frame_w_ && frame_h == frame_h_ && area == area_) return;
     frame_w_ = frame_w;
@@ -108,18 +110,20 @@ void FrameScaler::_prepare(int frame_w, int frame_h, const ScreenRect& area) {
         column_lanes_.insert(column_lanes_.end(), 4, static_cast<std::uint16_t>(t.weight));
     }
     rows_ = taps<Tap>(frame_h, area.h);
-    for (auto& row : scaled_) row.assign(static_cast<std::size_t>(area.w), 0);
+    for (ScaledRows& band : bands_) {
+        for (auto& row : band.row) row.assign(static_cast<std::size_t>(area.w), 0);
+    }
 }
 
-const std::uint32_t* FrameScaler::_row(const SDL_Surface* frame, int y) {
+const std::uint32_t* FrameScaler::_row(ScaledRows& rows, const SDL_Surface* frame, int y) const {
     for (int i = 0; i < 2; ++i) {
-        if (scaled_y_[i] == y) return scaled_[i].data();
+        if (rows.y[i] == y) return rows.row[i].data();
     }
     // Replace the row that is not the other neighbour of this output row: rows
     // are asked for in rising order, so the lower-numbered one is done with.
-    const int slot = scaled_y_[0] < scaled_y_[1] ? 0 : 1;
-    scaled_y_[slot] = y;
-    std::uint32_t* out = scaled_[slot].data();
+    const int slot = rows.y[0] < rows.y[1] ? 0 : 1;
+    rows.y[slot] = y;
+    std::uint32_t* out = rows.row[slot].data();
     const std::uint32_t* in = row_of(frame, y);
     const int n = area_.w;
     int i = 0;
@@ -157,22 +161,36 @@ void FrameScaler::present(SDL_Surface* frame, SDL_Surface* screen, const Letterb
     }
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
     _prepare(frame->w, frame->h, area);
-    scaled_y_[0] = scaled_y_[1] = -1;  // the frame's pixels are new
-    for (int y = 0; y < area.h; ++y) {
+    for (ScaledRows& band : bands_) band.y[0] = band.y[1] = -1;  // the frame's pixels are new
+    const bool share = help_ != ScaleHelp::never && area.h >= MIN_ROWS_TO_SHARE &&
+                       (help_ == ScaleHelp::always || HelperThread::worth_having());
+    if (share) {
+        if (!helper_) helper_ = std::make_unique<HelperThread>();
+        const int middle = area.h / 2;
+        helper_->start([this, frame, screen, middle, end = area.h] { _scale_band(frame, screen, middle, end, bands_[1]); });
+        _scale_band(frame, screen, 0, middle, bands_[0]);
+        helper_->wait();
+    } else {
+        _scale_band(frame, screen, 0, area.h, bands_[0]);
+    }
+    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+}
+
+void FrameScaler::_scale_band(const SDL_Surface* frame, SDL_Surface* screen, int first, int last, ScaledRows& rows) const {
+    for (int y = first; y < last; ++y) {
         const Tap& t = rows_[static_cast<std::size_t>(y)];
-        std::uint32_t* out = row_of(screen, area.y + y) + area.x;
-        const std::uint32_t* upper = _row(frame, t.x0);
+        std::uint32_t* out = row_of(screen, area_.y + y) + area_.x;
+        const std::uint32_t* upper = _row(rows, frame, t.x0);
         if (t.weight == 0) {
-            std::memcpy(out, upper, static_cast<std::size_t>(area.w) * 4);
+            std::memcpy(out, upper, static_cast<std::size_t>(area_.w) * 4);
         } else {
-            const std::uint32_t* lower = _row(frame, t.x0 + 1);
-            blend_rows(upper, lower, t.weight, out, area.w);
+            const std::uint32_t* lower = _row(rows, frame, t.x0 + 1);
+            blend_rows(upper, lower, t.weight, out, area_.w);
         }
     }
 #if defined(__SSE2__)
-    _mm_sfence();  // the streamed rows are in memory before anyone presents them
+    _mm_sfence();  // this thread's streamed rows are in memory before anyone presents them
 #endif
-    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
 }
 
 }  // namespace orvel

@@ -1,6 +1,9 @@
 // The frame in a window of another size: where it lies, which frame pixel a
 // window point shows, and the smoothly scaled pixels with black bars around.
 
+#include <cstring>
+#include <random>
+
 #include "view/frame_scaler.hpp"
 #include "view/letterbox.hpp"
 
@@ -188,6 +191,36 @@ TEST_F(ScaledPresent, AnotherPixelLayoutIsStillScaledIntoTheArea) {
     EXPECT_EQ(test::pixel(screen.get(), 700, 300), RIGHT);
     EXPECT_EQ(test::pixel(screen.get(), 400, 10), BLACK);
     EXPECT_EQ(test::count_colour(screen.get(), {0, 0, 800, 600}, STALE), 0);
+}
+
+// The lower half of the rows is scaled on a helper thread: each band keeps
+// its own scaled rows, so the pixels must be those of one thread doing all,
+// frame after frame (the second frame's rows are not the first's).
+TEST(SharedScaling, GivesThePixelsOfOneThread) {
+    test::SdlVideo video;
+    SurfacePtr frame(make_surface(FW, FH, false));
+    std::mt19937 noise(11);
+    FrameScaler alone(ScaleHelp::never);
+    FrameScaler shared(ScaleHelp::always);
+    struct Size {
+        int w;
+        int h;
+    };
+    for (const Size size : {Size{1920, 1080}, Size{1000, 1000}, Size{800, 450}, Size{1283, 723}, Size{2560, 1080},
+                            Size{400, FrameScaler::MIN_ROWS_TO_SHARE * 16 / 9}}) {
+        for (int frame_no = 0; frame_no < 2; ++frame_no) {
+            auto* pixels = static_cast<std::uint32_t*>(frame->pixels);
+            for (int i = 0; i < frame->pitch / 4 * FH; ++i) pixels[i] = static_cast<std::uint32_t>(noise()) | 0xff000000u;
+            SurfacePtr expected(make_surface(size.w, size.h, false));
+            SurfacePtr actual(make_surface(size.w, size.h, false));
+            const Letterbox box = Letterbox::fit(FW, FH, size.w, size.h);
+            alone.present(frame.get(), expected.get(), box);
+            shared.present(frame.get(), actual.get(), box);
+            ASSERT_EQ(expected->pitch, actual->pitch);
+            EXPECT_EQ(std::memcmp(expected->pixels, actual->pixels, static_cast<std::size_t>(expected->pitch) * size.h), 0)
+                << size.w << "x" << size.h << ", frame " << frame_no;
+        }
+    }
 }
 
 }  // namespace

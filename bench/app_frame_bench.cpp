@@ -247,10 +247,15 @@ const LateLogs& late_logs() {
     return logs;
 }
 
-// The log as it stood one tick earlier, before the game knew how that tick ends.
-GameLog one_tick_short(GameLog log) {
+// The log as it stood `ticks_before` ticks earlier, before the game knew how it ends.
+GameLog ticks_short(GameLog log, std::uint64_t ticks_before) {
     log.result.reset();
-    if (!log.ticks.empty() && --log.ticks.back().count == 0) log.ticks.pop_back();
+    for (std::uint64_t left = ticks_before; left > 0 && !log.ticks.empty();) {
+        const std::uint64_t cut = std::min(left, log.ticks.back().count);
+        log.ticks.back().count -= cut;
+        left -= cut;
+        if (log.ticks.back().count == 0) log.ticks.pop_back();
+    }
     const std::uint64_t ticks = log.tick_count();
     std::erase_if(log.commands, [ticks](const LogCommand& command) { return command.tick > ticks; });
     return log;
@@ -297,13 +302,13 @@ void wobble_ticks(GameLog& log) {
     }
 }
 
-std::unique_ptr<App> app_at(const GameLog& log, int width) {
+std::unique_ptr<App> app_at(const GameLog& log, int width, std::uint64_t ticks_before = 1) {
     // The last run's save would be offered, and nothing would move behind the offer.
     std::error_code ec;
     fs::remove(savegame_path(program_folder_with_assets()), ec);
     auto app = std::make_unique<App>(program_folder_with_assets());
     SDL_SetWindowSize(app->sdl_window(), width, width * H / W);
-    app->state = replay_log(one_tick_short(log));
+    app->state = replay_log(ticks_short(log, ticks_before));
     wobble_ticks(GameTestAccess::log(*app->state));
     app->frame(0.0);
     return app;
@@ -342,13 +347,19 @@ void BM_IntermissionLongestFrame(benchmark::State& bench) {
     report_log_bytes(bench, log);
 }
 
-// The game's last tick (its replay kept, its save removed), and the record
-// written by Enter on the end screen a moment later.
+// The game's last second of play, its last tick (its replay kept, its save
+// removed), and the record written by Enter on the end screen a moment
+// later. The second before the end is a player's last sight of the game,
+// the frames in which the renderer prepares the end screen's texts; the
+// strong player gives no orders in it.
 void BM_GameEndLongestFrame(benchmark::State& bench) {
+    constexpr std::uint64_t TICKS_BEFORE_END = 60;
     const GameLog& log = late_logs().ended;
+    if (ticks_short(log, TICKS_BEFORE_END).commands.size() != log.commands.size())
+        bench.SkipWithError("the player gave orders in the last second: the game would end otherwise");
     std::vector<double> longest;
     for (auto _ : bench) {
-        auto app = app_at(log, static_cast<int>(bench.range(0)));
+        auto app = app_at(log, static_cast<int>(bench.range(0)), TICKS_BEFORE_END);
         double most = 0.0;
         frames_through(*app, most, [&] { return !app->state->playing(); });
         SDL_Event enter{};
@@ -359,6 +370,7 @@ void BM_GameEndLongestFrame(benchmark::State& bench) {
         bench.SetIterationTime(most / 1e3);
         longest.push_back(most);
         if (app->state->playing()) bench.SkipWithError("the game did not end");
+        if (app->state->won() != (log.result && log.result->victory)) bench.SkipWithError("the game ended otherwise");
     }
     report_longest(bench, longest);
     bench.counters["victory"] = log.result && log.result->victory ? 1 : 0;

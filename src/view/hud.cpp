@@ -10,6 +10,7 @@
 #include "game/state.hpp"
 #include "game/tower_types.hpp"
 #include "lang/text_format.hpp"
+#include "lang/text_mark.hpp"
 #include "view/hof_panel.hpp"
 #include "view/hud_layout.hpp"
 #include "view/key_map.hpp"
@@ -233,7 +234,9 @@ std::string hof_line(std::size_t index, const HofEntry& entry, bool with_level) 
     return line;
 }
 
-std::string caret(std::uint64_t ticks_ms) { return (ticks_ms / 400) % 2 == 0 ? "_" : " "; }
+std::string caret(std::uint64_t ticks_ms) {
+    return (ticks_ms / static_cast<std::uint64_t>(CARET_BLINK_MS)) % 2 == 0 ? "_" : " ";
+}
 
 void Renderer::_panel(const ScreenRect& rect, int alpha) {
     if (layout_trace) layout_trace->panels.push_back(rect);
@@ -412,6 +415,19 @@ void Renderer::_draw_play_mark(int left, int centre_y, Rgb color) {
     canvas_.fill_polygon({{x, y - half}, {x + PLAY_MARK_SIZE, y}, {x, y + half}}, color);
 }
 
+namespace {
+
+// The end screen's titles, over the dimmed map.
+constexpr std::string_view ENDLESS_END_TITLE = N_("무한 모드 끝 — 역사관 함락");
+constexpr std::string_view VICTORY_TITLE = N_("VICTORY — 캠퍼스 사수!");
+constexpr std::string_view DEFEAT_TITLE = N_("GAME OVER — 역사관 함락");
+constexpr Rgb VICTORY_COLOUR{100, 220, 140};
+constexpr Rgb DEFEAT_COLOUR{240, 100, 90};
+constexpr std::string_view NAME_PROMPT = "> ";
+constexpr std::string_view HOF_TITLE = N_("명예의 전당");
+
+}  // namespace
+
 void Renderer::_draw_hof(UiState& ui) {
     ui.hof_rows.clear();
     ui.hof_tabs.clear();
@@ -423,7 +439,7 @@ void Renderer::_draw_hof(UiState& ui) {
     const ScreenRect panel{w / 2 - _read(HOF_W) / 2, HOF_TOP, _read(HOF_W), _read(HOF_H) + extra};
     _panel(panel, 235);
     const int left = panel.x + 20;
-    _text(fonts.lg, tr("명예의 전당"), ACCENT, left, panel.y + 16);
+    _text(fonts.lg, tr(HOF_TITLE), ACCENT, left, panel.y + 16);
 
     // The level tabs, right of the title.
     int tab_x = panel.x + panel.w - 12;
@@ -560,6 +576,7 @@ void Renderer::_draw_toast(const UiState& ui) {
     _text(*font, ui.toast->message, TOAST_COLOR, left, TOAST_Y);
 }
 
+
 void Renderer::_draw_end_overlay(const GameState& state, const UiState& ui) {
     canvas_.blend_rect({0, 0, w, h}, {10, 16, 24}, 180);
     // A replay shows the result its log records, and takes no name.
@@ -567,14 +584,14 @@ void Renderer::_draw_end_overlay(const GameState& state, const UiState& ui) {
     // An endless game: won at the last wave, then played on to its fall.
     const bool endless = shown.victory && shown.wave > state.total_waves();
     if (endless) {
-        _text_centred(*font_xl, tr("무한 모드 끝 — 역사관 함락"), ACCENT, h / 2 - 80);
+        _text_centred(*font_xl, tr(ENDLESS_END_TITLE), ACCENT, h / 2 - 80);
         _text_centred(*font_lg,
                       trf("점수 {}", shown.score) + "   " + reached_text(state.total_waves(), shown.wave), TEXT,
                       h / 2 - 20);
     } else if (shown.victory) {
-        _text_centred(*font_xl, tr("VICTORY — 캠퍼스 사수!"), {100, 220, 140}, h / 2 - 80);
+        _text_centred(*font_xl, tr(VICTORY_TITLE), VICTORY_COLOUR, h / 2 - 80);
     } else {
-        _text_centred(*font_xl, tr("GAME OVER — 역사관 함락"), {240, 100, 90}, h / 2 - 80);
+        _text_centred(*font_xl, tr(DEFEAT_TITLE), DEFEAT_COLOUR, h / 2 - 80);
     }
     if (!endless) {
         _text_centred(*font_lg, trf("점수 {}", shown.score) + "   Wave " + std::to_string(shown.wave), TEXT,
@@ -584,14 +601,55 @@ void Renderer::_draw_end_overlay(const GameState& state, const UiState& ui) {
         _text_centred(*font, tr(REPLAY_END_HINT), MUTED, h / 2 + 40);
     } else if (ui.hof_saved) {
         _text_centred(*font, tr(END_HINT_RECORDED), MUTED, h / 2 + 40);
-        _text_centred(*font_lg, "> " + ui.name_input, MUTED, h / 2 + 80);
+        _text_centred(*font_lg, std::string(NAME_PROMPT) + ui.name_input, MUTED, h / 2 + 80);
     } else {
         // Only a victory may play on; an endless game's end is its last.
         const bool may_continue = state.status() == GameStatus::victory;
         _text_centred(*font, may_continue ? end_hint_victory() : std::string(tr(END_HINT_UNRECORDED)), MUTED, h / 2 + 40);
-        _text_centred(*font_lg, "> " + ui.name_input + caret(ticks()), ACCENT, h / 2 + 80);
+        _text_centred(*font_lg, std::string(NAME_PROMPT) + ui.name_input + caret(ticks()), ACCENT, h / 2 + 80);
     }
     _draw_summary(state.stats());
+}
+
+std::vector<Renderer::TextAhead> Renderer::_end_screen_texts() {
+    std::vector<TextAhead> texts{
+        {font_xl.get(), std::string(tr(ENDLESS_END_TITLE)), ACCENT},
+        {font_xl.get(), std::string(tr(VICTORY_TITLE)), VICTORY_COLOUR},
+        {font_xl.get(), std::string(tr(DEFEAT_TITLE)), DEFEAT_COLOUR},
+        {font.get(), std::string(tr(REPLAY_END_HINT)), MUTED},
+        {font.get(), std::string(tr(END_HINT_RECORDED)), MUTED},
+        {font.get(), end_hint_victory(), MUTED},
+        {font.get(), std::string(tr(END_HINT_UNRECORDED)), MUTED},
+        // The name line before a letter is typed, the caret on and off.
+        {font_lg.get(), std::string(NAME_PROMPT) + caret(0), ACCENT},
+        {font_lg.get(), std::string(NAME_PROMPT) + caret(static_cast<std::uint64_t>(CARET_BLINK_MS)), ACCENT},
+    };
+    for (TextAhead& text : _summary_texts()) texts.push_back(std::move(text));
+    // A record made shows the hall of fame over the end screen, its hint and the name line dimmed.
+    const ReadingFonts fonts = _reading_fonts();
+    texts.push_back({&fonts.lg, std::string(tr(HOF_TITLE)), ACCENT});
+    for (const HofView view : HOF_VIEWS) {
+        for (const Rgb colour : {TEXT, MUTED}) texts.push_back({&fonts.sm, std::string(hof_view_label(view)), colour});
+    }
+    for (const std::string_view hint : {HOF_REPLAY_HINT, HOF_END_HINT})
+        texts.push_back({&fonts.sm, std::string(tr(hint)), MUTED});
+    texts.push_back({font_lg.get(), std::string(NAME_PROMPT), MUTED});
+    return texts;
+}
+
+void Renderer::_prepare_ahead() {
+    if (texts_ahead_language_ != current_language()) {
+        texts_ahead_ = _end_screen_texts();
+        texts_ahead_done_ = 0;
+        texts_ahead_language_ = current_language();
+    }
+    if (texts_ahead_done_ == texts_ahead_.size()) return;
+    const TextAhead& next = texts_ahead_[texts_ahead_done_++];
+    next.font->keep(next.text, next.colour);
+}
+
+bool Renderer::end_screen_prepared() const {
+    return texts_ahead_language_ == current_language() && texts_ahead_done_ == texts_ahead_.size();
 }
 
 }  // namespace orvel

@@ -187,7 +187,11 @@ void Renderer::draw(const GameState& state, UiState& ui) {
     // A replay ends with its last recorded tick, even one whose game goes on.
     const bool ended = ui.replay ? ui.replay->ended
                                  : state.status() == GameStatus::gameover || state.status() == GameStatus::victory;
-    if (ended) _draw_end_overlay(state, ui);
+    if (ended) {
+        _draw_end_overlay(state, ui);
+    } else {
+        _prepare_ahead();
+    }
     // Over the end screen's summary too: it shows the record just made.
     ui.hof_rows.clear();
     ui.hof_tabs.clear();

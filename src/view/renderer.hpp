@@ -93,6 +93,9 @@ public:
     // One frame: the scene, the HUD, the ghost, the end overlay, the saved-game
     // offer and the toast.
     void draw(const GameState& state, UiState& ui);
+    // Whether the end screen's texts that do not hang on the game's numbers
+    // are all prepared, in the language in use (see `_prepare_ahead`).
+    bool end_screen_prepared() const;
     // A whole screen of its own: `text` over a bar filled to `fraction` (0 to 1).
     void draw_progress(double fraction, std::string_view text);
 
@@ -155,6 +158,18 @@ public:
     // The game summary under the end overlay's name line (summary_panel.cpp).
     void _draw_summary(const GameStats& stats);
     void _draw_toast(const UiState& ui);
+    // One text a frame until the game ends: the end screen's texts that do
+    // not hang on the game's numbers (titles, hints, the summary's headings and
+    // tower names), kept by their fonts, so that the frame that ends the game
+    // does not render them all at once. Begins again in another language.
+    void _prepare_ahead();
+    struct TextAhead {
+        Font* font;  // one of the renderer's own
+        std::string text;
+        Rgb colour;
+    };
+    std::vector<TextAhead> _end_screen_texts();  // hud.cpp
+    std::vector<TextAhead> _summary_texts();     // summary_panel.cpp
     void _draw_pause();
     void _draw_resume_offer(const ResumeOffer& offer);  // resume_screen.cpp
     // Hands the finished canvas to the window's surface.
@@ -233,6 +248,10 @@ private:
     std::unique_ptr<Font> large_md_;
     std::unique_ptr<Font> large_lg_;
     KeyMap hint_keys_;
+    // The end screen's texts prepared ahead, how many so far, and in which language.
+    std::vector<TextAhead> texts_ahead_;
+    std::size_t texts_ahead_done_ = 0;
+    std::optional<Language> texts_ahead_language_;
     GrassSpec bg_grass_;  // the lawn `bg` shows
     // Sprites scaled to the sizes they are drawn at. The sprites never change
     // during the run, so a copy is made once per (sprite, size) instead of

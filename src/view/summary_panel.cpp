@@ -10,6 +10,7 @@
 
 #include "game/tower_types.hpp"
 #include "lang/text_format.hpp"
+#include "lang/text_mark.hpp"
 #include "view/renderer.hpp"
 #include "view/summary_layout.hpp"
 
@@ -18,6 +19,18 @@ namespace orvel {
 namespace {
 
 constexpr double GRID_ALPHA = 0.35;
+
+// The summary's own words, whatever the game's numbers.
+constexpr std::string_view SUMMARY_TITLE = N_("게임 요약");
+constexpr std::string_view BEST_TOWER_HEADING = N_("최고의 타워");
+constexpr std::string_view NO_BEST_TOWER = N_("없음");
+constexpr std::string_view DAMAGE_CHART_TITLE = N_("타워 종류별 피해");
+constexpr std::string_view NO_TOWERS_BUILT = N_("세운 타워가 없습니다");
+constexpr std::string_view DAMAGE_AXIS_NAME = N_("피해량 (HP)");
+constexpr std::string_view TREND_CHART_TITLE = N_("웨이브별 역사관 · 골드");
+constexpr std::string_view LIVES_AXIS_NAME = N_("역사관 HP");
+constexpr std::string_view GOLD_AXIS_NAME = N_("골드");
+constexpr std::string_view WAVE_AXIS_NAME = N_("웨이브");
 constexpr int LABEL_GAP = 6;  // between an axis and its tick labels
 
 std::string kind_name(const std::string& kind) {
@@ -101,33 +114,55 @@ void Renderer::_draw_summary(const GameStats& stats) {
 
     // Totals and the most valuable tower.
     const int x = SUMMARY_TEXT_X;
-    _text(*font, tr("게임 요약"), ACCENT, x, top);
+    _text(*font, tr(SUMMARY_TITLE), ACCENT, x, top);
     _text(*font_sm, trf("버틴 웨이브  {}", stats.waves_cleared()), TEXT, x, top + 34);
     _text(*font_sm, trf("처치  {}     누수  {}", grouped(stats.kills()), grouped(stats.leaks())), TEXT, x, top + 58);
     _text(*font_sm,
           trf("골드 획득  {}     사용  {}", grouped(stats.earned().total()), grouped(stats.spent().total())), TEXT, x,
           top + 82);
-    _text(*font_sm, tr("최고의 타워"), MUTED, x, top + 116);
+    _text(*font_sm, tr(BEST_TOWER_HEADING), MUTED, x, top + 116);
     if (const TowerStats* best = stats.most_valuable()) {
         _text(*font, kind_name(best->kind) + "  Lv" + std::to_string(best->level), TEXT, x, top + 138);
         _text(*font_sm,
               trf("처치 {}  ·  피해 {}", grouped(best->kills), grouped(static_cast<long long>(best->damage))), TEXT,
               x, top + 166);
     } else {
-        _text(*font, tr("없음"), MUTED, x, top + 138);
+        _text(*font, tr(NO_BEST_TOWER), MUTED, x, top + 138);
     }
 
     _draw_damage_chart(stats, top);
     _draw_trend_chart(stats, top);
 }
 
+std::vector<Renderer::TextAhead> Renderer::_summary_texts() {
+    std::vector<TextAhead> texts{
+        {font.get(), std::string(tr(SUMMARY_TITLE)), ACCENT},
+        {font_sm.get(), std::string(tr(BEST_TOWER_HEADING)), MUTED},
+        {font.get(), std::string(tr(NO_BEST_TOWER)), MUTED},
+        {font.get(), std::string(tr(DAMAGE_CHART_TITLE)), TEXT},
+        {font_sm.get(), std::string(tr(NO_TOWERS_BUILT)), MUTED},
+        {font_sm.get(), std::string(tr(DAMAGE_AXIS_NAME)), MUTED},
+        {font.get(), std::string(tr(TREND_CHART_TITLE)), TEXT},
+        {font_sm.get(), std::string(tr(LIVES_AXIS_NAME)), LIVES_COLOUR},
+        {font_sm.get(), std::string(tr(GOLD_AXIS_NAME)), GOLD_COLOUR},
+        {font_sm.get(), std::string(tr(WAVE_AXIS_NAME)), MUTED},
+        // Every axis starts at 0.
+        {font_sm.get(), "0", MUTED},
+        {font_sm.get(), "0", LIVES_COLOUR},
+        {font_sm.get(), "0", GOLD_COLOUR},
+    };
+    // The damage chart's rows are named by tower kind.
+    for (const auto& [kind, type] : TOWER_TYPES) texts.push_back({font_sm.get(), kind_name(kind), TEXT});
+    return texts;
+}
+
 void Renderer::_draw_damage_chart(const GameStats& stats, int top) {
     const ScreenRect& plot = DAMAGE_PLOT;
     const int label_right = plot.x - LABEL_GAP;
-    _text(*font, tr("타워 종류별 피해"), TEXT, plot.x - 90, top);
+    _text(*font, tr(DAMAGE_CHART_TITLE), TEXT, plot.x - 90, top);
     const std::vector<KindStats> bars = damage_bars(stats);
     if (bars.empty()) {
-        _text(*font_sm, tr("세운 타워가 없습니다"), MUTED, plot.x, plot.y + plot.h / 2 - 8);
+        _text(*font_sm, tr(NO_TOWERS_BUILT), MUTED, plot.x, plot.y + plot.h / 2 - 8);
         return;
     }
     const double axis_top = nice_ceiling(bars.front().damage);
@@ -161,14 +196,14 @@ void Renderer::_draw_damage_chart(const GameStats& stats, int top) {
     _text(*font_sm, half, MUTED, plot.x + plot.w / 2 - font_sm->width(half) / 2, labels_y);
     const std::string full = axis_label(axis_top);
     _text(*font_sm, full, MUTED, plot.x + plot.w - font_sm->width(full) / 2, labels_y);
-    _text(*font_sm, tr("피해량 (HP)"), MUTED, label_right - font_sm->width(tr("피해량 (HP)")), labels_y);
+    _text(*font_sm, tr(DAMAGE_AXIS_NAME), MUTED, label_right - font_sm->width(tr(DAMAGE_AXIS_NAME)), labels_y);
 }
 
 void Renderer::_draw_trend_chart(const GameStats& stats, int top) {
     const ScreenRect& plot = TREND_PLOT;
     const int bottom = plot.y + plot.h;
     const int right = plot.x + plot.w;
-    _text(*font, tr("웨이브별 역사관 · 골드"), TEXT, plot.x - 38, top);
+    _text(*font, tr(TREND_CHART_TITLE), TEXT, plot.x - 38, top);
     const TrendSeries lives = lives_series(stats);
     const TrendSeries gold = gold_series(stats);
     const std::size_t count = lives.values.size();
@@ -214,13 +249,13 @@ void Renderer::_draw_trend_chart(const GameStats& stats, int top) {
     // Axis names above the plot, each after its line's mark; tick labels beside and under it.
     const int name_y = plot.y - 22;
     const int mark_y = name_y + font_sm->height() / 2;
-    const int gold_name_x = right + 38 - font_sm->width(tr("골드"));
+    const int gold_name_x = right + 38 - font_sm->width(tr(GOLD_AXIS_NAME));
     canvas_.fill_circle(plot.x - 38 + TREND_MARK_RADIUS, mark_y, TREND_MARK_RADIUS + 1, LIVES_COLOUR);
-    _text(*font_sm, tr("역사관 HP"), LIVES_COLOUR, plot.x - 38 + TREND_LEGEND_GAP, name_y);
+    _text(*font_sm, tr(LIVES_AXIS_NAME), LIVES_COLOUR, plot.x - 38 + TREND_LEGEND_GAP, name_y);
     canvas_.fill_rect({gold_name_x - TREND_LEGEND_GAP, mark_y - static_cast<int>(TREND_MARK_RADIUS) - 1,
                        2 * static_cast<int>(TREND_MARK_RADIUS) + 2, 2 * static_cast<int>(TREND_MARK_RADIUS) + 2},
                       GOLD_COLOUR);
-    _text(*font_sm, tr("골드"), GOLD_COLOUR, gold_name_x, name_y);
+    _text(*font_sm, tr(GOLD_AXIS_NAME), GOLD_COLOUR, gold_name_x, name_y);
     const int text_half = font_sm->height() / 2;
     for (const double share : {0.0, 1.0}) {
         const int y = static_cast<int>(bottom - plot.h * share) - text_half;
@@ -235,7 +270,7 @@ void Renderer::_draw_trend_chart(const GameStats& stats, int top) {
         const Point p = trend_point(plot, static_cast<std::size_t>(wave), count, 0, 1);
         _text(*font_sm, label, MUTED, static_cast<int>(p.x) - font_sm->width(label) / 2, bottom + 3);
     }
-    _text(*font_sm, tr("웨이브"), MUTED, plot.x + plot.w / 2 - font_sm->width(tr("웨이브")) / 2, bottom + 24);
+    _text(*font_sm, tr(WAVE_AXIS_NAME), MUTED, plot.x + plot.w / 2 - font_sm->width(tr(WAVE_AXIS_NAME)) / 2, bottom + 24);
 }
 
 }  // namespace orvel

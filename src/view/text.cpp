@@ -353,23 +353,38 @@ SDL_Surface* Font::render(std::string_view text, Rgb color) {
     return text_image ? text_image->surface() : nullptr;
 }
 
+Font::Key Font::key_of(std::string_view text, Rgb color) {
+    return Key{std::string(text), static_cast<std::uint8_t>(color.r), static_cast<std::uint8_t>(color.g),
+               static_cast<std::uint8_t>(color.b)};
+}
+
+SurfacePtr Font::_render_fresh(std::string_view text, Rgb color) {
+    if (fresh_renders) fresh_renders->emplace_back(text);
+    SurfacePtr surface(render_uncached(text, color));
+    if (surface) SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
+    return surface;
+}
+
 const RenderedText* Font::rendered(std::string_view text, Rgb color) {
     if (text.empty()) return nullptr;
     ++renders_this_frame_;
-    Key key{std::string(text), static_cast<std::uint8_t>(color.r), static_cast<std::uint8_t>(color.g),
-            static_cast<std::uint8_t>(color.b)};
-    if (const auto found = index_.find(key); found != index_.end()) {
+    Key key = key_of(text, color);
+    const RenderedText* cached = nullptr;
+    if (const auto kept = kept_.find(key); kept != kept_.end()) {
+        cached = &kept->second;
+    } else if (const auto found = index_.find(key); found != index_.end()) {
         lru_.splice(lru_.begin(), lru_, found->second);
-        const RenderedText& cached = found->second->second;
-        if (!cached.surface()) return nullptr;
-        SDL_SetSurfaceAlphaMod(cached.surface(), 255);
-        return &cached;
+        cached = &found->second->second;
     }
-    SurfacePtr surface(render_uncached(text, color));
-    if (surface) SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
+    if (cached) {
+        if (!cached->surface()) return nullptr;
+        SDL_SetSurfaceAlphaMod(cached->surface(), 255);
+        return cached;
+    }
+    SurfacePtr surface = _render_fresh(text, color);
     const bool drawn = surface != nullptr;
     lru_.emplace_front(key, RenderedText(std::move(surface)));
-    index_[key] = lru_.begin();
+    index_[std::move(key)] = lru_.begin();
     while (lru_.size() > limit_) {
         index_.erase(lru_.back().first);
         lru_.pop_back();
@@ -377,7 +392,36 @@ const RenderedText* Font::rendered(std::string_view text, Rgb color) {
     return drawn ? &lru_.front().second : nullptr;
 }
 
+void Font::keep(std::string_view text, Rgb color) {
+    if (text.empty()) return;
+    Key key = key_of(text, color);
+    if (kept_.contains(key)) return;
+    std::optional<RenderedText> held;
+    if (const auto found = index_.find(key); found != index_.end()) {
+        // Already rendered: taken out of the cache's reach.
+        held.emplace(std::move(found->second->second));
+        lru_.erase(found->second);
+        index_.erase(found);
+    }
+    const auto [at, added] =
+        kept_.emplace(std::move(key), held ? std::move(*held) : RenderedText(_render_fresh(text, color)));
+    if (at->second.surface()) at->second.runs();  // cut now, not on the first showing
+}
+
+const SDL_Surface* Font::_any_colour(std::string_view text) const {
+    // Keys order by text first: the first key at or after (text, black) is
+    // this text in some colour, when the font holds one.
+    const Key first{std::string(text), 0, 0, 0};
+    if (const auto kept = kept_.lower_bound(first); kept != kept_.end() && std::get<0>(kept->first) == text)
+        return kept->second.surface();
+    if (const auto found = index_.lower_bound(first); found != index_.end() && std::get<0>(found->first) == text)
+        return found->second->second.surface();
+    return nullptr;
+}
+
 int Font::width(std::string_view text) {
+    if (text.empty()) return 0;
+    if (const SDL_Surface* held = _any_colour(text)) return held->w;
     SDL_Surface* surface = render(text, Rgb{255, 255, 255});
     return surface ? surface->w : 0;
 }

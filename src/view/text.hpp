@@ -80,11 +80,21 @@ public:
     // nothing. Valid as long as the surface is.
     const RenderedText* rendered(std::string_view text, Rgb color);
 
+    // Renders `text` now, with its runs, and keeps it for the font's life
+    // whatever the cache lets go: a text the game will surely show later,
+    // prepared while a frame has time to spare so that its first showing
+    // costs nothing.
+    void keep(std::string_view text, Rgb color);
+    // Texts rendered anew (not found kept or cached), in order, while set;
+    // the tests set it.
+    std::optional<std::vector<std::string>> fresh_renders;
+
     // Whether the face this font draws `codepoint` with has a faithful glyph
     // for it (a blank, a box or a speck is not one).
     bool draws(char32_t codepoint);
 
-    // Width and height the rendered text would have.
+    // Width and height the rendered text would have (the width of a text
+    // rendered in any colour, or of one rendered for the asking).
     int width(std::string_view text);
     int height() const;
 
@@ -107,6 +117,8 @@ private:
     TTF_Font* face_for(char32_t codepoint);
     std::vector<Run> split_runs(std::string_view text);
     SDL_Surface* render_uncached(std::string_view text, Rgb color);
+    // A text rendered anew, as the cache and the kept texts hold it.
+    SurfacePtr _render_fresh(std::string_view text, Rgb color);
     SDL_Surface* render_run(const Run& run, Rgb color);
 
     int size_;
@@ -121,6 +133,10 @@ private:
     using Key = std::tuple<std::string, std::uint8_t, std::uint8_t, std::uint8_t>;
     std::list<std::pair<Key, RenderedText>> lru_;
     std::map<Key, decltype(lru_)::iterator> index_;
+    std::map<Key, RenderedText> kept_;  // never let go
+    static Key key_of(std::string_view text, Rgb color);
+    // The surface the font holds for `text` in some colour, or null.
+    const SDL_Surface* _any_colour(std::string_view text) const;
 };
 
 }  // namespace orvel

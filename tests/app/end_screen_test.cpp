@@ -437,5 +437,55 @@ TEST_F(EndScreen, FileDamagedSinceStartIsSetAsideBeforeTheRecord) {
     EXPECT_EQ(load_hof(hof()).size(), 1u);
 }
 
+// The frames of play prepare the end screen's fixed texts, one a frame, so
+// that the frame ending the game renders only what hangs on its numbers.
+class EndScreenAhead : public testing::AppFixture {
+protected:
+    std::vector<Font*> fonts() {
+        Renderer& r = *app->renderer;
+        const Renderer::ReadingFonts reading = r._reading_fonts();
+        return {r.font.get(), r.font_sm.get(), r.font_lg.get(), r.font_xl.get(), &reading.sm, &reading.md, &reading.lg};
+    }
+    void watch_renders() {
+        for (Font* font : fonts()) font->fresh_renders.emplace();
+    }
+    // The texts rendered anew since `watch_renders`, but the toast's (the app's own words).
+    std::vector<std::string> fresh_renders() {
+        std::vector<std::string> texts;
+        for (Font* font : fonts()) {
+            for (std::string& text : *font->fresh_renders)
+                if (text != toast()) texts.push_back(std::move(text));
+            font->fresh_renders.emplace();
+        }
+        return texts;
+    }
+    static bool has_digit(std::string_view text) {
+        return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
+};
+
+TEST_F(EndScreenAhead, TheEndRendersOnlyItsNumbers) {
+    constexpr int MOST_FRAMES = 200;
+    EXPECT_FALSE(app->renderer->end_screen_prepared());
+    press(SDLK_SPACE);  // a game under way: its level and map are fixed
+    for (int i = 0; i < MOST_FRAMES && !app->renderer->end_screen_prepared(); ++i) app->frame(1.0 / 60);
+    ASSERT_TRUE(app->renderer->end_screen_prepared());
+    add_tower("megaphone", 300, 300);  // the summary's best tower and its damage bar
+
+    watch_renders();
+    for (const GameStatus status : {GameStatus::gameover, GameStatus::victory}) {
+        GameTestAccess::set_status(game(), status);
+        GameTestAccess::set_score(game(), 4321);
+        app->frame(0.0);
+        for (const std::string& text : fresh_renders())
+            EXPECT_TRUE(has_digit(text)) << "\"" << text << "\" was not prepared for the " << to_string(status);
+    }
+    press(SDLK_RETURN);  // recorded: the hall of fame over the end screen
+    ASSERT_TRUE(ui().show_hof);
+    app->frame(0.0);
+    for (const std::string& text : fresh_renders())
+        EXPECT_TRUE(has_digit(text)) << "\"" << text << "\" was not prepared for the record";
+}
+
 }  // namespace
 }  // namespace orvel

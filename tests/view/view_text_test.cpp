@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "view/text.hpp"
 #include "view_fixture.hpp"
@@ -103,6 +105,44 @@ TEST_F(TextTest, CacheGrowsToHoldEveryTextOfTheLastFrame) {
     each_text([](SDL_Surface*) {});
     each_text([&](SDL_Surface* s) { s->userdata = &marker; });  // a fresh render has none
     for (int frame = 0; frame < 2; ++frame) each_text([&](SDL_Surface* s) { ASSERT_EQ(s->userdata, &marker); });
+}
+
+TEST_F(TextTest, AKeptTextOutlastsTheCache) {
+    font->render("역사관 방어", {212, 160, 48});  // already in the cache when kept
+    font->keep("역사관 방어", {212, 160, 48});
+    font->keep("게임 요약", {212, 160, 48});
+    SDL_Surface* kept = font->render("게임 요약", {212, 160, 48});
+    ASSERT_NE(kept, nullptr);
+    int marker = 0;
+    kept->userdata = &marker;
+    font->fresh_renders.emplace();
+    for (int i = 0; i < 3 * static_cast<int>(Font::CACHE_LIMIT); ++i) {
+        font->next_frame();
+        font->render(std::to_string(i) + " kills", {1, 2, 3});
+    }
+    EXPECT_EQ(font->render("게임 요약", {212, 160, 48})->userdata, &marker);
+    ASSERT_NE(font->render("역사관 방어", {212, 160, 48}), nullptr);
+    const std::vector<std::string> fresh = *font->fresh_renders;
+    font->fresh_renders.reset();
+    EXPECT_EQ(std::count(fresh.begin(), fresh.end(), "역사관 방어"), 0);
+    EXPECT_EQ(std::count(fresh.begin(), fresh.end(), "게임 요약"), 0);
+}
+
+TEST_F(TextTest, WidthIsTheRenderedWidthInAnyColour) {
+    const std::string text = "웨이브 25 · 🔒";
+    const int measured_first = font->width(text);  // nothing held yet: rendered for the asking
+    SDL_Surface* gold = font->render(text, {212, 160, 48});
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(measured_first, gold->w);
+    font->fresh_renders.emplace();
+    EXPECT_EQ(font->width("최고의 타워"), font->render("최고의 타워", {170, 180, 190})->w);
+    font->keep("피해량 (HP)", {170, 180, 190});
+    EXPECT_EQ(font->width("피해량 (HP)"), font->render("피해량 (HP)", {170, 180, 190})->w);
+    const std::vector<std::string> fresh = *font->fresh_renders;
+    font->fresh_renders.reset();
+    // Measuring what the font holds in some colour renders nothing more.
+    EXPECT_EQ(std::count(fresh.begin(), fresh.end(), "피해량 (HP)"), 1);
+    EXPECT_EQ(font->width(""), 0);
 }
 
 TEST(FontLookup, PrefersTheFirstInstalledFamilyOfTheList) {

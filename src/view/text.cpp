@@ -370,11 +370,12 @@ const RenderedText* Font::rendered(std::string_view text, Rgb color) {
     ++renders_this_frame_;
     Key key = key_of(text, color);
     const RenderedText* cached = nullptr;
-    if (const auto kept = kept_.find(key); kept != kept_.end()) {
-        cached = &kept->second;
-    } else if (const auto found = index_.find(key); found != index_.end()) {
+    // Most texts are in the cache; the kept ones never are.
+    if (const auto found = index_.find(key); found != index_.end()) {
         lru_.splice(lru_.begin(), lru_, found->second);
         cached = &found->second->second;
+    } else if (const auto kept = kept_.find(key); kept != kept_.end()) {
+        cached = &kept->second;
     }
     if (cached) {
         if (!cached->surface()) return nullptr;

@@ -576,7 +576,6 @@ void Renderer::_draw_toast(const UiState& ui) {
     _text(*font, ui.toast->message, TOAST_COLOR, left, TOAST_Y);
 }
 
-
 void Renderer::_draw_end_overlay(const GameState& state, const UiState& ui) {
     canvas_.blend_rect({0, 0, w, h}, {10, 16, 24}, 180);
     // A replay shows the result its log records, and takes no name.

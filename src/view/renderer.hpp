@@ -159,9 +159,10 @@ public:
     void _draw_summary(const GameStats& stats);
     void _draw_toast(const UiState& ui);
     // One text a frame until the game ends: the end screen's texts that do
-    // not hang on the game's numbers (titles, hints, the summary's headings and
-    // tower names), kept by their fonts, so that the frame that ends the game
-    // does not render them all at once. Begins again in another language.
+    // not hang on the game's numbers (titles, hints, the summary's headings,
+    // tower names, the hall of fame's title and tabs), kept by their fonts, so
+    // that the frame that ends the game does not render them all at once.
+    // Begins again in another language.
     void _prepare_ahead();
     struct TextAhead {
         Font* font;  // one of the renderer's own

@@ -143,4 +143,3 @@ void BM_BusyFramePresented(benchmark::State& st) {
 BENCHMARK(BM_BusyFramePresented)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
-

@@ -10,7 +10,6 @@
 namespace orvel {
 namespace {
 
-
 // Every build key the shop sells, towers in catalogue order, then the barricade.
 std::vector<std::string_view> shop_build_keys() {
     std::vector<std::string_view> keys;
